@@ -1,0 +1,179 @@
+// Core of the image: construction, layer copies and frees, the composite.
+#include "model/image/CQvImage.h"
+
+#include <cstring>
+#include <new>
+
+#include "model/image/ImageKitHandle.h"
+#include "model/image/RowFrame.h"
+#include "platform/ui/Host.h"
+
+namespace imagekit_handle {
+namespace {
+FreeFunction g_free = nullptr;
+}
+void SetFreeFunction(FreeFunction fn) { g_free = fn; }
+void Free(void* handle) {
+  if (handle && g_free) g_free(handle);
+}
+}  // namespace imagekit_handle
+
+CQvImage::CQvImage() = default;
+
+CQvImage::CQvImage(int w, int h, BYTE red, BYTE green, BYTE blue) {
+  width = w;
+  height = h;
+  bytesPerPixel = 3;
+  basePixels = AllocLayer(true);
+  const long long stride = Stride();
+  for (int row = 0; row < height; ++row) {
+    BYTE* p = basePixels + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  }
+  name = "ベタ画像";
+}
+
+CQvImage::~CQvImage() {
+  FreeLayer(maskPixels);
+  FreeLayer(basePixels);
+  ReleaseDib();
+  FreeLayer(pixels);
+  FreeLayer(overPixels);
+}
+
+BYTE* CQvImage::AllocLayer(bool zeroFill) const {
+  const long long bytes = LayerBytes();
+  // Always hand out a real block, so a 0-row image still has its layer.
+  const std::size_t n = bytes > 0 ? static_cast<std::size_t>(bytes) : 1;
+  return zeroFill ? new BYTE[n]() : new BYTE[n];
+}
+
+void CQvImage::FreeLayer(BYTE*& layer) {
+  delete[] layer;
+  layer = nullptr;
+}
+
+void CQvImage::EnsurePixels() {
+  if (!pixels) pixels = AllocLayer(true);
+}
+
+void CQvImage::ReleaseDib() {
+  if (dibHandle) {
+    imagekit_handle::Free(dibHandle);
+    dibHandle = nullptr;
+  }
+}
+
+namespace {
+// Frees the target, allocates a fresh block and copies the whole source layer.
+void ReplaceCopy(const CQvImage& img, const BYTE* source, BYTE*& target) {
+  if (!source) return;
+  CQvImage::FreeLayer(target);
+  target = img.AllocLayer(false);
+  std::memcpy(target, source, static_cast<std::size_t>(img.LayerBytes()));
+}
+}  // namespace
+
+void CQvImage::BackupPixels() { ReplaceCopy(*this, pixels, basePixels); }
+void CQvImage::OverToBase() { ReplaceCopy(*this, overPixels, basePixels); }
+void CQvImage::RestoreFromOver() { ReplaceCopy(*this, overPixels, pixels); }
+void CQvImage::SnapshotOver() { ReplaceCopy(*this, pixels, overPixels); }
+void CQvImage::PixelsToMask() { ReplaceCopy(*this, pixels, maskPixels); }
+
+void CQvImage::BaseToOver() {
+  if (!basePixels) return;
+  if (!overPixels) overPixels = AllocLayer(false);
+  std::memcpy(overPixels, basePixels, static_cast<std::size_t>(LayerBytes()));
+}
+
+void CQvImage::FreeBase() { FreeLayer(basePixels); }
+void CQvImage::FreeOver() { FreeLayer(overPixels); }
+void CQvImage::FreeMask() { FreeLayer(maskPixels); }
+
+void CQvImage::FillBase(BYTE blue, BYTE green, BYTE red) {
+  FreeLayer(basePixels);
+  basePixels = AllocLayer(true);
+  const long long stride = Stride();
+  for (int row = 0; row < height; ++row) {
+    BYTE* p = basePixels + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  }
+}
+
+void CQvImage::LightenOver() {
+  if (!basePixels) return;  // nothing to lighten from
+  if (!overPixels) overPixels = AllocLayer(true);
+  const long long stride = Stride();
+  const int rowBytes = width * 3;
+  for (int row = 0; row < height; ++row) {
+    RowFrame frame;
+    BYTE* o = overPixels + row * stride;
+    const BYTE* b = basePixels + row * stride;
+    for (int i = 0; i < rowBytes; ++i) {
+      if (b[i] > o[i]) o[i] = b[i];
+    }
+  }
+  overChanged = 1;
+}
+
+void CQvImage::Compose() {
+  // Needs all three input layers; without them there is nothing to compose.
+  if (!basePixels || !overPixels || !maskPixels) return;
+  EnsurePixels();
+  const long long stride = Stride();
+  const int rowBytes = width * 3;
+  for (int row = 0; row < height; ++row) {
+    StepProgress();
+    const long long off = row * stride;
+    const BYTE* b = basePixels + off;
+    const BYTE* o = overPixels + off;
+    const BYTE* m = maskPixels + off;
+    BYTE* out = pixels + off;
+    for (int i = 0; i < rowBytes; ++i) {
+      const unsigned mask = m[i];
+      out[i] = static_cast<BYTE>((b[i] * (255u - mask) + o[i] * mask) / 255u);
+    }
+  }
+}
+
+void CQvImage::CountHistogram(int red[256], int green[256], int blue[256]) {
+  if (!pixels) Compose();
+  for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = 0;
+  if (!pixels) return;
+  const long long stride = Stride();
+  for (int row = 0; row < height; ++row) {
+    const BYTE* p = pixels + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      ++blue[p[0]];
+      ++green[p[1]];
+      ++red[p[2]];
+    }
+  }
+}
+
+void CQvImage::ComputeMeanColor() {
+  meanRed = meanGreen = meanBlue = 0.0;
+  if (!pixels || width <= 0 || height <= 0) return;
+  const long long stride = Stride();
+  for (int row = 0; row < height; ++row) {
+    ui::host().PumpMessages();
+    const BYTE* p = pixels + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      meanBlue += p[0];
+      meanGreen += p[1];
+      meanRed += p[2];
+    }
+  }
+  const double count = static_cast<double>(width) * height;
+  meanRed /= count;
+  meanGreen /= count;
+  meanBlue /= count;
+}

@@ -1,0 +1,108 @@
+// The 24-bit, four-layer picture the whole program works on. Every layer
+// (basePixels, pixels, overPixels, maskPixels) is one heap block of
+// height x RowStride(width) bytes, rows stored bottom-up (row 0 is the bottom
+// row of the picture), pixels in blue, green, red order. A missing layer is
+// nullptr. Effect operations read basePixels and write pixels.
+//
+// The class is spread over several source files: this core, drawing,
+// convolution, history files, colour operations, masks and file input and
+// output in model/image/, and one file per effect family in effects/engine/.
+// Each family declares its operations in its own block below.
+#pragma once
+
+#include <string>
+
+#include "platform/core/ByteRule.h"
+#include "platform/core/Types.h"
+
+class CDC;         // platform/gdi
+class CRgn;        // platform/gdi
+
+class CQvImage {
+ public:
+  // ---- fields ----------------------------------------------------------
+  BYTE* basePixels = nullptr;
+  BYTE* pixels = nullptr;
+  BYTE* overPixels = nullptr;
+  double meanRed = 0.0;  // written only by ComputeMeanColor
+  double meanGreen = 0.0;
+  double meanBlue = 0.0;
+  void* dibHandle = nullptr;  // image-kit packed bitmap held during a save or load
+  BYTE maskChanged = 0;
+  BYTE overChanged = 0;
+  BYTE* maskPixels = nullptr;
+  int width = 0;
+  int height = 0;
+  short bytesPerPixel = 0;
+  std::string name;  // UTF-8
+
+  // ---- construction ----------------------------------------------------
+  CQvImage();
+  // A solid-colour image: only basePixels exists, name "ベタ画像".
+  CQvImage(int width, int height, BYTE red, BYTE green, BYTE blue);
+  virtual ~CQvImage();
+  CQvImage(const CQvImage&) = delete;
+  CQvImage& operator=(const CQvImage&) = delete;
+
+  // ---- layout helpers --------------------------------------------------
+  long long Stride() const { return RowStride(width); }
+  long long LayerBytes() const { return static_cast<long long>(height) * Stride(); }
+  // Allocates a layer of the current size; zero-filled when asked.
+  BYTE* AllocLayer(bool zeroFill) const;
+  static void FreeLayer(BYTE*& layer);
+  // Allocates pixels zero-filled when it is missing (start of every effect).
+  void EnsurePixels();
+
+  // ---- queries ---------------------------------------------------------
+  CRect GetRect() const { return CRect(0, 0, width, height); }
+  BOOL IsBaseEmpty() const { return basePixels == nullptr; }
+  BOOL IsOverEmpty() const { return overPixels == nullptr; }
+  BOOL IsMaskEmpty() const { return maskPixels == nullptr; }
+  void CountHistogram(int red[256], int green[256], int blue[256]);
+
+  // ---- layer copies, frees, fills --------------------------------------
+  void BackupPixels();
+  void OverToBase();
+  void RestoreFromOver();
+  void SnapshotOver();
+  void PixelsToMask();
+  void BaseToOver();
+  void FreeBase();
+  void FreeOver();
+  void FreeMask();
+  void FillBase(BYTE blue, BYTE green, BYTE red);
+  void LightenOver();
+  void Compose();
+  void ComputeMeanColor();
+
+  // Releases the image-kit bitmap held in dibHandle, once.
+  void ReleaseDib();
+
+  // ---- drawing (model/image/ImageDrawing.cpp) ---------------------------
+
+  // ---- convolution (model/image/Convolution.cpp) ------------------------
+
+  // ---- history files (model/image/HistoryFiles.cpp) ---------------------
+
+  // ---- colour and over-layer operations (model/image/ColorOperations.cpp)
+
+  // ---- masks and BMP input (model/image/Masks.cpp) ----------------------
+
+  // ---- image-kit file input and output (model/image/ImageFiles.cpp) -----
+
+  // ---- effect engine I: tone, flips, metal, blinds, button, frame -------
+
+  // ---- effect engine II: noise, focus, halftones, displacement, light ---
+
+  // ---- effect engine III: ranks, retouch, painting, region effects ------
+
+  // ---- effect engine IV: cell, tile, lattice and polygon mosaics --------
+
+  // ---- catalogue engine I: rotations, discs, gradations, fades, hues ----
+
+  // ---- catalogue engine II: printed matter, stripes, piles, lines, sprays
+
+  // ---- catalogue engine III: resize, roll, reduced, oil, glass, blur ----
+
+  // ---- directional edges and sketches (effects/edges) -------------------
+};

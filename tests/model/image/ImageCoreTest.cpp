@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/image/CQvImage.h"
+#include "platform/ui/TestHost.h"
+
+namespace {
+
+void FillLayer(CQvImage& img, BYTE*& layer, BYTE value) {
+  layer = img.AllocLayer(false);
+  std::memset(layer, value, static_cast<size_t>(img.LayerBytes()));
+}
+
+}  // namespace
+
+TEST(ImageCore, SolidColourImageHasOnlyABaseLayerInBlueGreenRedOrder) {
+  CQvImage img(5, 2, 255, 0, 0);
+  ASSERT_NE(img.basePixels, nullptr);
+  EXPECT_EQ(img.pixels, nullptr);
+  EXPECT_EQ(img.LayerBytes(), 32);
+  EXPECT_EQ(img.bytesPerPixel, 3);
+  EXPECT_EQ(img.name, "ベタ画像");
+  for (int row = 0; row < 2; ++row) {
+    const BYTE* p = img.basePixels + row * 16;
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(p[x * 3 + 0], 0);
+      EXPECT_EQ(p[x * 3 + 2], 255);
+    }
+    EXPECT_EQ(p[15], 0) << "padding stays zero";
+  }
+}
+
+TEST(ImageCore, FillBaseTakesBlueFirst) {
+  CQvImage img(3, 1, 0, 0, 0);
+  img.FillBase(10, 20, 30);
+  EXPECT_EQ(img.basePixels[0], 10);
+  EXPECT_EQ(img.basePixels[1], 20);
+  EXPECT_EQ(img.basePixels[2], 30);
+}
+
+TEST(ImageCore, ComposeCasesAndProgress) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 100);
+  struct Case { BYTE base, over, mask, out; };
+  const Case cases[] = {{7, 200, 0, 7}, {7, 200, 255, 200}, {0, 255, 128, 128}, {255, 0, 1, 254}};
+  for (const Case& c : cases) {
+    CQvImage img(3, 4, 0, 0, 0);
+    img.bytesPerPixel = 3;
+    FillLayer(img, img.basePixels, c.base);
+    FillLayer(img, img.overPixels, c.over);
+    FillLayer(img, img.maskPixels, c.mask);
+    const int before = host.GetProgressPos();
+    img.Compose();
+    EXPECT_EQ(host.GetProgressPos(), before + 4);
+    ASSERT_NE(img.pixels, nullptr);
+    for (int row = 0; row < 4; ++row)
+      for (int i = 0; i < 9; ++i) EXPECT_EQ(img.pixels[row * 12 + i], c.out);
+  }
+}
+
+TEST(ImageCore, CopiesReplaceOrReuseTheirTarget) {
+  CQvImage img(2, 2, 1, 2, 3);
+  img.BackupPixels();  // no pixels: base untouched
+  ASSERT_NE(img.basePixels, nullptr);
+  EXPECT_EQ(img.basePixels[0], 3);
+
+  img.BaseToOver();
+  BYTE* over = img.overPixels;
+  img.BaseToOver();
+  EXPECT_EQ(img.overPixels, over) << "BaseToOver reuses an existing over layer";
+  img.EnsurePixels();
+  img.SnapshotOver();
+  EXPECT_EQ(img.overPixels[0], 0);
+}
+
+TEST(ImageCore, HistogramComposesWhenPixelsAreMissing) {
+  CQvImage img(3, 2, 9, 8, 7);
+  FillLayer(img, img.overPixels, 100);
+  FillLayer(img, img.maskPixels, 0);
+  int r[256], g[256], b[256];
+  img.CountHistogram(r, g, b);
+  EXPECT_EQ(r[9], 6);
+  EXPECT_EQ(g[8], 6);
+  EXPECT_EQ(b[7], 6);
+}
+
+TEST(ImageCore, LightenOverRunsTheRowFrame) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 10);
+  CQvImage img(2, 3, 50, 60, 70);
+  FillLayer(img, img.overPixels, 55);
+  img.LightenOver();
+  EXPECT_EQ(img.overPixels[0], 70);  // blue: max(55, 70)
+  EXPECT_EQ(img.overPixels[2], 55);  // red: max(55, 50)
+  EXPECT_EQ(img.overChanged, 1);
+  EXPECT_EQ(host.GetProgressPos(), 3);
+  EXPECT_EQ(host.waitCursorDepth, 0);
+  EXPECT_FALSE(host.frameEnabled);
+}

@@ -91,6 +91,31 @@ class CQvImage {
   // ---- image-kit file input and output (model/image/ImageFiles.cpp) -----
 
   // ---- effect engine I: tone, flips, metal, blinds, button, frame -------
+  // Tone and colour corrections (effects/engine/ToneCorrections.cpp).
+  void MapLevels(float outLow, float outHigh, float inLow, float inHigh, int channel);
+  void CorrectGamma(double red, double green, double blue);
+  void Invert();
+  void ToGrayscale();
+  void Posterize(int levels);
+  void TwoTone(int threshold);
+  // Flips (effects/engine/Flips.cpp).
+  void FlipVertical();
+  void FlipHorizontal();
+  void FlipBoth();
+  // Metal tone and illustration (effects/engine/MetalIllustration.cpp).
+  void MetalGray(int depth);
+  void MetalColor(int depth);
+  void Illustration(int depth, int weight);
+  // Blinds (effects/engine/Blinds.cpp).
+  void BlindsVertical(int pitch, double depth);
+  void BlindsHorizontal(int pitch, double depth);
+  void BlindsLeftDiagonal(int pitch, double depth);
+  void BlindsRightDiagonal(int pitch, double depth);
+  void BlindsCross(int pitch, double depthVertical, double depthHorizontal);
+  void BlindsBothDiagonals(int pitch, double depthLeft, double depthRight);
+  // Button relief and picture frame (effects/engine/ButtonFrame.cpp).
+  void ButtonRelief(int buttonHeight, int sideBrightness, int topBrightness);
+  void PictureFrame(int frameWidth, BYTE red, BYTE green, BYTE blue);
 
   // ---- effect engine II: noise, focus, halftones, displacement, light ---
 

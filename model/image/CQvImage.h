@@ -124,6 +124,52 @@ class CQvImage {
   // ---- effect engine IV: cell, tile, lattice and polygon mosaics --------
 
   // ---- catalogue engine I: rotations, discs, gradations, fades, hues ----
+  // effects/engine/Rotations.cpp
+  void RotateClockwise90();
+  void RotateCounterClockwise90();
+  void Rotate180();
+  void MirrorHalfHorizontal();
+  void MirrorHalfVertical();
+  void MirrorHalfBoth();
+  // effects/engine/PatternedDiscs.cpp
+  void PatternedSphere(int size, int shade, int brightness, double ratio, BYTE red, BYTE green,
+                       BYTE blue, int light);
+  void PatternedDisc(int size, double ratio, BYTE red, BYTE green, BYTE blue);
+  // effects/engine/Gradations.cpp
+  void TwoColorFilter(int red1, int green1, int blue1, int red2, int green2, int blue2);
+  void GradationLeftRight(COLORREF endColor, COLORREF startColor, double bias);
+  void GradationLeftRightInverse(COLORREF endColor, COLORREF startColor, double bias);
+  void GradationTopBottom(COLORREF endColor, COLORREF startColor, double bias);
+  void GradationTopBottomInverse(COLORREF endColor, COLORREF startColor, double bias);
+  void GradationCircle(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  void GradationCircleInverse(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  void GradationCenterLeftRight(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  void GradationCenterLeftRightInverse(COLORREF outerColor, COLORREF centreColor, int cx, int cy,
+                                       double bias);
+  void GradationCenterTopBottom(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  void GradationCenterTopBottomInverse(COLORREF outerColor, COLORREF centreColor, int cx, int cy,
+                                       double bias);
+  void GradationCorner(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  void GradationCornerInverse(COLORREF outerColor, COLORREF centreColor, int cx, int cy, double bias);
+  // effects/engine/FadeOuts.cpp
+  void FadeOutRight(COLORREF color, double bias);
+  void FadeOutLeft(COLORREF color, double bias);
+  void FadeOutDown(COLORREF color, double bias);
+  void FadeOutUp(COLORREF color, double bias);
+  void FadeOutCircle(COLORREF color, int cx, int cy, double bias);
+  // effects/engine/HueEffects.cpp
+  void SingleHueFilter(short hue);
+  void HueGradationHorizontal(int interval, int baseHue);
+  void HueGradationVertical(int interval, int baseHue);
+  void HueGradationLeftDiagonal(int interval, int baseHue);
+  void HueGradationRightDiagonal(int interval, int baseHue);
+  void HueGradationConcentric(int interval, int baseHue);
+  void HueGradationRotation(int interval, int baseHue);
+  void HueGradationHexRotation(int side, int interval, int baseHue);
+  // New colour of one pixel of a hexagonal cell: red + green * 256 + blue * 65536.
+  static int HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE blue, int centreX,
+                        int centreY, int x, int y);
+
 
   // ---- catalogue engine II: printed matter, stripes, piles, lines, sprays
 

@@ -79,12 +79,52 @@ class CQvImage {
   void ReleaseDib();
 
   // ---- drawing (model/image/ImageDrawing.cpp) ---------------------------
+  // The zoomed operations put the whole layer at the target's (0, 0): below
+  // zoom 1 by sampling, from 1 up by stretching. A missing layer draws white.
+  void Draw(CDC* dc, float zoom);
+  void DrawBase(CDC* dc, float zoom);
+  void DrawOver(CDC* dc, float zoom);
+  void DrawMask(CDC* dc, float zoom);
+  // A rectangle of the picture (y downwards from the top row) at 1:1, in place.
+  void DrawPart(CDC* dc, CRect part);
+  void DrawOverPart(CDC* dc, CRect part);
+  // Stored rows y0..y1-1 (counted from the bottom row) at the target's (0, 0).
+  void DrawPreview(CDC* dc, int x0, int y0, int x1, int y1);
 
   // ---- convolution (model/image/Convolution.cpp) ------------------------
+  // Square integer kernel, mirrored edges. Convolve reads basePixels and
+  // writes pixels; ConvolveOver works on overPixels in place.
+  void Convolve(const short* kernel, int size, int divisor);
+  void ConvolveOver(const short* kernel, int size, int divisor);
 
   // ---- history files (model/image/HistoryFiles.cpp) ---------------------
+  // A history file is width, height (little-endian int32) and the rows of
+  // one layer; a scratch file is the rows of basePixels alone. Files that
+  // cannot be opened, read or written, and history files whose header and
+  // length disagree, raise FileException and leave the image unchanged.
+  void SaveHistoryFile(const char* path);
+  void LoadHistoryFile(const char* path);
+  void LoadHistoryPreview(const char* path);
+  int ReadHistoryWidth(const char* path);
+  int ReadHistoryHeight(const char* path);
+  void SaveBaseToFile(const char* path);
+  void LoadBaseFromFile(const char* path);
+  static void DeleteFileIfPresent(const char* path);
 
   // ---- colour and over-layer operations (model/image/ColorOperations.cpp)
+  void ChangeRGB(short red, short green, short blue);
+  void ChangeBrightness(short value);
+  void ChangeHSB(short hue, short sat, short bri);
+  void FillPixels(BYTE red, BYTE green, BYTE blue);
+  void ChangeCMYToOver(short cyan, short magenta, short yellow);
+  void ColorAverageToOver(BYTE red, BYTE green, BYTE blue);
+  void ChangeOverRGB(short red, short green, short blue);
+  void ChangeOverCyan(short value);
+  void ChangeOverMagenta(short value);
+  void ChangeOverYellow(short value);
+  void ChangeOverCMY(short cyan, short magenta, short yellow);
+  void ChangeOverHSB(short hue, short sat, short bri);
+  void ColorOverAverage(BYTE red, BYTE green, BYTE blue);
 
   // ---- masks and BMP input (model/image/Masks.cpp) ----------------------
 

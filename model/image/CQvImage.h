@@ -158,6 +158,38 @@ class CQvImage {
   void PictureFrame(int frameWidth, BYTE red, BYTE green, BYTE blue);
 
   // ---- effect engine II: noise, focus, halftones, displacement, light ---
+  // Noise and neighbourhood filters (effects/engine/NoiseFilters.cpp).
+  void AddGridNoise(BYTE red, BYTE green, BYTE blue, int columnStep, int rowStep, int dotWidth,
+                    int dotHeight);
+  void AddRandomNoise(BYTE red, BYTE green, BYTE blue, int dotWidth, int dotHeight, int rarity);
+  void RemoveNoise();
+  void ShakeBlur(int dx, int dy);
+  void BrightnessMax(int radius, int shape);
+  void BrightnessMin(int radius, int shape);
+  // Focus correction and inverted convolution (effects/engine/FocusCorrection.cpp).
+  BOOL CorrectFocus(const short* kernel, int size, int divisor, float amount);
+  void ConvolveInverted(const short* kernel, int size, int divisor);
+  // Halftones and dithering (effects/engine/Halftones.cpp).
+  void OrderedDitherMono(const int* matrix, int n);
+  void OrderedDitherColor(const int* matrix, int n);
+  void ErrorDiffusionMono();
+  void ErrorDiffusionColor();
+  void ThreeLevelColor();
+  void ThreeLevelMono();
+  // Displacement effects (effects/engine/Displacement.cpp).
+  void Spray(int spread);
+  void CutGlass(int amplitude);
+  void BlockGlass(int size);
+  // Light diffusion (effects/engine/LightDiffusion.cpp).
+  void LightCloud(int radius, BYTE threshold);
+  void LightLine(int radius, double angle, BYTE threshold);
+  void LightCross(int radius, double angle1, double angle2, BYTE threshold);
+  void LightSnow(int radius, double angle1, double angle2, double angle3, BYTE threshold);
+  // Light sources (effects/engine/LightSources.cpp).
+  void AddLightSphere(int centerX, int centerY, int spread, int size, BYTE red, BYTE green,
+                      BYTE blue);
+  void AddLightCrossLaser(int centerX, int centerY, int spread, int size, BYTE red, BYTE green,
+                          BYTE blue);
 
   // ---- effect engine III: ranks, retouch, painting, region effects ------
 

@@ -1,0 +1,139 @@
+// Halftones and dithering: every pixel reduced to two or three levels, the
+// look of printed matter. Ordered dithers compare with an n x n threshold
+// matrix anchored at the bottom-left pixel (row y counted from the bottom).
+// Error diffusion gathers the errors of twelve earlier neighbours (weights
+// 1 3 5 3 1 / 3 5 7 5 3 / 5 7 summing to 48) over rows 2 .. height-3 and
+// columns 2 .. width-3, then copies the two outermost rows and columns from
+// two places further in. Mono works on Y = 0.3 R + 0.59 G + 0.11 B (double),
+// colour on each channel in its own pass (blue, green, red). One progress
+// step per processed row.
+#include <vector>
+
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/EngineMath.h"
+#include "model/image/CQvImage.h"
+
+namespace {
+
+template <bool kMono>
+void OrderedDither(CQvImage& img, const int* matrix, int n) {
+  if (!engine::BeginEffect(img)) return;
+  if (n < 1) return;  // a matrix of no size has no thresholds
+  engine::RunRows(img, [&](int y) {
+    const int* thresholds = matrix + (y % n) * n;
+    const BYTE* base = engine::RowOf(img.basePixels, img, y);
+    BYTE* out = engine::RowOf(img.pixels, img, y);
+    for (int x = 0; x < img.width; ++x, base += 3, out += 3) {
+      const int t = thresholds[x % n];
+      if (kMono) {
+        const int g = static_cast<int>(engine::GreyRedFirst(base));
+        out[0] = out[1] = out[2] = g > t ? 255 : 0;
+      } else {
+        for (int c = 0; c < 3; ++c) out[c] = base[c] > t ? 255 : 0;
+      }
+    }
+  });
+}
+
+// Output level of a two-level or three-level quantiser.
+inline BYTE TwoLevel(int q) { return q < 128 ? 0 : 255; }
+inline BYTE ThreeLevel(int q) { return q >= 171 ? 255 : q <= 85 ? 0 : 128; }
+
+// One diffusion pass. Mono reads and writes all three bytes through the grey
+// value; a colour pass (channel 0..2) only its own byte. The errors
+// base - written of a row are kept once the row is final, so each pixel adds
+// its twelve weighted errors without recomputing grey values; the values are
+// the same doubles (or integers) the pixel-by-pixel reading gives, summed in
+// the same order (row y-2 left to right, then y-1, then the pixel's row).
+template <bool kMono, class Quantise>
+void DiffusionPass(CQvImage& img, int channel, Quantise quantise) {
+  const int w = img.width;
+  const int h = img.height;
+  using Err = std::conditional_t<kMono, double, int>;
+  auto value = [&](const BYTE* p) -> Err {
+    if constexpr (kMono) return engine::GreyRedFirst(p);
+    else return p[channel];
+  };
+  // Error rows for stored rows y-2, y-1 and y, in a ring of three.
+  std::vector<Err> ring(static_cast<size_t>(w) * 3);
+  auto errorRow = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * w; };
+  auto fillErrors = [&](int y, int from, int to) {
+    const BYTE* base = engine::RowOf(img.basePixels, img, y);
+    const BYTE* out = engine::RowOf(img.pixels, img, y);
+    Err* e = errorRow(y);
+    for (int x = from; x < to; ++x) e[x] = value(base + x * 3) - value(out + x * 3);
+  };
+  fillErrors(0, 0, w);
+  fillErrors(1, 0, w);
+  for (int y = 2; y <= h - 3; ++y) {
+    RowFrame frame;
+    const Err* e2 = errorRow(y - 2);
+    const Err* e1 = errorRow(y - 1);
+    Err* e0 = errorRow(y);
+    fillErrors(y, 0, 2);  // not written by this pass yet
+    const BYTE* base = engine::RowOf(img.basePixels, img, y);
+    BYTE* out = engine::RowOf(img.pixels, img, y);
+    for (int x = 2; x <= w - 3; ++x) {
+      const Err sum = e2[x - 2] * 1 + e2[x - 1] * 3 + e2[x] * 5 + e2[x + 1] * 3 + e2[x + 2] * 1 +
+                      e1[x - 2] * 3 + e1[x - 1] * 5 + e1[x] * 7 + e1[x + 1] * 5 +
+                      e1[x + 2] * 3 + e0[x - 2] * 5 + e0[x - 1] * 7;
+      const Err own = value(base + x * 3);
+      const double v = own + sum * 0.020833333333333332;
+      const BYTE level = quantise(static_cast<int>(v));
+      BYTE* p = out + x * 3;
+      if (kMono) p[0] = p[1] = p[2] = level;
+      else p[channel] = level;
+      e0[x] = own - value(p);
+    }
+    fillErrors(y, w - 2, w);
+  }
+  // Border completion: rows first, then columns, each from two places in.
+  auto copyPixel = [&](BYTE* target, const BYTE* source) {
+    if (kMono) target[0] = target[1] = target[2] = source[0];
+    else target[channel] = source[channel];
+  };
+  const long long stride = img.Stride();
+  const int rowPairs[4][2] = {{0, 2}, {1, 3}, {h - 2, h - 4}, {h - 1, h - 3}};
+  for (const auto& pair : rowPairs) {
+    BYTE* target = img.pixels + pair[0] * stride;
+    const BYTE* source = img.pixels + pair[1] * stride;
+    for (int x = 0; x < w; ++x) copyPixel(target + x * 3, source + x * 3);
+  }
+  const int columnPairs[4][2] = {{0, 2}, {1, 3}, {w - 2, w - 4}, {w - 1, w - 3}};
+  for (int y = 0; y < h; ++y) {
+    BYTE* row = img.pixels + y * stride;
+    for (const auto& pair : columnPairs) copyPixel(row + pair[0] * 3, row + pair[1] * 3);
+  }
+}
+
+// Images with fewer than five rows or columns have no processed area; they
+// are left unchanged rather than filled from unprocessed or missing pixels.
+bool HasDiffusionArea(const CQvImage& img) { return img.width >= 5 && img.height >= 5; }
+
+}  // namespace
+
+void CQvImage::OrderedDitherMono(const int* matrix, int n) { OrderedDither<true>(*this, matrix, n); }
+
+void CQvImage::OrderedDitherColor(const int* matrix, int n) {
+  OrderedDither<false>(*this, matrix, n);
+}
+
+void CQvImage::ErrorDiffusionMono() {
+  if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
+  DiffusionPass<true>(*this, 0, TwoLevel);
+}
+
+void CQvImage::ErrorDiffusionColor() {
+  if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
+  for (int channel = 0; channel < 3; ++channel) DiffusionPass<false>(*this, channel, TwoLevel);
+}
+
+void CQvImage::ThreeLevelColor() {
+  if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
+  for (int channel = 0; channel < 3; ++channel) DiffusionPass<false>(*this, channel, ThreeLevel);
+}
+
+void CQvImage::ThreeLevelMono() {
+  if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
+  DiffusionPass<true>(*this, 0, ThreeLevel);
+}

@@ -1,0 +1,36 @@
+// The frame every effect operation runs in: no input layer means nothing to
+// do; a missing output layer is allocated zero-filled before any row; each
+// row of each pass is computed inside a RowFrame (progress step, pump,
+// disabled frame, wait cursor).
+#pragma once
+
+#include "model/image/CQvImage.h"
+#include "model/image/RowFrame.h"
+
+namespace engine {
+
+// Start of an operation that reads basePixels: false (and nothing done) when
+// the image has no base layer, else pixels exists afterwards.
+inline bool BeginEffect(CQvImage& img) {
+  if (!img.basePixels) return false;
+  img.EnsurePixels();
+  return true;
+}
+
+// The first byte of stored row y of a layer.
+inline BYTE* RowOf(BYTE* layer, const CQvImage& img, int y) { return layer + y * img.Stride(); }
+inline const BYTE* RowOf(const BYTE* layer, const CQvImage& img, int y) {
+  return layer + y * img.Stride();
+}
+
+// One progress-driven pass: rowFn(y) for y = 0 .. height - 1, each row inside
+// its row frame with the given progress step.
+template <class RowFn>
+void RunRows(const CQvImage& img, RowFn&& rowFn, int step = 1) {
+  for (int y = 0; y < img.height; ++y) {
+    RowFrame frame(step);
+    rowFn(y);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Tone and colour corrections: levels, gamma, inversion, greyscale,
+// posterization and two-tone. Point operations, basePixels to pixels, one
+// progress-driven pass (one step per row). Per-byte maps go through 256-entry
+// tables built with the same double arithmetic as the per-pixel formula; the
+// grey value is (blue x 0.11 + green x 0.59) + red x 0.3 in double.
+#include <cmath>
+
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/EngineMath.h"
+
+using engine::ByteTable;
+
+namespace {
+
+// Applies one table to the whole row (all three bytes of every pixel).
+void MapAllRows(CQvImage& img, const ByteTable& table) {
+  const long long rowBytes = static_cast<long long>(img.width) * 3;
+  engine::RunRows(img, [&](int y) {
+    engine::MapBytes(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y),
+                     rowBytes, table);
+  });
+}
+
+}  // namespace
+
+void CQvImage::MapLevels(float outLow, float outHigh, float inLow, float inHigh, int channel) {
+  // Equal input limits are moved apart by one so the slope stays finite.
+  if (inLow == inHigh) {
+    if (inLow == 255.0f)
+      inLow = inHigh - 1.0f;
+    else
+      inHigh = inLow + 1.0f;
+  }
+  if (!engine::BeginEffect(*this)) return;
+  if (channel < 0 || channel > 3) return;
+
+  const double slope = (static_cast<double>(outHigh) - static_cast<double>(outLow)) /
+                       (static_cast<double>(inHigh) - static_cast<double>(inLow));
+  const ByteTable table = engine::MakeByteTable([&](int v) {
+    const float mapped = static_cast<float>((v - static_cast<double>(inLow)) * slope +
+                                            static_cast<double>(outLow));
+    return ByteRule(static_cast<double>(mapped));
+  });
+  if (channel == 0) {
+    MapAllRows(*this, table);
+    return;
+  }
+  // Channel 1 is red (byte 2), 2 green (byte 1), 3 blue (byte 0); the other
+  // bytes of each pixel are left as pixels holds them.
+  const int offset = 3 - channel;
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y) + offset;
+    BYTE* out = engine::RowOf(pixels, *this, y) + offset;
+    for (int x = 0; x < width; ++x) out[x * 3] = table[in[x * 3]];
+  });
+}
+
+void CQvImage::CorrectGamma(double red, double green, double blue) {
+  if (!engine::BeginEffect(*this)) return;
+  auto gammaTable = [](double gamma) {
+    const double exponent = 1.0 / gamma;
+    return engine::MakeByteTable(
+        [&](int v) { return ByteRule(std::pow(v * (1.0 / 255.0), exponent) * 255.0); });
+  };
+  const ByteTable tables[3] = {gammaTable(blue), gammaTable(green), gammaTable(red)};
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      out[0] = tables[0][in[0]];
+      out[1] = tables[1][in[1]];
+      out[2] = tables[2][in[2]];
+    }
+  });
+}
+
+void CQvImage::Invert() {
+  if (!engine::BeginEffect(*this)) return;
+  const long long rowBytes = static_cast<long long>(width) * 3;
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (long long i = 0; i < rowBytes; ++i) out[i] = static_cast<BYTE>(255 - in[i]);
+  });
+}
+
+void CQvImage::ToGrayscale() {
+  if (!engine::BeginEffect(*this)) return;
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      const BYTE grey = ByteRule(engine::GreyBlueFirst(in));
+      out[0] = out[1] = out[2] = grey;
+    }
+  });
+}
+
+void CQvImage::Posterize(int levels) {
+  if (!engine::BeginEffect(*this)) return;
+  // No level to map onto (and a division by zero for 0): nothing to write.
+  if (levels <= 0) return;
+  // Bins [k x step, (k + 1) x step) for k < levels - 1, the last one
+  // [(levels - 1) x step, 256); each byte takes its bin's upper limit, the
+  // last bin's 256 becoming 255 by the byte rule. More than 255 levels make
+  // step 0 and leave only the last bin.
+  const int step = 255 / levels;
+  const ByteTable table = engine::MakeByteTable([&](int v) {
+    const int bin = step > 0 ? v / step : levels - 1;
+    const double high = bin >= levels - 1 ? 256.0 : static_cast<double>(bin + 1) * step;
+    return ByteRule(high);
+  });
+  MapAllRows(*this, table);
+}
+
+void CQvImage::TwoTone(int threshold) {
+  if (!engine::BeginEffect(*this)) return;
+  const double limit = threshold;
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      const BYTE tone = engine::GreyBlueFirst(in) > limit ? 255 : 0;
+      out[0] = out[1] = out[2] = tone;
+    }
+  });
+}

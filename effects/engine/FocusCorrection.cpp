@@ -1,0 +1,58 @@
+// Focus correction (an unsharp mask) and the inverted convolution. Both form
+// the mirrored-edge kernel sum of the shared convolver (interior block first,
+// row by row, then the eight border blocks) and store something other than
+// the plain quotient q = sum / divisor (integer, truncating):
+//   CorrectFocus:     (1 + amount) x own - amount x q, in double precision,
+//                     truncated and limited to 0..255; cancellable per
+//                     interior row, no progress;
+//   ConvolveInverted: 255 - q limited to 0..255; one progress step per
+//                     interior row.
+// Images smaller than the kernel are read with the convolver's clamped
+// mirror, so no coordinate leaves the layer.
+#include "effects/engine/EffectFrame.h"
+#include "model/image/CQvImage.h"
+#include "model/image/ConvolutionKernel.h"
+
+namespace {
+
+KernelConvolver MakeConvolver(CQvImage& img, const short* kernel, int size, int divisor) {
+  return KernelConvolver(img.basePixels, img.pixels, img.width, img.height, img.Stride(), kernel,
+                         size, divisor);
+}
+
+}  // namespace
+
+BOOL CQvImage::CorrectFocus(const short* kernel, int size, int divisor, float amount) {
+  if (!engine::BeginEffect(*this)) return TRUE;
+  KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
+  // Double precision keeps a uniform image unchanged when the divisor is the
+  // kernel's sum: in single precision (1 + a) x v - a x v can fall just
+  // below v and truncate to v - 1.
+  const double a = amount;
+  const double keep = 1.0 + a;
+  const auto store = [keep, a](int quotient, BYTE own) -> BYTE {
+    return ByteRule(keep * own - a * quotient);
+  };
+  const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
+  for (int y = rows.begin; y < rows.end; ++y) {
+    if (!ContinueRow()) return FALSE;
+    convolver.InteriorRow(y, store);
+  }
+  convolver.Borders(store);
+  return TRUE;
+}
+
+void CQvImage::ConvolveInverted(const short* kernel, int size, int divisor) {
+  if (!engine::BeginEffect(*this)) return;
+  KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
+  const auto store = [](int quotient, BYTE) -> BYTE {
+    const int r = 255 - quotient;
+    return r > 255 ? 255 : r < 0 ? 0 : static_cast<BYTE>(r);
+  };
+  const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
+  for (int y = rows.begin; y < rows.end; ++y) {
+    RowFrame frame;
+    convolver.InteriorRow(y, store);
+  }
+  convolver.Borders(store);
+}

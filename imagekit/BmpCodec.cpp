@@ -1,0 +1,36 @@
+// BMP, the kit's own code: reads uncompressed 8-bit (colour table), 24-bit
+// and 32-bit files, bottom-up or top-down; writes bottom-up 24-bit files
+// whose rows are the packed bitmap's rows as they stand.
+#include <cstdio>
+
+#include "imagekit/BmpFormat.h"
+#include "imagekit/Codecs.h"
+#include "imagekit/PackedBitmap.h"
+
+namespace imagekit {
+
+void* DecodeBmp(const char* path) {
+  bmp::Picture pic;
+  if (bmp::ReadBmpFile(path, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32) != bmp::Status::Ok)
+    return nullptr;
+  void* bitmap = NewPacked24(pic.width, pic.height);
+  if (!bitmap) return nullptr;
+  const long long stride = packed::Stride24(pic.width);
+  std::uint8_t* rows = packed::Rows(bitmap);
+  for (int row = 0; row < pic.height; ++row) {
+    std::uint8_t* dst = rows + row * stride;
+    pic.Row24(row, dst);
+    std::memset(dst + pic.width * 3LL, 0, static_cast<std::size_t>(stride - pic.width * 3LL));
+  }
+  return bitmap;
+}
+
+bool EncodeBmp(std::FILE* file, const void* bitmap) {
+  const std::uint32_t rowsBytes = packed::RowBytes(bitmap);
+  std::uint8_t headers[bmp::kHeadersBytes];
+  bmp::WriteHeaders24(headers, packed::Width(bitmap), packed::Height(bitmap), rowsBytes);
+  return std::fwrite(headers, 1, sizeof headers, file) == sizeof headers &&
+         std::fwrite(packed::Rows(bitmap), 1, rowsBytes, file) == rowsBytes;
+}
+
+}  // namespace imagekit

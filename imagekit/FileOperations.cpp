@@ -1,0 +1,99 @@
+// The kit's file functions: load by content, save in four formats. A save
+// that fails removes what it had written, so no half file is left behind
+// under the user's name.
+#include <cstdio>
+#include <cstring>
+
+#include "imagekit/Codecs.h"
+#include "imagekit/ImageKit.h"
+#include "imagekit/PackedBitmap.h"
+
+namespace {
+
+enum class Format { Unknown, Jpeg, Png, Tiff, Bmp };
+
+Format Recognise(const unsigned char* b, std::size_t n) {
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Format::Jpeg;
+  if (n >= 8 && std::memcmp(b, kPng, 8) == 0) return Format::Png;
+  if (n >= 4 && ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
+                 (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42)))
+    return Format::Tiff;
+  if (n >= 2 && b[0] == 'B' && b[1] == 'M') return Format::Bmp;
+  return Format::Unknown;
+}
+
+// Writes through a stdio stream; the file is complete only when every write
+// and the close succeeded.
+template <typename Encode>
+int SaveThroughStream(const char* path, const void* bitmap, Encode encode) {
+  if (!path || !packed::IsValid24(bitmap)) return 0;
+  std::FILE* file = std::fopen(path, "wb");
+  if (!file) return 0;
+  bool ok = encode(file);
+  ok = (std::fflush(file) == 0) && ok && !std::ferror(file);
+  ok = (std::fclose(file) == 0) && ok;
+  if (!ok) std::remove(path);
+  return ok ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" void* IK5FileLoad(const char* path, int, int, const char*, const char*, const char*) {
+  if (!path) return nullptr;
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  unsigned char magic[8] = {};
+  const std::size_t n = std::fread(magic, 1, sizeof magic, file);
+  void* bitmap = nullptr;
+  switch (Recognise(magic, n)) {
+    case Format::Jpeg:
+      std::rewind(file);
+      bitmap = imagekit::DecodeJpeg(file);
+      break;
+    case Format::Png:
+      std::rewind(file);
+      bitmap = imagekit::DecodePng(file);
+      break;
+    case Format::Tiff:
+      bitmap = imagekit::DecodeTiff(path);
+      break;
+    case Format::Bmp:
+      bitmap = imagekit::DecodeBmp(path);
+      break;
+    case Format::Unknown:
+      break;
+  }
+  std::fclose(file);
+  return bitmap;
+}
+
+extern "C" int IK5JpegFileSave(const char* path, void* bitmap, int progressive, int quality, int,
+                               const char*, int, const char*, const char*, const char*) {
+  if (quality < 0 || quality > 100) return 0;
+  return SaveThroughStream(path, bitmap, [&](std::FILE* f) {
+    return imagekit::EncodeJpeg(f, bitmap, quality, progressive != 0);
+  });
+}
+
+extern "C" int IK5PngFileSave(const char* path, void* bitmap, int interlace, int, int, int, int,
+                              const char*, int, const char*, const char*, const char*) {
+  return SaveThroughStream(path, bitmap, [&](std::FILE* f) {
+    return imagekit::EncodePng(f, bitmap, interlace != 0);
+  });
+}
+
+extern "C" int IK5BmpFileSave(const char* path, void* bitmap, int, int, const char*, const char*,
+                              const char*) {
+  return SaveThroughStream(path, bitmap,
+                           [&](std::FILE* f) { return imagekit::EncodeBmp(f, bitmap); });
+}
+
+extern "C" int IK5TiffFileSave(const char* path, void* bitmap, int compression, int, int, const char*,
+                               int, const char*, const char*, const char*) {
+  if (!path || !packed::IsValid24(bitmap)) return 0;
+  if (compression != 0 && compression != 5) return 0;
+  const bool ok = imagekit::EncodeTiff(path, bitmap, compression == 5);
+  if (!ok) std::remove(path);
+  return ok ? 1 : 0;
+}

@@ -1,0 +1,122 @@
+// The honeycomb lattice shared by the patterned discs and spheres and the
+// hexagonal hue rotation: three grids of points (bottom T, left Lf, right Rt)
+// built row by row from the cell size, the hexagonal cells anchored on them,
+// and the two passes that visit the cells band by band.
+//
+// Coordinates are stored-layer pixels: x the column, y the stored row (0 at
+// the bottom). A cell's pixels are those of the polygon region of its six
+// corners (even-odd fill, left and top edges in, right and bottom edges out),
+// so cells that share an edge never share a pixel.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "model/image/RowFrame.h"
+#include "platform/core/Types.h"
+#include "platform/gdi/CRgn.h"
+
+namespace engine {
+
+class HexLattice {
+ public:
+  // size: the cell size (side), at least 2. The lattice has 3 + n columns,
+  // where n counts the values -size, 0, size, ... below the picture width, and
+  // 2 + m rows, where m counts the values -size, -size + step, ... below its
+  // height.
+  HexLattice(int size, int pictureWidth, int pictureHeight) {
+    const int a = size;
+    const int h = a / 2;
+    step_ = static_cast<int>(0.87 * a);
+    const int y1 = static_cast<int>(0.87 * a - a);
+    int n = 0;
+    for (long long v = -a; v < pictureWidth; v += a) ++n;
+    int m = 0;
+    for (long long v = -a; v < pictureHeight; v += step_) ++m;
+    columns_ = 3 + n;
+    rows_ = 2 + m;
+    const std::size_t count = static_cast<std::size_t>(rows_) * columns_;
+    t_.resize(count);
+    lf_.resize(count);
+    rt_.resize(count);
+
+    for (int j = 0; j < columns_; ++j) {
+      T(0, j) = CPoint(-a + j * a, -a);
+      if (j == 0) {
+        Rt(0, 0) = CPoint(-a + h, y1);
+        Lf(0, 0) = CPoint(-a - h, y1);
+      } else {
+        Lf(0, j) = Rt(0, j - 1);
+        Rt(0, j) = Rt(0, j - 1) + CPoint(a, 0);
+      }
+    }
+    for (int i = 1; i < rows_; ++i) {
+      for (int j = 0; j < columns_; ++j) {
+        T(i, j) = (i % 2 == 1) ? Rt(i - 1, j) : Lf(i - 1, j);
+        if (j == 0) {
+          Lf(i, 0) = T(i, 0) + CPoint(-h, step_);
+          Rt(i, 0) = T(i, 0) + CPoint(h, step_);
+        } else {
+          Lf(i, j) = Rt(i, j - 1);
+          Rt(i, j) = Lf(i, j) + CPoint(a, 0);
+        }
+      }
+    }
+  }
+
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  // The vertical distance between lattice rows (trunc(0.87 x size)).
+  int Step() const { return step_; }
+
+  const CPoint& T(int i, int j) const { return t_[Index(i, j)]; }
+  const CPoint& Lf(int i, int j) const { return lf_[Index(i, j)]; }
+  const CPoint& Rt(int i, int j) const { return rt_[Index(i, j)]; }
+
+  // Corners of the cell anchored at (r, c): bottom-left, left tip, top-left,
+  // top-right, right tip, bottom-right.
+  std::array<CPoint, 6> Cell(int r, int c) const {
+    return {T(r, c), Lf(r, c), T(r + 2, c), T(r + 2, c + 1), Rt(r, c + 1), T(r, c + 1)};
+  }
+
+  // Visits the cells in the documented order. Pass 1: bands r = 0, 2, ...
+  // ((rows - 1) / 2 of them), cells c = 0, 3, 6, ... below columns - 2. Pass
+  // 2 (at least 4 rows): bands r = 1, 3, ... ((rows - 2) / 2), cells c = 1, 4,
+  // ... below columns - 2. Each band runs inside one row frame whose progress
+  // step is the lattice's row step. cell(r, c) is called per cell.
+  template <class CellFn>
+  void ForEachCell(CellFn&& cell) const {
+    const int lastColumn = columns_ - 2;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (rows_ < 3 + pass) continue;
+      const int bands = (rows_ - 1 - pass) / 2;
+      for (int band = 0; band < bands; ++band) {
+        const int r = pass + 2 * band;
+        RowFrame frame(step_);
+        for (int c = pass; c < lastColumn; c += 3) cell(r, c);
+      }
+    }
+  }
+
+ private:
+  std::size_t Index(int i, int j) const { return static_cast<std::size_t>(i) * columns_ + j; }
+  CPoint& T(int i, int j) { return t_[Index(i, j)]; }
+  CPoint& Lf(int i, int j) { return lf_[Index(i, j)]; }
+  CPoint& Rt(int i, int j) { return rt_[Index(i, j)]; }
+
+  int step_ = 0;
+  int rows_ = 0;
+  int columns_ = 0;
+  std::vector<CPoint> t_, lf_, rt_;
+};
+
+// Calls f(y, xBegin, xEnd) for the spans of the cell's region that lie in
+// clip, rows in increasing y, spans left to right. region is reused between
+// cells to keep its storage.
+template <class SpanFn>
+void ForEachCellSpan(CRgn& region, const std::array<CPoint, 6>& corners, const CRect& clip, SpanFn&& f) {
+  region.CreatePolygonRgn(corners.data(), 6, ALTERNATE);
+  region.ForEachSpanIn(clip, f);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// Blinds: a brightness ramp that repeats every pitch pixels, added to all
+// three channels. Per pixel the form gives a phase (vertical x, horizontal
+// the row counted from the top, left diagonal x + y, right diagonal
+// (W - 1 - x) + y, y being the stored row); the offset is
+// trunc((phase mod pitch - pitch / 2) x depth) in double, added in integers
+// and limited to 0 .. 255. The two-direction forms write their first pass
+// back into basePixels and read it in the second. One step per row per pass.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/EngineMath.h"
+
+namespace {
+
+enum class Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
+
+// The offset of every phase 0 .. pitch - 1. An offset beyond +-255 moves
+// every byte to the same limit as +-255 does, so offsets are held there and
+// fit in 16 bits.
+std::vector<short> PhaseOffsets(int pitch, double depth) {
+  std::vector<short> offsets(static_cast<std::size_t>(pitch));
+  const int half = pitch / 2;
+  for (int phase = 0; phase < pitch; ++phase) {
+    const double k = static_cast<double>(phase - half) * depth;
+    offsets[phase] = static_cast<short>(std::clamp(std::trunc(k), -255.0, 255.0));
+  }
+  return offsets;
+}
+
+// One pass of one form from basePixels into target (pixels, or basePixels
+// itself for the first pass of the two-direction forms).
+void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth) {
+  const std::vector<short> offsets = PhaseOffsets(pitch, depth);
+  const int width = img.width;
+  const long long rowBytes = static_cast<long long>(width) * 3;
+
+  // For the column-dependent forms the offsets of a row are a window into
+  // one strip of width + pitch pixels, each offset repeated for the three
+  // channels: row y starts at pixel y mod pitch (left diagonal), or at
+  // pitch - y mod pitch (right diagonal), of the strip.
+  std::vector<short> strip;
+  if (form != Form::Horizontal) {
+    const long long length = static_cast<long long>(width) + pitch;
+    strip.resize(static_cast<std::size_t>(length * 3));
+    for (long long j = 0; j < length; ++j) {
+      long long phase = j;                                     // vertical, left diagonal
+      if (form == Form::RightDiagonal) phase = width - 1 + pitch - j;  // >= 0 for j < length
+      const short k = offsets[static_cast<std::size_t>(phase % pitch)];
+      strip[j * 3] = strip[j * 3 + 1] = strip[j * 3 + 2] = k;
+    }
+  }
+
+  engine::RunRows(img, [&](int y) {
+    const BYTE* in = engine::RowOf(img.basePixels, img, y);
+    BYTE* out = engine::RowOf(target, img, y);
+    if (form == Form::Horizontal) {
+      const int k = offsets[static_cast<std::size_t>((img.height - 1 - y) % pitch)];
+      for (long long i = 0; i < rowBytes; ++i) out[i] = engine::ClampAdd(in[i], k);
+      return;
+    }
+    long long start = 0;
+    if (form == Form::LeftDiagonal) start = y % pitch;
+    if (form == Form::RightDiagonal) start = pitch - y % pitch;
+    const short* k = strip.data() + start * 3;
+    for (long long i = 0; i < rowBytes; ++i) out[i] = engine::ClampAdd(in[i], k[i]);
+  });
+}
+
+// A pitch below 1 has no slats (and the phase would divide by zero).
+bool BeginBlinds(CQvImage& img, int pitch) { return engine::BeginEffect(img) && pitch >= 1; }
+
+}  // namespace
+
+void CQvImage::BlindsVertical(int pitch, double depth) {
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::Vertical, pitch, depth);
+}
+
+void CQvImage::BlindsHorizontal(int pitch, double depth) {
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::Horizontal, pitch, depth);
+}
+
+void CQvImage::BlindsLeftDiagonal(int pitch, double depth) {
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::LeftDiagonal, pitch, depth);
+}
+
+void CQvImage::BlindsRightDiagonal(int pitch, double depth) {
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::RightDiagonal, pitch, depth);
+}
+
+void CQvImage::BlindsCross(int pitch, double depthVertical, double depthHorizontal) {
+  if (!BeginBlinds(*this, pitch)) return;
+  BlindsPass(*this, basePixels, Form::Vertical, pitch, depthVertical);
+  BlindsPass(*this, pixels, Form::Horizontal, pitch, depthHorizontal);
+}
+
+void CQvImage::BlindsBothDiagonals(int pitch, double depthLeft, double depthRight) {
+  if (!BeginBlinds(*this, pitch)) return;
+  BlindsPass(*this, basePixels, Form::LeftDiagonal, pitch, depthLeft);
+  BlindsPass(*this, pixels, Form::RightDiagonal, pitch, depthRight);
+}

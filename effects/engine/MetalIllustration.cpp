@@ -1,0 +1,78 @@
+// Metal tone and illustration: bytes pass through a wavy tone curve (the
+// wave table W, period 73, deepened by the depth k into the tone table E).
+// MetalGray greys basePixels in place first, MetalColor maps each channel,
+// Illustration blends the curve of the grey picture with the colours by a
+// weight out of 255 (in double, truncated). Grey value: (0.11 x blue +
+// 0.59 x green) + 0.30 x red in double, stored by the byte rule.
+#include <vector>
+
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/EngineMath.h"
+
+namespace {
+
+// E[i] = 255 - (q mod 256), q = (255 - W[i]) x k / 10 in integers, with
+// W[i] = 219 + p for p = i mod 73 up to 36 and 291 - p beyond.
+engine::ByteTable MetalToneTable(int depth) {
+  return engine::MakeByteTable([depth](int i) {
+    const int p = i % 73;
+    const int wave = p <= 36 ? 219 + p : 291 - p;
+    const int q = (255 - wave) * depth / 10;
+    return static_cast<BYTE>(255 - q % 256);
+  });
+}
+
+// Writes the grey value of every base pixel of row y into all three bytes of
+// the same pixel of target (which may be basePixels itself).
+void GreyRow(const CQvImage& img, BYTE* target, int y) {
+  const BYTE* in = engine::RowOf(img.basePixels, img, y);
+  BYTE* out = engine::RowOf(target, img, y);
+  for (int x = 0; x < img.width; ++x, in += 3, out += 3) {
+    const BYTE grey = ByteRule(engine::GreyBlueFirst(in));
+    out[0] = out[1] = out[2] = grey;
+  }
+}
+
+void ToneRows(CQvImage& img, const engine::ByteTable& tone) {
+  const long long rowBytes = static_cast<long long>(img.width) * 3;
+  engine::RunRows(img, [&](int y) {
+    engine::MapBytes(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y),
+                     rowBytes, tone);
+  });
+}
+
+}  // namespace
+
+void CQvImage::MetalGray(int depth) {
+  if (!engine::BeginEffect(*this)) return;
+  // basePixels stays grey after the call; callers that continue on the base
+  // work on the grey picture.
+  engine::RunRows(*this, [&](int y) { GreyRow(*this, basePixels, y); });
+  ToneRows(*this, MetalToneTable(depth));
+}
+
+void CQvImage::MetalColor(int depth) {
+  if (!engine::BeginEffect(*this)) return;
+  ToneRows(*this, MetalToneTable(depth));
+}
+
+void CQvImage::Illustration(int depth, int weight) {
+  if (!engine::BeginEffect(*this)) return;
+  std::vector<BYTE> grey(static_cast<std::size_t>(LayerBytes()));
+  engine::RunRows(*this, [&](int y) { GreyRow(*this, grey.data(), y); });
+
+  const engine::ByteTable tone = MetalToneTable(depth);
+  const int rest = 255 - weight;
+  const long long rowBytes = static_cast<long long>(width) * 3;
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* g = engine::RowOf(grey.data(), *this, y);
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (long long i = 0; i < rowBytes; ++i) {
+      const int sum = weight * tone[g[i]] + rest * in[i];
+      // With a weight of 0 .. 255 the value lies in 0 .. 255; the byte rule
+      // only matters for weights outside that range.
+      out[i] = ByteRule(sum * 0.00392156862745098);
+    }
+  });
+}

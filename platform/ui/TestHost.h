@@ -35,8 +35,9 @@ class TestHost : public Host {
   bool IsProcessing() override { return processing; }
   void Sleep(int milliseconds) override { sleptMs += milliseconds; }
 
-  // Answers for the next message boxes, consumed in order; without one a box
-  // answers its first button (IDOK or IDYES).
+  // Answers for the next message boxes, consumed in order, after an
+  // installed modal responder has declined; without one a box answers its
+  // first button (IDOK or IDYES).
   std::deque<int> answers;
   std::vector<Message> messages;
 

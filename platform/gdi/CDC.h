@@ -49,7 +49,8 @@ class CDC {
   BOOL CreateCompatibleDC(CDC* other);
   BOOL DeleteDC();
   // Selects a bitmap (a memory DC draws on its surface); returns the previous
-  // one (null for the DC's own 1 x 1 bitmap). The origin and clip stay.
+  // one (null for the DC's own 1 x 1 bitmap). Selecting null puts the DC's own
+  // 1 x 1 bitmap back. The origin and clip stay.
   CBitmap* SelectObject(CBitmap* bitmap);
 
   // ---- drawing objects -----------------------------------------------------
@@ -140,9 +141,11 @@ class CDC {
   BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
   // Draws the source rectangle of a 24-bit DIB (xSrc, ySrc counted from the
   // DIB's lower-left corner for a bottom-up DIB) into the destination
-  // rectangle, with nearest sampling when the sizes differ. Negative
-  // destination sizes mirror. Returns the number of source rows, 0 on failure
-  // (bits or header missing, not 24-bit, compressed).
+  // rectangle, with nearest sampling when the sizes differ (pixel centres
+  // map to pixel centres, so corners stay corners). Source pixels outside the
+  // DIB leave the destination as it was. Only SRCCOPY. Returns the number of
+  // source rows, 0 on failure (bits or header missing, not 24-bit,
+  // compressed, a size not positive, another raster operation).
   int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                     int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                     UINT usage, DWORD rop);
@@ -157,13 +160,17 @@ class CDC {
   // Calls f(y, x0, x1) for the visible parts of device row y, columns [x0, x1).
   template <class F>
   void ForVisible(int y, int x0, int x1, F&& f) const;
-  void ApplyRop2Span(int y, int x0, int x1, COLORREF color);
-  void PenSpan(int y, int x0, int x1);
-  void PenDot(int x, int y);
-  void DrawPenLine(CPoint from, CPoint to);
-  void DrawPenPath(const CPoint* devicePoints, int count, bool closed);
-  void FillDeviceRegion(const CRgn& region, COLORREF color, bool useRop2);
+  // Raster operation of the current ROP2 mode with color on device row y.
+  void Rop2Span(int y, int x0, int x1, COLORREF color);
+  void FillSpan(int y, int x0, int x1, COLORREF color);
+  // A one-pixel line in device coordinates without its last pixel.
+  void ThinLine(CPoint from, CPoint to, COLORREF color);
+  // The pixels a pen of width > 1 covers along a path.
+  CRgn WideStroke(const CPoint* devicePoints, int count, bool closed) const;
+  void StrokePath(const CPoint* devicePoints, int count, bool closed);
+  void PaintRegion(const CRgn& deviceRegion, COLORREF color, bool useRop2);
   CRect DeviceClipRect() const;
+  CPoint ToDevice(int x, int y) const;
 
   Surface* surface_ = nullptr;
   Surface ownSurface_;  // a memory DC's 1 x 1 bitmap

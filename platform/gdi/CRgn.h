@@ -129,6 +129,8 @@ class CRgn {
     // in ascending order, spans sorted and non-overlapping (touching spans
     // are joined).
     void AddRow(int y, const int* pairs, std::size_t spanCount);
+    // The same spans for rows top to bottom - 1.
+    void AddBand(int top, int bottom, const int* pairs, std::size_t spanCount);
     void Finish();
 
    private:

@@ -127,8 +127,40 @@ class CQvImage {
   void ColorOverAverage(BYTE red, BYTE green, BYTE blue);
 
   // ---- masks and BMP input (model/image/Masks.cpp) ----------------------
+  // Mask fills set maskChanged. The BMP readers check a file whole before
+  // they touch the image: a file that cannot be opened or read, or whose
+  // headers, colour table or rows are damaged, raises FileException and
+  // changes nothing. Rows of top-down files are read in picture order.
+  void FillMask(BYTE value);
+  void FillMaskGradientV(int from, int to, BYTE valueFrom, BYTE valueTo);
+  void FillMaskGradientH(int from, int to, BYTE valueFrom, BYTE valueTo);
+  void InvertMask();
+  // A 24-bit BMP into basePixels, with a white over layer and a mask of 128;
+  // other bit counts raise FileException.
+  void LoadBmp24(const char* path);
+  // An 8-bit or 24-bit BMP of the image's size into overPixels, then the
+  // composite when base, over and mask exist.
+  void LoadOverBmp(const char* path);
+  // An 8-bit or 24-bit BMP of the image's size replaces maskPixels.
+  BOOL LoadMaskBmp(const char* path);
+  // An 8-bit or 24-bit BMP of the image's size merged into maskPixels: the
+  // smaller byte when keepDarker, else the larger.
+  BOOL LoadMask(const char* path, BOOL keepDarker);
 
   // ---- image-kit file input and output (model/image/ImageFiles.cpp) -----
+  // Saves through the image kit; FALSE when the layer is missing, the kit
+  // or its function is missing, or the kit fails. JPEG saves use quality 100.
+  BOOL SaveJpeg(const char* path);
+  BOOL SaveOverJpeg(const char* path);
+  BOOL SavePng(const char* path);
+  BOOL SaveOverPng(const char* path);
+  // Decodes a file through the kit into pixels; cancellable once per row
+  // ("処理を中止しました。"). On FALSE the image is unchanged.
+  BOOL LoadImageFile(const char* path);
+  // format: 0 JPEG, 1 BMP, 2 PNG, 3 TIFF; options come from the installed
+  // SaveOptionsAsker (model/image/SaveOptions.h). FALSE on cancel too.
+  BOOL SaveImage(const char* path, int format);
+  BOOL SaveMask(const char* path, int format);
 
   // ---- effect engine I: tone, flips, metal, blinds, button, frame -------
   // Tone and colour corrections (effects/engine/ToneCorrections.cpp).

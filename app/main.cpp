@@ -1,11 +1,13 @@
+// The program's entry point: the application object starts up, the message
+// loop runs until the frame closes, then the application shuts down.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/CSorrelinApp.h"
+
+CSorrelinApp theApp;
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow frame;
-  frame.setWindowTitle("Zanthorp");
-  frame.resize(1024, 768);
-  frame.show();
-  return app.exec();
+  QApplication application(argc, argv);
+  if (!theApp.InitInstance(QCoreApplication::arguments())) return theApp.ExitInstance(1);
+  return theApp.ExitInstance(application.exec());
 }

@@ -40,7 +40,7 @@ class DialogControls {
   virtual void ClickDlgButton(int id) = 0;
 };
 
-enum class ModalKind { Dialog, MessageBox, FileOpen, FileSave, Folder, Colour };
+enum class ModalKind { Dialog, MessageBox, FileOpen, FileSave, Folder, Colour, PopupMenu };
 
 struct ModalRequest {
   ModalKind kind = ModalKind::Dialog;
@@ -66,6 +66,10 @@ struct ModalRequest {
 
   // Colour chooser: in: initial colour, out: chosen (0x00BBGGRR).
   COLORREF colour = 0;
+
+  // Context menu: text is the popup's title; out: the chosen command id
+  // (answer IDOK), or IDCANCEL for none.
+  UINT commandId = 0;
 };
 
 using ModalResponder = std::function<int(ModalRequest&)>;

@@ -42,6 +42,7 @@ void MemoryProfile::Remove(const std::string& section, const std::string& key) {
 
 Profile& profile() { return g_profile ? *g_profile : g_memory; }
 void SetProfile(Profile* p) { g_profile = p; }
+Profile* InstalledProfile() { return g_profile; }
 
 RecentFileList::RecentFileList(int size, std::string section, std::string entryFormat)
     : size_(std::max(1, size)), section_(std::move(section)), entryFormat_(std::move(entryFormat)) {}

@@ -45,6 +45,8 @@ class MemoryProfile : public Profile {
 // The process-wide profile: the installed one or a built-in memory profile.
 Profile& profile();
 void SetProfile(Profile* p);
+// The installed profile, or nullptr when the built-in memory one answers.
+Profile* InstalledProfile();
 
 inline int GetProfileInt(const std::string& section, const std::string& key, int defaultValue) {
   return profile().GetInt(section, key, defaultValue);

@@ -1,0 +1,140 @@
+#include "platform/qt/QtHost.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <thread>
+
+#include "platform/ui/Modal.h"
+
+namespace qtui {
+namespace {
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+QtHost::QtHost() : previous_(ui::InstalledHost()) {
+  ui::SetHost(this);
+  cursorTimer_.setSingleShot(true);
+  cursorTimer_.setInterval(100);
+  QObject::connect(&cursorTimer_, &QTimer::timeout, [this] { RestoreCursor(); });
+}
+
+QtHost::~QtHost() {
+  if (cursorShown_) QApplication::restoreOverrideCursor();
+  if (ui::InstalledHost() == this) ui::SetHost(previous_);
+}
+
+int QtHost::MessageBox(const std::string& text, unsigned type, const std::string& caption) {
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::MessageBox;
+  request.text = text;
+  request.caption = caption;
+  request.type = type;
+  const int answered = ui::AskResponder(request);
+  if (answered != ui::kNotAnswered) return answered;
+
+  QWidget* parent = QApplication::activeWindow() ? QApplication::activeWindow() : frame_.data();
+  QMessageBox box(parent);
+  box.setWindowTitle(caption.empty() ? QApplication::applicationName() : Q(caption));
+  box.setText(Q(text));
+  switch (type & 0xF0) {
+    case ui::MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case ui::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case ui::MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case ui::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  QPushButton* first = nullptr;
+  QPushButton* second = nullptr;
+  int firstAnswer = ui::IDOK;
+  int secondAnswer = ui::IDCANCEL;
+  switch (type & 0xF) {
+    case ui::MB_OKCANCEL:
+      first = box.addButton("OK", QMessageBox::AcceptRole);
+      second = box.addButton("キャンセル", QMessageBox::RejectRole);
+      box.setEscapeButton(second);
+      break;
+    case ui::MB_YESNO:
+      first = box.addButton("はい(&Y)", QMessageBox::YesRole);
+      second = box.addButton("いいえ(&N)", QMessageBox::NoRole);
+      firstAnswer = ui::IDYES;
+      secondAnswer = ui::IDNO;
+      break;
+    default:
+      first = box.addButton("OK", QMessageBox::AcceptRole);
+      box.setEscapeButton(first);
+      break;
+  }
+  box.setDefaultButton(first);
+  box.exec();
+  return box.clickedButton() == second && second ? secondAnswer : firstAnswer;
+}
+
+void QtHost::PumpMessages() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextPump_) return;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  ++pumpsProcessed_;
+  // Measured after processing, so a slow repaint does not make the next
+  // call pump again at once.
+  nextPump_ = std::chrono::steady_clock::now() + interval_;
+}
+
+void QtHost::BeginWaitCursor() {
+  if (waitDepth_++ == 0) {
+    cursorTimer_.stop();
+    if (!cursorShown_) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      cursorShown_ = true;
+    }
+  }
+}
+
+void QtHost::EndWaitCursor() {
+  if (waitDepth_ == 0) return;
+  if (--waitDepth_ == 0 && cursorShown_) cursorTimer_.start();
+}
+
+void QtHost::RestoreCursor() {
+  if (waitDepth_ == 0 && cursorShown_) {
+    QApplication::restoreOverrideCursor();
+    cursorShown_ = false;
+  }
+}
+
+void QtHost::EnableFrame(bool enable) {
+  if (frame_ && frame_->isEnabled() != enable) frame_->setEnabled(enable);
+}
+
+void QtHost::SetProgressRange(int low, int high) {
+  if (sink_) sink_->SetProgressRange(low, high);
+  else progress_.SetRange(low, high);
+}
+
+void QtHost::SetProgressPos(int position) {
+  if (sink_) sink_->SetProgressPos(position);
+  else progress_.SetPos(position);
+}
+
+int QtHost::GetProgressPos() { return sink_ ? sink_->GetProgressPos() : progress_.Pos(); }
+
+void QtHost::ShowProgress() {
+  if (sink_) sink_->ShowProgress();
+  else progressVisible_ = true;
+}
+
+bool QtHost::IsProgressVisible() { return sink_ ? sink_->IsProgressVisible() : progressVisible_; }
+
+void QtHost::SetOperationText(const std::string& text) {
+  if (sink_) sink_->SetOperationText(text);
+  else operationText_ = text;
+}
+
+bool QtHost::IsProcessing() { return processing_ ? processing_() : true; }
+
+void QtHost::Sleep(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace qtui

@@ -7,6 +7,32 @@
 #include "model/image/ConvolutionKernel.h"
 #include "model/image/RowFrame.h"
 
+// The row loops are vectorised whatever the build's optimisation level, and
+// built twice, for AVX2 and for the baseline, the better one chosen at load.
+#pragma GCC push_options
+#pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
+
+namespace convolution_rows {
+
+__attribute__((target_clones("avx2", "default")))
+void Accumulate(int* __restrict sums, const BYTE* __restrict src, int weight, int count) {
+  for (int j = 0; j < count; ++j) sums[j] += weight * src[j];
+}
+
+// The quotient of two 32-bit integers computed in double precision and
+// truncated is exact: the rounding error stays far below 1 / |divisor|, the
+// least distance from a non-integral quotient to the next integer. Unlike
+// integer division it runs on the vector units.
+__attribute__((target_clones("avx2", "default")))
+void Divide(int* __restrict sums, int count, int divisor) {
+  const double d = divisor;
+  for (int j = 0; j < count; ++j) sums[j] = static_cast<int>(static_cast<double>(sums[j]) / d);
+}
+
+}  // namespace convolution_rows
+
+#pragma GCC pop_options
+
 void CQvImage::Convolve(const short* kernel, int size, int divisor) {
   EnsurePixels();
   if (!basePixels || !kernel || size < 1) return;

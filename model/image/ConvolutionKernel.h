@@ -26,6 +26,15 @@
 
 #include "platform/core/Types.h"
 
+// The two whole-row loops, in Convolution.cpp where they are built for
+// the vector units the processor has.
+namespace convolution_rows {
+// sums[j] += weight * src[j] for j < count.
+void Accumulate(int* sums, const BYTE* src, int weight, int count);
+// sums[j] /= divisor (truncating) for j < count.
+void Divide(int* sums, int count, int divisor);
+}  // namespace convolution_rows
+
 struct ConvolutionBand {
   int begin = 0;
   int end = 0;  // exclusive
@@ -48,16 +57,16 @@ class KernelConvolver {
     weights_.assign(kernel, kernel + static_cast<long long>(size_) * size_);
     rowBands_ = Bands(height_, half_);
     colBands_ = Bands(width_, half_);
-    // Non-zero weights of the interior, as byte offsets from the pixel.
+    // Non-zero weights of the interior as byte offsets from the pixel; zero
+    // weights add nothing to an integer sum, so they are left out.
     for (int ky = -half_; ky <= half_; ++ky)
       for (int kx = -half_; kx <= half_; ++kx) {
         const short w = Weight(kx, ky);
         if (w == 0) continue;
-        if (ky == 0) sameRowTaps_.push_back({kx * 3, w});
-        else otherRowTaps_.push_back({ky, kx * 3, w});
+        if (ky == 0) sameRowTaps_.push_back({kx * 3LL, w});
+        else otherRowTaps_.push_back({ky * stride_ + kx * 3LL, w});
       }
-    const ConvolutionBand& cols = colBands_[kInterior];
-    if (!cols.empty()) sums_.resize(static_cast<size_t>(cols.end - cols.begin) * 3);
+    sums_.resize(kChunk);
   }
 
   // Mirror index i into 0..n-1 (see the header comment).
@@ -101,20 +110,25 @@ class KernelConvolver {
   }
 
   // One row of the interior block, source and target different layers.
-  // store(quotient, own source byte) gives the byte to write.
+  // store(quotient, own source byte) gives the byte to write. The row is
+  // summed a chunk at a time, weight after weight, so the sums stay in cache.
   template <class Store>
   void InteriorRow(int y, Store store) {
     const ConvolutionBand& cols = colBands_[kInterior];
     if (cols.empty()) return;
-    const int first = cols.begin * 3;
+    const long long first = y * stride_ + cols.begin * 3;
     const int count = (cols.end - cols.begin) * 3;
     int* sums = sums_.data();
-    const BYTE* center = src_ + y * stride_ + first;
-    AccumulateOtherRows(center, sums, count);
-    for (const SameRowTap& t : sameRowTaps_) AccumulateRow(sums, center + t.offset, t.weight, count);
-    BYTE* out = dst_ + y * stride_ + first;
-    const int d = divisor_;
-    for (int j = 0; j < count; ++j) out[j] = store(sums[j] / d, center[j]);
+    for (int c = 0; c < count; c += kChunk) {
+      const int n = std::min(kChunk, count - c);
+      const BYTE* center = src_ + first + c;
+      std::fill(sums, sums + n, 0);
+      for (const Tap& t : otherRowTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
+      for (const Tap& t : sameRowTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
+      DivideSums(sums, n);
+      BYTE* out = dst_ + first + c;
+      for (int j = 0; j < n; ++j) out[j] = store(sums[j], center[j]);
+    }
   }
 
   // One row of the interior block when source and target are the same layer:
@@ -124,16 +138,20 @@ class KernelConvolver {
   void InteriorRowInPlace(int y, Store store) {
     const ConvolutionBand& cols = colBands_[kInterior];
     if (cols.empty()) return;
-    const int first = cols.begin * 3;
+    const long long first = y * stride_ + cols.begin * 3;
     const int count = (cols.end - cols.begin) * 3;
     int* sums = sums_.data();
-    BYTE* row = dst_ + y * stride_ + first;
-    AccumulateOtherRows(row, sums, count);
     const int d = divisor_;
-    for (int j = 0; j < count; ++j) {
-      int s = sums[j];
-      for (const SameRowTap& t : sameRowTaps_) s += t.weight * row[j + t.offset];
-      row[j] = store(s / d, row[j]);
+    for (int c = 0; c < count; c += kChunk) {
+      const int n = std::min(kChunk, count - c);
+      BYTE* row = dst_ + first + c;
+      std::fill(sums, sums + n, 0);
+      for (const Tap& t : otherRowTaps_) AccumulateRow(sums, row + t.offset, t.weight, n);
+      for (int j = 0; j < n; ++j) {
+        int s = sums[j];
+        for (const Tap& t : sameRowTaps_) s += t.weight * row[j + t.offset];
+        row[j] = store(s / d, row[j]);
+      }
     }
   }
 
@@ -164,24 +182,18 @@ class KernelConvolver {
   }
 
  private:
-  struct SameRowTap {
-    int offset;
-    int weight;
-  };
-  struct OtherRowTap {
-    int dy;
-    int offset;
+  static constexpr int kChunk = 2048;
+
+  struct Tap {
+    long long offset;  // bytes from the pixel's own byte
     int weight;
   };
 
-  static void AccumulateRow(int* __restrict sums, const BYTE* __restrict src, int weight, int count) {
-    for (int j = 0; j < count; ++j) sums[j] += weight * src[j];
+  static void AccumulateRow(int* sums, const BYTE* src, int weight, int count) {
+    convolution_rows::Accumulate(sums, src, weight, count);
   }
-
-  void AccumulateOtherRows(const BYTE* center, int* sums, int count) const {
-    std::fill(sums, sums + count, 0);
-    for (const OtherRowTap& t : otherRowTaps_)
-      AccumulateRow(sums, center + t.dy * stride_ + t.offset, t.weight, count);
+  void DivideSums(int* sums, int count) const {
+    if (divisor_ != 1) convolution_rows::Divide(sums, count, divisor_);
   }
 
   const BYTE* src_;
@@ -195,8 +207,8 @@ class KernelConvolver {
   std::vector<short> weights_;
   std::vector<ConvolutionBand> rowBands_;
   std::vector<ConvolutionBand> colBands_;
-  std::vector<SameRowTap> sameRowTaps_;
-  std::vector<OtherRowTap> otherRowTaps_;
+  std::vector<Tap> sameRowTaps_;
+  std::vector<Tap> otherRowTaps_;
   std::vector<int> sums_;
 };
 

@@ -1,0 +1,619 @@
+#include "app/CMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/CSorrelinApp.h"
+#include "model/document/CSorrelinDoc.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Profile.h"
+#include "res/ShellResources.h"
+#include "views/CCenterView.h"
+#include "views/CDKPView.h"
+#include "views/CSorrelinView.h"
+
+CMainFrame* g_pMainFrame = nullptr;
+BYTE g_bSkipFirstFrameSize = 1;
+
+namespace {
+
+constexpr const char* kFrameSection = "frame";
+
+// The dialog font of the bars.
+QFont BarFont() {
+  QFont font(QStringLiteral("Noto Sans CJK JP"));
+  font.setPointSize(9);
+  return font;
+}
+
+void PlaceControl(QWidget* control, int x, int y, int cx, int cy) {
+  const CRect r = ui::DluRectToPixels(x, y, cx, cy);
+  control->setGeometry(r.left, r.top, r.Width(), r.Height());
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Toolbar glyphs, 16 x 15 pixels.
+QIcon ToolbarIcon(int which) {
+  QPixmap pixmap(16, 15);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  switch (which) {
+    case 0:  // open image: a folder
+      p.setPen(QColor(128, 96, 0));
+      p.setBrush(QColor(255, 208, 64));
+      p.drawRect(1, 4, 13, 9);
+      p.drawRect(1, 2, 5, 2);
+      break;
+    case 1:  // cut out: scissors
+      p.setPen(QPen(QColor(0, 0, 0), 1));
+      p.drawLine(3, 1, 11, 10);
+      p.drawLine(12, 1, 4, 10);
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(1, 10, 4, 4);
+      p.drawEllipse(10, 10, 4, 4);
+      break;
+    default:  // usage: a question mark on a book
+      p.setPen(QColor(0, 0, 128));
+      p.setBrush(QColor(224, 232, 255));
+      p.drawRect(2, 1, 11, 13);
+      p.drawText(QRect(2, 1, 12, 14), Qt::AlignCenter, QStringLiteral("?"));
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+  m_nComposeDirection = 0;
+  g_pMainFrame = this;
+  setAcceptDrops(true);
+  BindCommands();
+}
+
+CMainFrame::~CMainFrame() {
+  if (m_pActiveView) ui::router().SetActiveView(nullptr);
+}
+
+BOOL CMainFrame::LoadFrame() {
+  if (!PreCreateWindow()) return FALSE;
+  if (OnCreate() == -1) return FALSE;
+  ui::router().SetFrame(this);
+  connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
+  return TRUE;
+}
+
+BOOL CMainFrame::PreCreateWindow() {
+  const auto pos = std::string(res::kDocumentType).find('\n');
+  m_strTitle = std::string(res::kDocumentType).substr(0, pos);
+  setWindowFlags(Qt::Window);
+  m_bFullScreen = 0;
+  return TRUE;
+}
+
+CMainFrame::PaneSizes CMainFrame::InitialPaneSizes(int desktopWidth, int desktopHeight, int splitType) {
+  const int w = (desktopWidth - 10) / 2;
+  const int h = desktopHeight / 2 - 52;
+  return splitType == 13 ? PaneSizes{w, w / 2} : PaneSizes{w, h};
+}
+
+BOOL CMainFrame::OnCreateClient() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+
+  int splitType = ui::GetProfileInt(kFrameSection, "split_type", 12);
+  if (splitType != 12 && splitType != 13) {
+    // A stored value that names no layout would otherwise stop every start;
+    // the user is told and gets the default layout.
+    ui::host().MessageBox("ウィンドウの分割に失敗", ui::MB_OK);
+    splitType = 12;
+  }
+  m_nSplitType = splitType;
+  const PaneSizes sizes = InitialPaneSizes(desktop.width(), desktop.height(), splitType);
+
+  m_wndSplitter = new QSplitter(Qt::Horizontal, this);
+  m_wndSplitter->setObjectName(QStringLiteral("AFX_IDW_PANE_FIRST"));
+  auto* mainView = new CSorrelinView(m_wndSplitter);
+  m_wndSplitter->addWidget(mainView);
+  if (splitType == 13) {
+    m_wndSplitter->addWidget(new CCenterView(m_wndSplitter));
+    m_wndSplitter->addWidget(new CDKPView(m_wndSplitter));
+    // The last pane takes what the first two leave, as its initial size is 0.
+    m_wndSplitter->setStretchFactor(0, 0);
+    m_wndSplitter->setStretchFactor(1, 0);
+    m_wndSplitter->setStretchFactor(2, 1);
+    m_wndSplitter->setSizes({sizes.mainWidth, sizes.secondSize, 1});
+  } else {
+    m_wndSplitter2 = new QSplitter(Qt::Vertical, m_wndSplitter);
+    m_wndSplitter2->addWidget(new CCenterView(m_wndSplitter2));
+    m_wndSplitter2->addWidget(new CDKPView(m_wndSplitter2));
+    m_wndSplitter->addWidget(m_wndSplitter2);
+    m_wndSplitter->setStretchFactor(0, 0);
+    m_wndSplitter->setStretchFactor(1, 1);
+    m_wndSplitter2->setStretchFactor(0, 0);
+    m_wndSplitter2->setStretchFactor(1, 1);
+    m_wndSplitter->setSizes({sizes.mainWidth, 1});
+    m_wndSplitter2->setSizes({sizes.secondSize, 1});
+  }
+  setCentralWidget(m_wndSplitter);
+  SetActiveView(mainView);
+  return TRUE;
+}
+
+int CMainFrame::OnCreate() {
+  if (!OnCreateClient()) return -1;
+  CreateToolBar();
+  CreateStatusBar();
+  CreateHistoryBar();
+  setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+
+  const std::string reBar = ui::GetProfileString(kFrameSection, "re_bar", "TRUE");
+  const std::string dlgBar = ui::GetProfileString(kFrameSection, "dlg_bar", "TRUE");
+  (void)ui::GetProfileString(kFrameSection, "right_bar", "TRUE");
+  if (reBar == "HIDE") m_wndReBar->hide();
+  if (dlgBar == "HIDE") m_wndStatusBar->hide();
+  m_wndHistoryBar->hide();
+  return 0;
+}
+
+void CMainFrame::CreateToolBar() {
+  m_wndReBar = new QToolBar(QStringLiteral("AFX_IDW_REBAR"), this);
+  m_wndReBar->setObjectName(QStringLiteral("AFX_IDW_REBAR"));
+  m_wndReBar->setMovable(true);  // the band's gripper
+  m_wndReBar->setFloatable(false);
+  m_wndReBar->setAllowedAreas(Qt::TopToolBarArea);
+
+  m_wndToolBar = new QToolBar(QStringLiteral("AFX_IDW_TOOLBAR"), m_wndReBar);
+  m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
+  m_wndToolBar->setIconSize(QSize(16, 15));
+  m_wndToolBar->setMovable(false);
+  struct Button {
+    UINT id;
+    const char* statusText;
+    const char* toolTip;
+  };
+  const Button buttons[] = {
+      {res::ID_FILE_OPEN_IMAGE, "JPEG画像を開きます", "画像を開く"},
+      {0, nullptr, nullptr},
+      {res::ID_EDIT_CUT_OUT, "ポイントで囲んだ範囲を切り抜きます", "切り抜き"},
+      {0, nullptr, nullptr},
+      {res::ID_HELP_USAGE, "使い方のページを開きます", "使い方"},
+  };
+  int icon = 0;
+  for (const Button& b : buttons) {
+    if (b.id == 0) {
+      m_wndToolBar->addSeparator();
+      continue;
+    }
+    QAction* action = m_wndToolBar->addAction(ToolbarIcon(icon++), QString::fromUtf8(b.toolTip));
+    action->setToolTip(QString::fromUtf8(b.toolTip));
+    action->setStatusTip(QString::fromUtf8(b.statusText));
+    action->setData(int(b.id));
+    const UINT id = b.id;
+    connect(action, &QAction::triggered, this, [id] { ui::router().ExecuteIfEnabled(id); });
+  }
+  m_wndReBar->addWidget(m_wndToolBar);
+  addToolBar(Qt::TopToolBarArea, m_wndReBar);
+}
+
+void CMainFrame::CreateStatusBar() {
+  m_wndStatusBar = new QDockWidget(this);
+  m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_STATUS"));
+  m_wndStatusBar->setTitleBarWidget(new QWidget(m_wndStatusBar));
+  m_wndStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  m_wndStatusBar->setAllowedAreas(Qt::BottomDockWidgetArea);
+
+  auto* bar = new QWidget(m_wndStatusBar);
+  bar->setFont(BarFont());
+  const int height = ui::DluToPixelsY(12);
+  bar->setFixedHeight(height);
+  bar->setMinimumWidth(0);
+
+  // The position text lies under the progress bar, so it is made first.
+  m_positionText = new QLabel(bar);
+  PlaceControl(m_positionText, 9, 1, 768, 8);
+  m_progress = new QProgressBar(bar);
+  PlaceControl(m_progress, 6, 0, 146, 12);
+  m_progress->setTextVisible(false);
+  m_progress->setRange(m_progressModel.Low(), m_progressModel.High());
+  m_progress->setValue(m_progressModel.Pos());
+  m_progress->hide();
+  m_operationText = new QLabel(bar);
+  PlaceControl(m_operationText, 451, 2, 326, 8);
+  m_operationText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  m_positionText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  m_wndStatusBar->setWidget(bar);
+  addDockWidget(Qt::BottomDockWidgetArea, m_wndStatusBar);
+}
+
+void CMainFrame::CreateHistoryBar() {
+  m_wndHistoryBar = new QDockWidget(this);
+  m_wndHistoryBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_HISTORY"));
+  m_wndHistoryBar->setTitleBarWidget(new QWidget(m_wndHistoryBar));
+  m_wndHistoryBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  m_wndHistoryBar->setAllowedAreas(Qt::LeftDockWidgetArea);
+
+  auto* bar = new QWidget(m_wndHistoryBar);
+  bar->setFont(BarFont());
+  bar->setFixedWidth(ui::DluToPixelsX(146));
+  bar->setMinimumHeight(0);
+  m_historyList = new QListWidget(bar);
+  m_historyList->setObjectName(QStringLiteral("IDC_HISTORY_LIST"));
+  PlaceControl(m_historyList, 7, 7, 132, 215);
+  m_historyList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_historyList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Shows its lines and selection but takes no input.
+  m_historyList->setEnabled(false);
+  connect(m_historyList, &QListWidget::itemDoubleClicked, this, [this] { OnHistoryDblClk(); });
+
+  m_wndHistoryBar->setWidget(bar);
+  addDockWidget(Qt::LeftDockWidgetArea, m_wndHistoryBar);
+}
+
+void CMainFrame::BindCommands() {
+  BindCommand(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [this] { OnSplitLeft1Right2(); });
+  BindUpdate(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [](ui::CmdUI& cmd) {
+    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 12);
+  });
+  BindCommand(res::ID_SETTING_SPLIT_THREE, [this] { OnSplitThree(); });
+  BindUpdate(res::ID_SETTING_SPLIT_THREE, [](ui::CmdUI& cmd) {
+    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 13);
+  });
+  BindCommand(res::ID_HELP_USAGE, [this] { OnHelpUsage(); });
+  BindUpdate(res::ID_HELP_USAGE, [this](ui::CmdUI& cmd) { OnUpdateNotBusy(cmd); });
+  BindUpdate(ui::ID_APP_ABOUT, [this](ui::CmdUI& cmd) { OnUpdateNotBusy(cmd); });
+  BindUpdate(ui::ID_APP_EXIT, [](ui::CmdUI& cmd) { cmd.Enable(!(g_pDoc && g_pDoc->m_bBusy)); });
+  BindCommand(res::ID_HELP_MANUAL, [this] { OnHelpManual(); });
+  BindCommand(res::ID_HELP_AUTHOR_PAGE, [this] { OnAuthorPage(); });
+  BindCommand(res::ID_HELP_HOME_PAGE, [this] { OnHomePage(); });
+  BindCommand(res::ID_FILE_LAUNCH_DRAW, [this] { OnLaunchDraw(); });
+  BindCommand(res::ID_VIEW_FULL_SCREEN, [this] { OnViewFullScreen(); });
+  BindUpdate(res::ID_VIEW_FULL_SCREEN, [this](ui::CmdUI& cmd) { cmd.SetCheck(m_bFullScreen == 1); });
+  BindCommand(res::ID_VIEW_TOOLBAR_SHOW, [this] { OnViewToolBar(); });
+  BindUpdate(res::ID_VIEW_TOOLBAR_SHOW, [this](ui::CmdUI& cmd) { cmd.SetCheck(!m_wndReBar->isHidden()); });
+  BindCommand(res::ID_VIEW_STATUSBAR_SHOW, [this] { OnViewStatusBar(); });
+  BindUpdate(res::ID_VIEW_STATUSBAR_SHOW,
+             [this](ui::CmdUI& cmd) { cmd.SetCheck(!m_wndStatusBar->isHidden()); });
+  BindCommand(res::ID_VIEW_HISTORY_SHOW, [this] { OnViewHistoryList(); });
+  BindUpdate(res::ID_VIEW_HISTORY_SHOW,
+             [this](ui::CmdUI& cmd) { cmd.SetCheck(!m_wndHistoryBar->isHidden()); });
+  for (int i = 0; i < 9; ++i) {
+    const int direction = i + 1;
+    BindCommand(res::kComposeToolIds[i], [this, direction] { OnComposeDirection(direction); });
+    BindUpdate(res::kComposeToolIds[i],
+               [this, direction](ui::CmdUI& cmd) { UpdateComposeDirectionUI(cmd, direction); });
+  }
+  BindCommand(ui::ID_NEXT_PANE, [this] { OnNextPane(false); });
+  BindCommand(ui::ID_PREV_PANE, [this] { OnNextPane(true); });
+}
+
+void CMainFrame::OnUpdateFrameTitle(const std::string& documentTitle) {
+  setWindowTitle(FromUtf8(m_strTitle + " - " + documentTitle));
+}
+
+// ---- commands
+
+void CMainFrame::OnSplitLeft1Right2() {
+  ui::WriteProfileInt(kFrameSection, "split_type", 12);
+  ui::host().MessageBox("Window分割の設定は、次回Zanthorpを起動したときに適用されます。", ui::MB_OK);
+}
+
+void CMainFrame::OnSplitThree() {
+  ui::WriteProfileInt(kFrameSection, "split_type", 13);
+  ui::host().MessageBox("Window分割の設定は、次回Zanthorpを起動したときに適用されます。", ui::MB_OK);
+}
+
+bool CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile) {
+  if (isLocalFile) {
+    if (!QFileInfo::exists(FromUtf8(target))) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(target)));
+  }
+  return QDesktopServices::openUrl(QUrl(FromUtf8(target)));
+}
+
+namespace {
+std::string StartDirectory() {
+  const CSorrelinApp* app = CSorrelinApp::Current();
+  return app ? app->m_strStartDir : std::string();
+}
+}  // namespace
+
+void CMainFrame::OnHelpUsage() {
+  if (g_pDoc && g_pDoc->m_bBusy) return;
+  if (!OpenWithShell(JoinPath(StartDirectory(), res::kUsagePage), true))
+    ui::host().MessageBox("説明用ファイルを開けませんでした。", ui::MB_OK);
+}
+
+void CMainFrame::OnHelpManual() {
+  if (!OpenWithShell(JoinPath(StartDirectory(), res::kManualPage), true))
+    ui::host().MessageBox("マニュアルを起動できません。", ui::MB_OK);
+}
+
+void CMainFrame::OnLaunchDraw() {
+  // The companion program is installed beside this program's executable.
+  const QString program =
+      QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromUtf8(res::kDrawProgram);
+  const QFileInfo info(program);
+  if (!info.isFile() || !info.isExecutable() || !QProcess::startDetached(program, {}))
+    ui::host().MessageBox("ドローを起動できません。", ui::MB_OK);
+}
+
+void CMainFrame::OnHomePage() {
+  if (!OpenWithShell(res::kHomePageUrl, false)) ui::host().MessageBox("開けません。", ui::MB_OK);
+}
+
+void CMainFrame::OnAuthorPage() {
+  if (ui::host().MessageBox("作者のホームページに接続します。\nインターネットに接続してもよろしいですか？",
+                            ui::MB_YESNO) != ui::IDYES)
+    return;
+  OpenWithShell(res::kAuthorPageUrl, false);
+}
+
+void CMainFrame::OnViewFullScreen() {
+  // Full screen is the maximised frame without caption and sizing border;
+  // menus and bars stay.
+  setWindowFlag(Qt::FramelessWindowHint, m_bFullScreen == 0);
+  m_bFullScreen = !m_bFullScreen;
+  hide();
+  showMaximized();
+  show();
+}
+
+void CMainFrame::ToggleBar(QWidget* bar, const char* key) {
+  const bool visible = !bar->isHidden();
+  bar->setVisible(!visible);
+  ui::WriteProfileString(kFrameSection, key, visible ? "HIDE" : "SHOW");
+}
+
+void CMainFrame::OnViewToolBar() { ToggleBar(m_wndReBar, "re_bar"); }
+void CMainFrame::OnViewStatusBar() { ToggleBar(m_wndStatusBar, "dlg_bar"); }
+void CMainFrame::OnViewHistoryList() { ToggleBar(m_wndHistoryBar, "right_bar"); }
+
+void CMainFrame::OnComposeDirection(int direction) { m_nComposeDirection = direction; }
+
+void CMainFrame::UpdateComposeDirectionUI(ui::CmdUI& cmd, int direction) const {
+  cmd.Enable(g_pDoc && g_pDoc->m_bComposeMode);
+  cmd.SetCheck(m_nComposeDirection == direction);
+}
+
+void CMainFrame::OnUpdateNotBusy(ui::CmdUI& cmd) const {
+  const bool capturing = g_pMainView && g_pMainView->m_bCapturing;
+  const bool busy = g_pDoc && g_pDoc->m_bBusy;
+  cmd.Enable(!capturing && !busy);
+}
+
+void CMainFrame::SetActiveView(ViewPane* view) {
+  m_pActiveView = view;
+  ui::router().SetActiveView(view);
+}
+
+void CMainFrame::OnFocusChanged(QWidget*, QWidget* now) {
+  for (QWidget* w = now; w; w = w->parentWidget()) {
+    if (auto* view = dynamic_cast<ViewPane*>(w)) {
+      if (view->window() == this) SetActiveView(view);
+      return;
+    }
+  }
+}
+
+void CMainFrame::OnNextPane(bool previous) {
+  if (!m_pActiveView) return;
+  auto* splitter = qobject_cast<QSplitter*>(m_pActiveView->parentWidget());
+  if (!splitter) return;
+  const int count = splitter->count();
+  const int index = splitter->indexOf(m_pActiveView);
+  QWidget* next = splitter->widget((index + (previous ? count - 1 : 1)) % count);
+  // A pane that is itself a splitter passes the focus to its first or last
+  // view.
+  while (auto* inner = qobject_cast<QSplitter*>(next))
+    next = inner->widget(previous ? inner->count() - 1 : 0);
+  if (auto* view = dynamic_cast<ViewPane*>(next)) {
+    SetActiveView(view);
+    view->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// ---- frame events
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (!g_bSkipFirstFrameSize) ResizeHistoryList();
+  g_bSkipFirstFrameSize = 0;
+}
+
+void CMainFrame::ResizeHistoryList() {
+  if (!m_historyList || !m_wndHistoryBar) return;
+  QWidget* bar = m_wndHistoryBar->widget();
+  m_historyList->setGeometry(0, 0, std::max(0, bar->width() - 3), bar->height());
+  m_historyList->update();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // While a long operation runs, closing waits for it to end.
+  if (g_pDoc && g_pDoc->m_bBusy) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  CSorrelinApp* app = CSorrelinApp::Current();
+  if (!app) return;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) app->OpenDocumentFile(url.toLocalFile().toStdString());
+  }
+  event->acceptProposedAction();
+}
+
+// ---- progress and status
+
+void CMainFrame::SetProgressRange(int low, int high) {
+  m_progressModel.SetRange(low, high);
+  m_progress->setRange(low, std::max(low, high));
+  m_progress->setValue(m_progressModel.Pos());
+}
+
+void CMainFrame::SetProgressPos(int position) {
+  m_progressModel.SetPos(position);
+  m_progress->setValue(m_progressModel.Pos());
+}
+
+int CMainFrame::GetProgressPos() const { return m_progressModel.Pos(); }
+
+void CMainFrame::SetOperationText(const std::string& text) { m_operationText->setText(FromUtf8(text)); }
+
+void CMainFrame::ShowProgress() {
+  m_positionText->clear();
+  m_operationText->show();
+  m_progress->show();
+}
+
+bool CMainFrame::IsProgressVisible() const { return m_progress->isVisible(); }
+
+void CMainFrame::ShowTilePosition() {
+  const int rows = g_pDoc ? g_pDoc->m_nTileRows : 0;
+  const int col = g_pDKPView ? g_pDKPView->m_nTileCol : 0;
+  const int row = g_pDKPView ? g_pDKPView->m_nTileRow : 0;
+  m_positionText->setText(QStringLiteral("x=%1 , y=%2").arg(col).arg(rows - 1 - row));
+}
+
+// ---- history list
+
+void CMainFrame::InsertHistoryItem(const std::string& text, int index) {
+  const int count = m_historyList->count();
+  if (index < -1 || index > count) return;
+  if (index == -1) index = count;
+  m_historyList->insertItem(index, FromUtf8(text));
+  if (index < m_nHeadLines) ++m_nHeadLines;
+}
+
+void CMainFrame::SetHistoryCurSel(int index) {
+  if (index == -1) {
+    m_historyList->setCurrentRow(-1);
+    m_historyList->clearSelection();
+    return;
+  }
+  if (index < 0 || index >= m_historyList->count()) return;
+  m_historyList->setCurrentRow(index);
+}
+
+void CMainFrame::DeleteHistoryItem(int index) {
+  if (index < 0 || index >= m_historyList->count()) return;
+  delete m_historyList->takeItem(index);
+  if (index < m_nHeadLines) --m_nHeadLines;
+}
+
+void CMainFrame::AddHistoryText(std::string text) {
+  m_historyList->insertItem(0, FromUtf8(text));
+  ++m_nHeadLines;
+}
+
+std::string CMainFrame::GetHistoryItemText(int index) const {
+  const QListWidgetItem* item = m_historyList->item(index);
+  return item ? item->text().toStdString() : std::string();
+}
+
+int CMainFrame::GetHistoryCount() const { return m_historyList->count(); }
+
+BOOL CMainFrame::IsHistoryItemSelected(int index) const {
+  const QListWidgetItem* item = m_historyList->item(index);
+  return item && item->isSelected() ? TRUE : FALSE;
+}
+
+int CMainFrame::GetHistoryCurSel() const {
+  const QList<QListWidgetItem*> selected = m_historyList->selectedItems();
+  return selected.isEmpty() ? -1 : m_historyList->row(selected.front());
+}
+
+void CMainFrame::InsertHistoryStep(const std::string& text, int step) {
+  const int line = HistoryLineOfStep(step);
+  if (step < 0 || line > m_historyList->count()) return;
+  m_historyList->insertItem(line, FromUtf8(text));
+}
+
+void CMainFrame::SelectHistoryStep(int step) {
+  if (step < 0) return;
+  SetHistoryCurSel(HistoryLineOfStep(step));
+}
+
+void CMainFrame::DeleteHistoryStep(int step) {
+  if (step < 0) return;
+  DeleteHistoryItem(HistoryLineOfStep(step));
+}
+
+std::string CMainFrame::FormatHistoryEntry(int n, BOOL enabled) const {
+  int useCount = 0;
+  std::string name;
+  if (g_pDoc && n >= 0) {
+    if (std::size_t(n) < g_pDoc->m_materialUseCount.size()) useCount = g_pDoc->m_materialUseCount[n];
+    if (std::size_t(n) < g_pDoc->m_materialNames.size()) name = g_pDoc->m_materialNames[n];
+  }
+  std::string number = std::to_string(useCount);
+  if (number.size() < 6) number.insert(0, 6 - number.size(), '0');
+  return std::string(enabled ? "○" : "×") + "   " + number + "   " + name;
+}
+
+void CMainFrame::AddHistoryEntry(int n) {
+  AddHistoryText(FormatHistoryEntry(n, TRUE));
+}
+
+void CMainFrame::SelectHistoryFromEnd(int n) {
+  SetHistoryCurSel(GetHistoryCount() - n - 1);
+}
+
+void CMainFrame::RefreshHistoryItem(int n) {
+  const int line = GetHistoryCount() - (n + 1);
+  const BOOL enabled = g_pDoc && n >= 0 && std::size_t(n) < g_pDoc->m_materialEnabled.size()
+                           ? g_pDoc->m_materialEnabled[n]
+                           : FALSE;
+  QListWidgetItem* item = m_historyList->item(line);
+  if (!item) return;
+  // Rewritten in place, so the line keeps its place among the top lines.
+  item->setText(FromUtf8(FormatHistoryEntry(n, enabled)));
+  SetHistoryCurSel(line);
+}
+
+void CMainFrame::ClearHistory() {
+  m_historyList->clear();
+  m_nHeadLines = 0;
+}
+
+void CMainFrame::OnHistoryDblClk() {
+  if (!g_pDoc || g_pDoc->m_bBusy) return;
+  const int s = GetHistoryCurSel();
+  if (s < 0) return;
+  const int n = GetHistoryCount() - (s + 1);
+  if (n < 0 || std::size_t(n) >= g_pDoc->m_materialEnabled.size()) return;
+  int& flag = g_pDoc->m_materialEnabled[n];
+  flag = flag == 0 ? 1 : 0;
+  m_historyList->item(s)->setText(FromUtf8(FormatHistoryEntry(n, flag)));
+  SetHistoryCurSel(s);
+}

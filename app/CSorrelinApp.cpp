@@ -1,0 +1,178 @@
+#include "app/CSorrelinApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/CMainFrame.h"
+#include "app/ShellRegistration.h"
+#include "model/document/CSorrelinDoc.h"
+#include "platform/ui/Host.h"
+#include "res/ShellResources.h"
+#include "views/CCenterView.h"
+#include "views/CDKPView.h"
+#include "views/CSorrelinView.h"
+
+namespace {
+CSorrelinApp* g_pCurrentApp = nullptr;
+}
+
+CSorrelinApp::CSorrelinApp() {
+  if (!g_pCurrentApp) g_pCurrentApp = this;
+  BindCommand(ui::ID_APP_ABOUT, [this] { OnAppAbout(); });
+  BindCommand(ui::ID_FILE_NEW, [this] { OnFileNew(); });
+  BindCommand(ui::ID_FILE_OPEN, [this] { OnFileOpen(); });
+  BindCommand(ui::ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+  BindCommand(ui::ID_APP_EXIT, [this] { OnAppExit(); });
+  BindCommandRange(ui::ID_FILE_MRU_FILE1, ui::ID_FILE_MRU_FILE1 + 3, [this](UINT id) {
+    const std::size_t index = id - ui::ID_FILE_MRU_FILE1;
+    const auto& entries = m_recentFiles.Entries();
+    if (index < entries.size()) OpenDocumentFile(std::string(entries[index]));
+  });
+  BindUpdateRange(ui::ID_FILE_MRU_FILE1, ui::ID_FILE_MRU_FILE1 + 3,
+                  [this](ui::CmdUI& cmd) { OnUpdateRecentFiles(cmd); });
+}
+
+CSorrelinApp::~CSorrelinApp() {
+  delete m_pMainWnd;
+  delete m_pDocument;
+  if (g_pCurrentApp == this) g_pCurrentApp = nullptr;
+}
+
+CSorrelinApp* CSorrelinApp::Current() { return g_pCurrentApp; }
+
+BOOL CSorrelinApp::InitInstance(const QStringList& arguments) {
+  // 1. Control containment and 3-D controls need nothing here.
+  // 2. The application title.
+  m_strAppTitle = res::kAppTitle;
+
+  // 3, 4. One instance per executable name; a second start asks the running
+  // one to come forward and ends.
+  const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const QString runtime = SingleInstance::RuntimeFolder();
+  if (!m_instance.Acquire(runtime, baseName)) {
+    SingleInstance::RequestRaise(runtime, baseName, QString::fromUtf8(m_strAppTitle.c_str()));
+    return FALSE;
+  }
+  m_instance.onRaiseRequest = [this](const QString& caption) { RaiseMainWindow(caption); };
+
+  // 5. The start directory, the base of the help paths.
+  m_strStartDir = QDir::currentPath().toStdString();
+
+  // 6, 7. The profile lives under the company key; the recent-file list
+  // holds four entries.
+  m_recentFiles.ReadList();
+
+  // 8. The single-document template is EnsureDocumentAndFrame.
+  ui::router().SetApplication(this);
+
+  // 9. The document type, registered at every start.
+  ShellRegistration::Register(ShellRegistration::UserDataFolder(),
+                              QCoreApplication::applicationFilePath());
+
+  // 10. A new document, or the file named first on the command line.
+  if (arguments.size() > 1) {
+    if (!OpenDocumentFile(arguments.at(1).toStdString())) return FALSE;
+  } else {
+    OnFileNew();
+    if (!m_pMainWnd) return FALSE;
+  }
+
+  // 11. Caption, maximised, dropped files accepted.
+  m_pMainWnd->setWindowTitle(QString::fromUtf8(m_strAppTitle.c_str()));
+  m_pMainWnd->setAcceptDrops(true);
+  // Without a window manager a maximise request is not carried out, so the
+  // frame is given the screen's available area first.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    m_pMainWnd->setGeometry(screen->availableGeometry());
+  m_pMainWnd->showMaximized();
+  m_pMainWnd->update();
+
+  // 12. The image kit is loaded once frame, views and document exist.
+
+  // 13. Every command-line file is opened, the first one for a second time.
+  for (int i = 1; i < arguments.size(); ++i) OpenDocumentFile(arguments.at(i).toStdString());
+  return TRUE;
+}
+
+int CSorrelinApp::ExitInstance(int exitCode) {
+  // The frame closes and the document is destroyed before the image kit is
+  // unloaded; the recent-file list is written last.
+  delete m_pMainWnd;
+  m_pMainWnd = nullptr;
+  delete m_pDocument;
+  m_pDocument = nullptr;
+  m_recentFiles.WriteList();
+  m_instance.StopListening();
+  return exitCode;
+}
+
+bool CSorrelinApp::EnsureDocumentAndFrame() {
+  if (!m_pDocument) {
+    m_pDocument = new CSorrelinDoc();
+    ui::router().SetDocument(m_pDocument);
+  }
+  if (!m_pMainWnd) {
+    auto* frame = new CMainFrame();
+    if (!frame->LoadFrame()) {
+      delete frame;
+      return false;
+    }
+    m_pMainWnd = frame;
+  }
+  return true;
+}
+
+void CSorrelinApp::InitialUpdateViews() {
+  if (g_pMainView) g_pMainView->OnInitialUpdate();
+  if (g_pCenterView) g_pCenterView->OnInitialUpdate();
+  if (g_pDKPView) g_pDKPView->OnInitialUpdate();
+}
+
+void CSorrelinApp::OnFileNew() {
+  if (!EnsureDocumentAndFrame()) return;
+  if (!m_pDocument->OnNewDocument()) return;
+  m_pMainWnd->OnUpdateFrameTitle(m_pDocument->GetTitle());
+  InitialUpdateViews();
+}
+
+CSorrelinDoc* CSorrelinApp::OpenDocumentFile(const std::string& path) {
+  if (!EnsureDocumentAndFrame()) return nullptr;
+  const std::string fullPath = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+  if (!m_pDocument->OnOpenDocument(fullPath)) {
+    ui::host().MessageBox("ファイルを開けませんでした。", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  m_pDocument->SetPathName(fullPath);
+  m_recentFiles.Add(fullPath);
+  m_pMainWnd->OnUpdateFrameTitle(m_pDocument->GetTitle());
+  InitialUpdateViews();
+  return m_pDocument;
+}
+
+void CSorrelinApp::OnFileOpen() {}
+
+void CSorrelinApp::OnFilePrintSetup() {}
+
+void CSorrelinApp::OnAppExit() {
+  if (m_pMainWnd) m_pMainWnd->close();
+}
+
+void CSorrelinApp::OnAppAbout() {}
+
+void CSorrelinApp::OnUpdateRecentFiles(ui::CmdUI& cmd) {
+  const std::size_t index = cmd.m_nID - ui::ID_FILE_MRU_FILE1;
+  const auto& entries = m_recentFiles.Entries();
+  cmd.Enable(index < entries.size());
+  if (index < entries.size()) cmd.SetText(std::to_string(index + 1) + " " + entries[index]);
+}
+
+void CSorrelinApp::RaiseMainWindow(const QString& caption) {
+  if (!m_pMainWnd || m_pMainWnd->windowTitle() != caption) return;
+  if (m_pMainWnd->isMinimized()) m_pMainWnd->showMaximized();
+  m_pMainWnd->raise();
+  m_pMainWnd->activateWindow();
+}

@@ -1,0 +1,64 @@
+// The application object: starts the program as a single instance,
+// registers the document type, builds the frame, the document and the views
+// through the single-document life cycle, opens the documents named on the
+// command line and, at the end, closes them again.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "app/SingleInstance.h"
+#include "platform/core/Types.h"
+#include "platform/ui/Commands.h"
+#include "platform/ui/Profile.h"
+
+class CMainFrame;
+class CSorrelinDoc;
+
+class CSorrelinApp : public QObject, public ui::CommandTarget {
+  Q_OBJECT
+
+ public:
+  CSorrelinApp();
+  ~CSorrelinApp() override;
+
+  // The application object in charge (the first one constructed and alive).
+  static CSorrelinApp* Current();
+
+  // Start-up with the program's arguments (arguments[0] is the program).
+  // FALSE ends the program at once.
+  virtual BOOL InitInstance(const QStringList& arguments);
+  // Shut-down after the frame has closed; returns the exit code.
+  virtual int ExitInstance(int exitCode = 0);
+
+  // ---- framework commands
+  void OnAppAbout();
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFilePrintSetup();
+  void OnAppExit();
+  // Opens a document file: nothing is read from it; the document takes its
+  // name, the caption and the recent-file list follow, and the views run
+  // their initial update again. nullptr when the file cannot be opened.
+  CSorrelinDoc* OpenDocumentFile(const std::string& path);
+
+  // Brings the frame to the front when its caption is `caption`.
+  void RaiseMainWindow(const QString& caption);
+
+  std::string m_strStartDir;
+  std::string m_strAppTitle;
+  CMainFrame* m_pMainWnd = nullptr;
+  CSorrelinDoc* m_pDocument = nullptr;
+  ui::RecentFileList m_recentFiles{4};
+
+ private:
+  // The single-document template: makes the document and the frame with
+  // its views the first time a document is created or opened.
+  bool EnsureDocumentAndFrame();
+  void InitialUpdateViews();
+  void OnUpdateRecentFiles(ui::CmdUI& cmd);
+
+  SingleInstance m_instance;
+};

@@ -1,0 +1,82 @@
+// The main view: shows the document's image and owns what the three views
+// and the tools share: the drag state of a point edit, the processing
+// dialog and the time-lapse capture settings, clocks and counters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Types.h"
+#include "views/ViewPane.h"
+
+// Messages that the capture panel and the processing dialog send to the
+// main view.
+constexpr UINT WM_USER = 0x0400;
+constexpr UINT WM_CAPTURE_TESTSHOT = WM_USER + 5;
+constexpr UINT WM_CAPTURE_RANGEMOVED = WM_USER + 6;
+constexpr UINT WM_CAPTURE_SETRANGE = WM_USER + 7;
+constexpr UINT WM_CAPTURE_RANGECANCEL = WM_USER + 8;
+constexpr UINT WM_ABORT_PROCESSING = WM_USER + 9;
+
+// A capture clock: the UTC time of a tick and its hour, minute, second and
+// milliseconds.
+struct CaptureClock {
+  int year = 0, month = 0, dayOfWeek = 0, day = 0;
+  int hour = 0, minute = 0, second = 0, milliseconds = 0;
+  int wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+  static CaptureClock Now();
+};
+
+class CSorrelinView : public ViewPane {
+ public:
+  explicit CSorrelinView(QWidget* parent = nullptr);
+  ~CSorrelinView() override;
+
+  void OnInitialUpdate() override;
+
+  // Delivers one of the WM_CAPTURE_* or WM_ABORT_PROCESSING messages to its
+  // handler; other messages are ignored.
+  std::intptr_t SendMessage(UINT message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+  std::intptr_t OnCaptureTestShot(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnCaptureRangeMoved(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnCaptureSetRange(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnCaptureRangeCancel(std::uintptr_t wParam, std::intptr_t lParam);
+  std::intptr_t OnAbortProcessing(std::uintptr_t wParam, std::intptr_t lParam);
+  void OnTimer(UINT idEvent);
+  void ResetTickClock();
+
+  // Drag state shared by the three views.
+  CPoint m_ptDragOrigin;
+  int m_bDragging = 0;
+  int m_bPointInserted = 0;
+
+  // Time-lapse capture (defaults set again by every initial update).
+  int m_bRangeMode = 0;
+  int m_bCaptureRunning = 0;
+  int m_bCapturing = 0;
+  std::string m_strFilePrefix = "pic_";
+  int m_bTimeLimit = 1;
+  int m_bFrameLimit = 1;
+  int m_bDiskLimit = 1;
+  int m_nTimeLimitMin = 10;
+  int m_nFrameLimit = 1000;
+  int m_nDiskLimitGB = 1;
+  int m_nIntervalMs = 1000;
+  CRect m_rcCapture{0, 0, 300, 240};
+  bool m_bFit = false;
+  int m_bNoDrag = 0;
+  int m_bShowPoints = 1;
+  std::string m_strFrameFolder;
+  int m_bRangeSet = 0;
+  int m_bRestartClock = 1;
+  CaptureClock m_clockThisTick;
+  CaptureClock m_clockLastTick;
+  CaptureClock m_clockElapsedStart;
+  int m_nFrameCount = 0;
+  int m_nStartFrameCount = 0;
+
+  float m_fScale = 1.0f;
+};
+
+extern CSorrelinView* g_pMainView;

@@ -160,7 +160,7 @@ TEST_F(ImageKit, PngColourTypesAndDepthsExpandToEightBitBlueGreenRed) {
   WriteRawPng(temp.Path("rgb16.png"), 1, 1, PNG_COLOR_TYPE_RGB, 16, rgb16);
   // Palette, 8-bit indices.
   std::vector<png_color> palette = {{1, 2, 3}, {200, 100, 50}};
-  WriteRawPng(temp.Path("palette.png"), 2, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, palette);
+  WriteRawPng(temp.Path("palette.png"), 2, 2, PNG_COLOR_TYPE_PALETTE, 8, {1, 0, 0, 0}, palette);
   // Grey with alpha: opaque black, then fully transparent black, over white.
   WriteRawPng(temp.Path("greyalpha.png"), 2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {0, 255, 0, 0});
 
@@ -171,9 +171,11 @@ TEST_F(ImageKit, PngColourTypesAndDepthsExpandToEightBitBlueGreenRed) {
   EXPECT_EQ(a.Pixel(0, 0)[0], 0x56);
   Dib b(Load(temp.Path("palette.png")));
   ASSERT_NE(b.p, nullptr);
-  EXPECT_EQ(b.Pixel(0, 0)[2], 200);
-  EXPECT_EQ(b.Pixel(0, 0)[0], 50);
-  EXPECT_EQ(b.Pixel(1, 0)[2], 1);
+  // The first row of the file is the top row: the last in the layout.
+  EXPECT_EQ(b.Pixel(0, 1)[2], 200);
+  EXPECT_EQ(b.Pixel(0, 1)[0], 50);
+  EXPECT_EQ(b.Pixel(1, 1)[2], 1);
+  EXPECT_EQ(b.Pixel(0, 0)[2], 1);
   Dib c(Load(temp.Path("greyalpha.png")));
   ASSERT_NE(c.p, nullptr);
   EXPECT_EQ(c.Pixel(0, 0)[0], 0);

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
@@ -23,6 +25,9 @@
 #include "app/CSorrelinApp.h"
 #include "model/document/CSorrelinDoc.h"
 #include "platform/core/Paths.h"
+#include "platform/qt/CDialog.h"
+#include "platform/qt/CommandUi.h"
+#include "platform/qt/QtHost.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Profile.h"
@@ -39,15 +44,14 @@ namespace {
 constexpr const char* kFrameSection = "frame";
 
 // The dialog font of the bars.
-QFont BarFont() {
-  QFont font(QStringLiteral("Noto Sans CJK JP"));
-  font.setPointSize(9);
-  return font;
-}
 
-void PlaceControl(QWidget* control, int x, int y, int cx, int cy) {
-  const CRect r = ui::DluRectToPixels(x, y, cx, cy);
-  control->setGeometry(r.left, r.top, r.Width(), r.Height());
+// Places a bar's control where its template puts it.
+void PlaceControl(QWidget* control, const res::DialogTemplate& tpl, UINT id) {
+  for (const res::Control& c : tpl.controls) {
+    if (c.id != int(id)) continue;
+    const CRect r = ui::DluRectToPixels(c.rect.x, c.rect.y, c.rect.cx, c.rect.cy);
+    control->setGeometry(r.left, r.top, r.Width(), r.Height());
+  }
 }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -93,13 +97,24 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+  if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost()); qtHost && qtHost->FrameWindow() == this) {
+    qtHost->SetProgressSink(nullptr);
+    qtHost->SetFrameWindow(nullptr);
+  }
   if (m_pActiveView) ui::router().SetActiveView(nullptr);
+  if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
 BOOL CMainFrame::LoadFrame() {
   if (!PreCreateWindow()) return FALSE;
   if (OnCreate() == -1) return FALSE;
   ui::router().SetFrame(this);
+  // In the running program the host's progress and frame calls reach this
+  // frame.
+  if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost())) {
+    qtHost->SetProgressSink(this);
+    qtHost->SetFrameWindow(this);
+  }
   connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
   return TRUE;
 }
@@ -166,6 +181,7 @@ int CMainFrame::OnCreate() {
   CreateToolBar();
   CreateStatusBar();
   CreateHistoryBar();
+  CreateMenuAndAccelerators();
   setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
 
@@ -189,33 +205,40 @@ void CMainFrame::CreateToolBar() {
   m_wndToolBar->setObjectName(QStringLiteral("AFX_IDW_TOOLBAR"));
   m_wndToolBar->setIconSize(QSize(16, 15));
   m_wndToolBar->setMovable(false);
-  struct Button {
-    UINT id;
-    const char* statusText;
-    const char* toolTip;
-  };
-  const Button buttons[] = {
-      {res::ID_FILE_OPEN_IMAGE, "JPEG画像を開きます", "画像を開く"},
-      {0, nullptr, nullptr},
-      {res::ID_EDIT_CUT_OUT, "ポイントで囲んだ範囲を切り抜きます", "切り抜き"},
-      {0, nullptr, nullptr},
-      {res::ID_HELP_USAGE, "使い方のページを開きます", "使い方"},
-  };
+  qtui::FillToolBar(m_wndToolBar, res::kMainToolbar);
   int icon = 0;
-  for (const Button& b : buttons) {
-    if (b.id == 0) {
-      m_wndToolBar->addSeparator();
-      continue;
-    }
-    QAction* action = m_wndToolBar->addAction(ToolbarIcon(icon++), QString::fromUtf8(b.toolTip));
-    action->setToolTip(QString::fromUtf8(b.toolTip));
-    action->setStatusTip(QString::fromUtf8(b.statusText));
-    action->setData(int(b.id));
-    const UINT id = b.id;
-    connect(action, &QAction::triggered, this, [id] { ui::router().ExecuteIfEnabled(id); });
+  for (const res::ToolbarButton& button : res::kMainToolbar) {
+    if (button.id == 0) continue;
+    if (QAction* action = qtui::FindCommandAction(m_wndToolBar, button.id)) action->setIcon(ToolbarIcon(icon));
+    ++icon;
   }
   m_wndReBar->addWidget(m_wndToolBar);
   addToolBar(Qt::TopToolBarArea, m_wndReBar);
+}
+
+void CMainFrame::CreateMenuAndAccelerators() {
+  qtui::BuildMenuBar(menuBar(), res::kMainMenu);
+  // The recent-file items beyond the listed files stay out of the menu; with
+  // no file listed the first one shows its placeholder text, disabled.
+  if (QAction* first = qtui::FindCommandAction(menuBar(), ui::ID_FILE_MRU_FILE1)) {
+    if (QMenu* fileMenu = qobject_cast<QMenu*>(first->parent())) {
+      connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+        const CSorrelinApp* app = CSorrelinApp::Current();
+        const int listed = app ? int(app->m_recentFiles.Entries().size()) : 0;
+        for (int i = 0; i < 4; ++i) {
+          if (QAction* a = qtui::FindCommandAction(menuBar(), ui::ID_FILE_MRU_FILE1 + i))
+            a->setVisible(i == 0 || i < listed);
+        }
+        if (listed == 0) {
+          if (QAction* a = qtui::FindCommandAction(menuBar(), ui::ID_FILE_MRU_FILE1))
+            a->setText(QStringLiteral("最近使ったファイル"));
+        }
+      });
+    }
+  }
+  qtui::InstallAccelerators(this, res::kMainAccelerators);
+  m_updater.Watch(m_wndToolBar);
+  m_updater.Watch(this);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -226,22 +249,22 @@ void CMainFrame::CreateStatusBar() {
   m_wndStatusBar->setAllowedAreas(Qt::BottomDockWidgetArea);
 
   auto* bar = new QWidget(m_wndStatusBar);
-  bar->setFont(BarFont());
-  const int height = ui::DluToPixelsY(12);
+  bar->setFont(DialogFont(9));
+  const int height = ui::DluToPixelsY(res::kStatusBarTemplate.rect.cy);
   bar->setFixedHeight(height);
   bar->setMinimumWidth(0);
 
   // The position text lies under the progress bar, so it is made first.
   m_positionText = new QLabel(bar);
-  PlaceControl(m_positionText, 9, 1, 768, 8);
+  PlaceControl(m_positionText, res::kStatusBarTemplate, res::IDC_POSITION_TEXT);
   m_progress = new QProgressBar(bar);
-  PlaceControl(m_progress, 6, 0, 146, 12);
+  PlaceControl(m_progress, res::kStatusBarTemplate, res::IDC_PROGRESS);
   m_progress->setTextVisible(false);
   m_progress->setRange(m_progressModel.Low(), m_progressModel.High());
   m_progress->setValue(m_progressModel.Pos());
   m_progress->hide();
   m_operationText = new QLabel(bar);
-  PlaceControl(m_operationText, 451, 2, 326, 8);
+  PlaceControl(m_operationText, res::kStatusBarTemplate, res::IDC_OPERATION_TEXT);
   m_operationText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_positionText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -257,12 +280,12 @@ void CMainFrame::CreateHistoryBar() {
   m_wndHistoryBar->setAllowedAreas(Qt::LeftDockWidgetArea);
 
   auto* bar = new QWidget(m_wndHistoryBar);
-  bar->setFont(BarFont());
-  bar->setFixedWidth(ui::DluToPixelsX(146));
+  bar->setFont(DialogFont(9));
+  bar->setFixedWidth(ui::DluToPixelsX(res::kHistoryBarTemplate.rect.cx));
   bar->setMinimumHeight(0);
   m_historyList = new QListWidget(bar);
   m_historyList->setObjectName(QStringLiteral("IDC_HISTORY_LIST"));
-  PlaceControl(m_historyList, 7, 7, 132, 215);
+  PlaceControl(m_historyList, res::kHistoryBarTemplate, res::IDC_HISTORY_LIST);
   m_historyList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_historyList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Shows its lines and selection but takes no input.
@@ -486,7 +509,7 @@ void CMainFrame::SetProgressPos(int position) {
   m_progress->setValue(m_progressModel.Pos());
 }
 
-int CMainFrame::GetProgressPos() const { return m_progressModel.Pos(); }
+int CMainFrame::GetProgressPos() { return m_progressModel.Pos(); }
 
 void CMainFrame::SetOperationText(const std::string& text) { m_operationText->setText(FromUtf8(text)); }
 
@@ -496,7 +519,7 @@ void CMainFrame::ShowProgress() {
   m_progress->show();
 }
 
-bool CMainFrame::IsProgressVisible() const { return m_progress->isVisible(); }
+bool CMainFrame::IsProgressVisible() { return m_progress->isVisible(); }
 
 void CMainFrame::ShowTilePosition() {
   const int rows = g_pDoc ? g_pDoc->m_nTileRows : 0;

@@ -12,6 +12,8 @@
 
 #include "platform/core/Types.h"
 #include "platform/ui/Commands.h"
+#include "platform/qt/CommandUi.h"
+#include "platform/qt/QtHost.h"
 #include "platform/ui/ProgressModel.h"
 
 class QDockWidget;
@@ -22,7 +24,7 @@ class QSplitter;
 class QToolBar;
 class ViewPane;
 
-class CMainFrame : public QMainWindow, public ui::CommandTarget {
+class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::ProgressSink {
   Q_OBJECT
 
  public:
@@ -64,12 +66,12 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   void OnNextPane(bool previous);
 
   // ---- progress and status (status bar)
-  void SetProgressRange(int low, int high);
-  void SetProgressPos(int position);
-  int GetProgressPos() const;
-  void SetOperationText(const std::string& text);
-  void ShowProgress();
-  bool IsProgressVisible() const;
+  void SetProgressRange(int low, int high) override;
+  void SetProgressPos(int position) override;
+  int GetProgressPos() override;
+  void SetOperationText(const std::string& text) override;
+  void ShowProgress() override;
+  bool IsProgressVisible() override;
   void ShowTilePosition();
 
   // ---- history list, with list-box semantics: an insertion index past the
@@ -133,6 +135,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   void CreateToolBar();
   void CreateStatusBar();
   void CreateHistoryBar();
+  void CreateMenuAndAccelerators();
   void BindCommands();
   void ResizeHistoryList();
   void UpdateComposeDirectionUI(ui::CmdUI& cmd, int direction) const;
@@ -143,6 +146,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget {
   void OnFocusChanged(QWidget* old, QWidget* now);
 
   ui::ProgressModel m_progressModel;
+  qtui::IdleUpdater m_updater{this};
   ViewPane* m_pActiveView = nullptr;
   int m_nSplitType = 12;
   // Lines at the top of the history list that are not undo steps.

@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QScreen>
 
+#include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/ShellRegistration.h"
 #include "model/document/CSorrelinDoc.h"
+#include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/ShellResources.h"
 #include "views/CCenterView.h"
@@ -153,15 +157,30 @@ CSorrelinDoc* CSorrelinApp::OpenDocumentFile(const std::string& path) {
   return m_pDocument;
 }
 
-void CSorrelinApp::OnFileOpen() {}
+void CSorrelinApp::OnFileOpen() {
+  // The document type's filter, then all files.
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::FileOpen;
+  request.filter = "Sorrel ﾌｧｲﾙ (*.srl)|*.srl|すべてのファイル (*.*)|*.*||";
+  request.flags = ui::kFileMustExist | ui::kHideReadOnly;
+  if (ui::ChooseFile(request) != ui::IDOK) return;
+  OpenDocumentFile(request.path);
+}
 
-void CSorrelinApp::OnFilePrintSetup() {}
+void CSorrelinApp::OnFilePrintSetup() {
+  QPrinter printer;
+  QPageSetupDialog dialog(&printer, m_pMainWnd);
+  dialog.exec();
+}
 
 void CSorrelinApp::OnAppExit() {
   if (m_pMainWnd) m_pMainWnd->close();
 }
 
-void CSorrelinApp::OnAppAbout() {}
+void CSorrelinApp::OnAppAbout() {
+  CAboutDlg dialog(m_pMainWnd);
+  dialog.DoModal();
+}
 
 void CSorrelinApp::OnUpdateRecentFiles(ui::CmdUI& cmd) {
   const std::size_t index = cmd.m_nID - ui::ID_FILE_MRU_FILE1;

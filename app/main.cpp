@@ -1,13 +1,16 @@
-// The program's entry point: the application object starts up, the message
-// loop runs until the frame closes, then the application shuts down.
+// The program's entry point: the platform services are installed, the
+// application object starts up, the message loop runs until the frame
+// closes, then the application shuts down.
 #include <QApplication>
 
 #include "app/CSorrelinApp.h"
+#include "platform/qt/QtPlatform.h"
 
 CSorrelinApp theApp;
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  qtui::Platform platform;
   if (!theApp.InitInstance(QCoreApplication::arguments())) return theApp.ExitInstance(1);
   return theApp.ExitInstance(application.exec());
 }

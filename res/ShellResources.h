@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "res/ResourceFormat.h"
 
 namespace res {
 
@@ -59,5 +60,15 @@ constexpr UINT ID_VIEW_STATUSBAR_SHOW = 32978;
 constexpr UINT ID_VIEW_HISTORY_SHOW = 32979;
 // The composition tools 1 to 9, in the order of their values.
 constexpr UINT kComposeToolIds[9] = {32826, 32827, 32828, 32829, 32889, 32888, 32894, 32891, 32892};
+
+// The main menu, accelerators and toolbar of the frame (resource 128 and
+// toolbar 220), the status bar (128) and history bar (163) templates and the
+// about box (100).
+extern const Menu kMainMenu;
+extern const AcceleratorTable kMainAccelerators;
+extern const Toolbar kMainToolbar;
+extern const DialogTemplate kStatusBarTemplate;
+extern const DialogTemplate kHistoryBarTemplate;
+extern const DialogTemplate kAboutTemplate;
 
 }  // namespace res

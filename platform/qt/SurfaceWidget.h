@@ -106,6 +106,12 @@ class SurfaceWidget : public QWidget {
   // to repaint it. Null means the whole client area.
   void Flush(const CRect* rect = nullptr);
 
+  // Mouse capture: while held, the widget receives every mouse event, also
+  // outside its area.
+  void SetCapture();
+  void ReleaseCapture();
+  bool HasCapture() const { return captured_; }
+
   // A Qt key code as a virtual-key code (0 when it has none).
   static UINT VirtualKey(int qtKey);
 
@@ -120,6 +126,7 @@ class SurfaceWidget : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   static UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
@@ -128,4 +135,5 @@ class SurfaceWidget : public QWidget {
   Surface surface_;
   InvalidArea invalid_;
   COLORREF background_ = RGB(255, 255, 255);
+  bool captured_ = false;
 };

@@ -16,15 +16,14 @@ namespace {
 
 enum class Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
 
-// The offset of every phase 0 .. pitch - 1. An offset beyond +-255 moves
-// every byte to the same limit as +-255 does, so offsets are held there and
-// fit in 16 bits.
-std::vector<short> PhaseOffsets(int pitch, double depth) {
-  std::vector<short> offsets(static_cast<std::size_t>(pitch));
+// The offset of every phase 0 .. pitch - 1.
+std::vector<int> PhaseOffsets(int pitch, double depth) {
+  std::vector<int> offsets(static_cast<std::size_t>(pitch));
   const int half = pitch / 2;
   for (int phase = 0; phase < pitch; ++phase) {
-    const double k = static_cast<double>(phase - half) * depth;
-    offsets[phase] = static_cast<short>(std::clamp(std::trunc(k), -255.0, 255.0));
+    // Beyond +-255 an offset moves every byte to the same limit as +-255.
+    const double k = std::trunc(static_cast<double>(phase - half) * depth);
+    offsets[phase] = static_cast<int>(std::clamp(k, -255.0, 255.0));
   }
   return offsets;
 }
@@ -32,23 +31,28 @@ std::vector<short> PhaseOffsets(int pitch, double depth) {
 // One pass of one form from basePixels into target (pixels, or basePixels
 // itself for the first pass of the two-direction forms).
 void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth) {
-  const std::vector<short> offsets = PhaseOffsets(pitch, depth);
+  const std::vector<int> offsets = PhaseOffsets(pitch, depth);
   const int width = img.width;
   const long long rowBytes = static_cast<long long>(width) * 3;
 
   // For the column-dependent forms the offsets of a row are a window into
   // one strip of width + pitch pixels, each offset repeated for the three
-  // channels: row y starts at pixel y mod pitch (left diagonal), or at
-  // pitch - y mod pitch (right diagonal), of the strip.
-  std::vector<short> strip;
+  // channels and split into the amounts to add and to subtract: row y starts
+  // at pixel y mod pitch (left diagonal), or pitch - y mod pitch (right
+  // diagonal), of the strip.
+  std::vector<BYTE> up, down;
   if (form != Form::Horizontal) {
     const long long length = static_cast<long long>(width) + pitch;
-    strip.resize(static_cast<std::size_t>(length * 3));
+    up.resize(static_cast<std::size_t>(length * 3));
+    down.resize(up.size());
     for (long long j = 0; j < length; ++j) {
-      long long phase = j;                                     // vertical, left diagonal
+      long long phase = j;  // vertical, left diagonal
       if (form == Form::RightDiagonal) phase = width - 1 + pitch - j;  // >= 0 for j < length
-      const short k = offsets[static_cast<std::size_t>(phase % pitch)];
-      strip[j * 3] = strip[j * 3 + 1] = strip[j * 3 + 2] = k;
+      const engine::SplitOffset k(offsets[static_cast<std::size_t>(phase % pitch)]);
+      for (int c = 0; c < 3; ++c) {
+        up[j * 3 + c] = k.up;
+        down[j * 3 + c] = k.down;
+      }
     }
   }
 
@@ -57,14 +61,13 @@ void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth)
     BYTE* out = engine::RowOf(target, img, y);
     if (form == Form::Horizontal) {
       const int k = offsets[static_cast<std::size_t>((img.height - 1 - y) % pitch)];
-      for (long long i = 0; i < rowBytes; ++i) out[i] = engine::ClampAdd(in[i], k);
+      engine::AddOffsetClamped(in, out, k, rowBytes);
       return;
     }
     long long start = 0;
     if (form == Form::LeftDiagonal) start = y % pitch;
     if (form == Form::RightDiagonal) start = pitch - y % pitch;
-    const short* k = strip.data() + start * 3;
-    for (long long i = 0; i < rowBytes; ++i) out[i] = engine::ClampAdd(in[i], k[i]);
+    engine::AddOffsetsClamped(in, out, up.data() + start * 3, down.data() + start * 3, rowBytes);
   });
 }
 

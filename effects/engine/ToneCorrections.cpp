@@ -12,7 +12,7 @@ using engine::ByteTable;
 
 namespace {
 
-// Applies one table to the whole row (all three bytes of every pixel).
+// Applies one table to every byte of every pixel, base to pixels.
 void MapAllRows(CQvImage& img, const ByteTable& table) {
   const long long rowBytes = static_cast<long long>(img.width) * 3;
   engine::RunRows(img, [&](int y) {
@@ -62,15 +62,11 @@ void CQvImage::CorrectGamma(double red, double green, double blue) {
     return engine::MakeByteTable(
         [&](int v) { return ByteRule(std::pow(v * (1.0 / 255.0), exponent) * 255.0); });
   };
-  const ByteTable tables[3] = {gammaTable(blue), gammaTable(green), gammaTable(red)};
+  const ByteTable blueTable = gammaTable(blue), greenTable = gammaTable(green),
+                  redTable = gammaTable(red);
   engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      out[0] = tables[0][in[0]];
-      out[1] = tables[1][in[1]];
-      out[2] = tables[2][in[2]];
-    }
+    engine::MapBgr(engine::RowOf(basePixels, *this, y), engine::RowOf(pixels, *this, y), width,
+                   blueTable, greenTable, redTable);
   });
 }
 
@@ -80,7 +76,12 @@ void CQvImage::Invert() {
   engine::RunRows(*this, [&](int y) {
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
-    for (long long i = 0; i < rowBytes; ++i) out[i] = static_cast<BYTE>(255 - in[i]);
+    engine::ForByteBlocks(
+        in, out, rowBytes,
+        [](const BYTE* __restrict a, BYTE* __restrict b, long long) {
+          for (int j = 0; j < 16; ++j) b[j] = static_cast<BYTE>(255 - a[j]);
+        },
+        [](BYTE v, long long) { return static_cast<BYTE>(255 - v); });
   });
 }
 

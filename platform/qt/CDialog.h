@@ -163,6 +163,10 @@ class CDialog : public QDialog, public ui::DialogControls {
   void OnChanged(int id, std::function<void()> handler);
   void OnReleased(int id, std::function<void()> handler);
 
+  // The dialog's Enter and Escape keys and its close box: OK and Cancel.
+  void accept() override;
+  void reject() override;
+
   // ---- mouse capture (the dialog drags while it holds it) ----
   void SetCapture();
   void ReleaseCapture();
@@ -181,8 +185,6 @@ class CDialog : public QDialog, public ui::DialogControls {
   // kind. A dialog may override it to put its own widget in place.
   virtual QWidget* CreateControl(const res::Control& control);
 
-  void accept() override;
-  void reject() override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

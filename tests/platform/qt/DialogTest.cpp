@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTimer>
+
+#include "platform/qt/CDialog.h"
+#include "platform/ui/TestHost.h"
+
+namespace {
+
+const res::DialogTemplate kTemplate = {
+    4242, "テスト", {0, 0, 191, 69}, res::DS_MODALFRAME,
+    {
+        {1066, res::Trackbar, res::TBS_BOTH | res::WS_TABSTOP, "", {7, 7, 100, 15}},
+        {1055, res::Edit, res::ES_READONLY | res::ES_RIGHT | res::WS_BORDER, "", {110, 7, 20, 12}},
+        {1100, res::CheckBox, res::WS_TABSTOP, "プレビュー", {7, 25, 60, 10}},
+        {1059, res::RadioButton, res::WS_GROUP | res::WS_TABSTOP, "光沢あり", {7, 38, 50, 10}},
+        {1060, res::RadioButton, 0, "光沢なし", {60, 38, 50, 10}},
+        {1182, res::Edit, res::WS_GROUP | res::WS_BORDER | res::WS_TABSTOP, "", {7, 50, 40, 12}},
+        {1186, res::Progress, res::PBS_SMOOTH | res::WS_HIDDEN, "", {50, 50, 60, 8}},
+        {1, res::PushButton, res::BS_DEFAULT | res::WS_GROUP, "OK", {134, 7, 50, 14}},
+        {2, res::PushButton, 0, "ｷｬﾝｾﾙ", {134, 24, 50, 14}},
+    }};
+
+class TestDlg : public CDialog {
+ public:
+  TestDlg() : CDialog(kTemplate) {
+    OnChanged(1066, [this] { SetDlgItemInt(1055, GetTrackbarPos(1066)); });
+  }
+  int m_nAmount = 0;
+  int m_bPreview = 0;
+  int m_nGloss = -1;
+  int m_nWeight = 7;
+  int initCalls = 0;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    ++initCalls;
+    SetTrackbarRange(1066, 1, 50);
+    SetTrackbarPos(1066, 10);
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Slider(pDX, 1066, m_nAmount);
+    DDX_Check(pDX, 1100, m_bPreview);
+    DDX_Radio(pDX, 1059, m_nGloss);
+    DDX_Text(pDX, 1182, m_nWeight);
+    DDV_MinMaxInt(pDX, m_nWeight, 1, 3200);
+  }
+};
+
+}  // namespace
+
+TEST(Dialog, TemplateInDialogUnitsWithFixedBaseUnits) {
+  TestDlg dlg;
+  ui::ScopedResponder answer([&](ui::ModalRequest& q) {
+    EXPECT_EQ(q.templateId, 4242);
+    EXPECT_EQ(dlg.size(), QSize(287, 104));  // 191 x 69 dialog units
+    EXPECT_EQ(dlg.GetControlRect(1), CRect(201, 11, 276, 32));
+    EXPECT_EQ(dlg.GetControlRect(1066), CRect(11, 11, 161, 34));  // 15 DLU high: 22.5 -> 23
+    EXPECT_EQ(dlg.GetDlgItem(4711), nullptr);
+    EXPECT_FALSE(dlg.GetDlgItem(1186)->isVisibleTo(&dlg));  // created hidden
+    EXPECT_EQ(dlg.GetWindowText(), "テスト");
+    return ui::IDCANCEL;
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.GetDlgItem(1), nullptr);  // controls live only while it runs
+}
+
+TEST(Dialog, ResponderSetsControlsAndOkExchangesThem) {
+  TestDlg dlg;
+  ui::ScopedResponder answer([](ui::ModalRequest& q) {
+    ui::DialogControls& c = *q.dialog;
+    EXPECT_EQ(c.GetTrackbarPos(1066), 10);
+    EXPECT_EQ(c.GetDlgItemText(1055), "10");  // the value box follows the slider
+    EXPECT_EQ(c.GetDlgItemText(1182), "7");   // exchanged into the edit at start
+    EXPECT_EQ(c.IsDlgButtonChecked(1059) + c.IsDlgButtonChecked(1060), 0);  // -1: none
+    c.SetTrackbarPos(1066, 99);  // beyond the range: the slider keeps 50
+    c.CheckDlgButton(1100, 1);
+    c.ClickDlgButton(1059);
+    c.ClickDlgButton(1060);  // same group: 1059 goes out
+    c.SetDlgItemText(1182, " 3200 ");
+    return ui::IDOK;
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(dlg.m_nAmount, 50);
+  EXPECT_EQ(dlg.m_bPreview, 1);
+  EXPECT_EQ(dlg.m_nGloss, 1);
+  EXPECT_EQ(dlg.m_nWeight, 3200);
+  EXPECT_EQ(dlg.initCalls, 1);
+}
+
+TEST(Dialog, RefusedEntriesKeepTheDialogOpen) {
+  ui::TestHost host;
+  TestDlg dlg;
+  const char* entries[] = {"0", "12x", "3201"};
+  ui::ScopedResponder answer([&](ui::ModalRequest& q) {
+    if (q.kind == ui::ModalKind::MessageBox) return ui::kNotAnswered;
+    if (q.attempt < 3) {
+      q.dialog->SetDlgItemText(1182, entries[q.attempt]);
+      return ui::IDOK;
+    }
+    return ui::IDCANCEL;
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[0].text, "1 から 3200 までの整数を入力してください。");
+  EXPECT_EQ(host.messages[1].text, "整数を入力してください。");
+  EXPECT_EQ(host.messages[2].text, "1 から 3200 までの整数を入力してください。");
+}
+
+TEST(Dialog, RealModalLoopEndsWithItsButtons) {
+  TestDlg dlg;
+  dlg.m_nGloss = 0;
+  QTimer::singleShot(0, &dlg, [&] {
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1059), 1);
+    dlg.ClickDlgButton(1);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_EQ(dlg.m_nAmount, 10);
+  // Again: a second run rebuilds the controls and initialises them anew.
+  QTimer::singleShot(0, &dlg, [&] { dlg.reject(); });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(dlg.initCalls, 2);
+}
+
+TEST(Dialog, ModelessCreateShowAndDestroy) {
+  res::DialogTemplate visible = kTemplate;
+  visible.style |= res::DS_VISIBLE;
+  CDialog dlg(visible);
+  int clicks = 0;
+  dlg.OnClicked(2, [&] { ++clicks; });  // a bound click replaces the default cancel
+  EXPECT_TRUE(dlg.Create());
+  EXPECT_FALSE(dlg.Create());
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.ClickDlgButton(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.DestroyWindow());
+  EXPECT_FALSE(dlg.IsCreated());
+  EXPECT_EQ(dlg.GetDlgItem(1066), nullptr);
+}
+
+TEST(Dialog, SliderReleaseAndJapaneseFont) {
+  TestDlg dlg;
+  int released = 0;
+  dlg.OnReleased(1066, [&] { ++released; });
+  dlg.Create();
+  auto* slider = dlg.GetDlgItemAs<QSlider>(1066);
+  ASSERT_NE(slider, nullptr);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(slider, &release);
+  QApplication::processEvents();
+  EXPECT_EQ(released, 1);
+
+  if (QFontDatabase::families().contains("Noto Sans CJK JP")) {
+    EXPECT_EQ(DialogFont().families().front(), "Noto Sans CJK JP");
+    EXPECT_EQ(dlg.font().pointSize(), 9);
+  }
+  dlg.DestroyWindow();
+}

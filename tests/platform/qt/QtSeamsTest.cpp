@@ -1,0 +1,157 @@
+// The Qt side of the seams: host, profile, timers, choosers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/qt/QtHost.h"
+#include "platform/qt/QtProfile.h"
+#include "platform/qt/QtTimers.h"
+#include "platform/ui/Modal.h"
+
+TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
+  qtui::QtHost host;
+  {
+    ui::ScopedResponder answer([](ui::ModalRequest& q) {
+      EXPECT_EQ(q.text, "最新状態です。やり直せません。");
+      return ui::IDOK;
+    });
+    EXPECT_EQ(ui::host().MessageBox("最新状態です。やり直せません。"), ui::IDOK);
+  }
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons()) texts << b->text();
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == "いいえ(&N)") b->click();
+    }
+  });
+  EXPECT_EQ(ui::host().MessageBox("上書きしますか?", ui::MB_YESNO | ui::MB_ICONQUESTION), ui::IDNO);
+  texts.sort();
+  EXPECT_EQ(texts, (QStringList{"いいえ(&N)", "はい(&Y)"}));
+}
+
+TEST(QtHost, PumpProcessesEventsAtMostOncePerInterval) {
+  qtui::QtHost host;
+  bool delivered = false;
+  QTimer::singleShot(0, [&] { delivered = true; });
+  host.PumpMessages();  // the first call pumps
+  EXPECT_TRUE(delivered);
+  EXPECT_EQ(host.PumpsProcessed(), 1);
+
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 2000000; ++i) host.PumpMessages();
+  const long long allowed = clock.elapsed() / 30 + 2;
+  EXPECT_LE(host.PumpsProcessed(), allowed);
+
+  // Once the interval has passed, pending work runs on the next call.
+  delivered = false;
+  QTimer::singleShot(0, [&] { delivered = true; });
+  QTest::qSleep(40);
+  host.PumpMessages();
+  EXPECT_TRUE(delivered);
+}
+
+TEST(QtHost, WaitCursorFrameProgressAndProcessingFlag) {
+  qtui::QtHost host;
+  host.BeginWaitCursor();
+  host.BeginWaitCursor();
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  host.EndWaitCursor();
+  host.EndWaitCursor();
+  host.EndWaitCursor();  // unbalanced end is ignored
+  EXPECT_EQ(host.WaitCursorDepth(), 0);
+  QTest::qWait(150);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  QWidget frame;
+  host.SetFrameWindow(&frame);
+  host.EnableFrame(false);
+  EXPECT_FALSE(frame.isEnabled());
+  host.EnableFrame(true);
+  EXPECT_TRUE(frame.isEnabled());
+
+  // Until the frame registers its status bar, progress stays in memory.
+  host.SetProgressRange(0, 10);
+  host.SetProgressPos(25);
+  EXPECT_EQ(host.GetProgressPos(), 10);
+  struct Sink : qtui::ProgressSink {
+    int low = -1, high = -1, pos = 0;
+    bool shown = false;
+    std::string text;
+    void SetProgressRange(int l, int h) override { low = l; high = h; }
+    void SetProgressPos(int p) override { pos = p; }
+    int GetProgressPos() override { return pos; }
+    void ShowProgress() override { shown = true; }
+    bool IsProgressVisible() override { return shown; }
+    void SetOperationText(const std::string& t) override { text = t; }
+  } sink;
+  host.SetProgressSink(&sink);
+  host.SetProgressRange(0, 200);
+  host.SetProgressPos(3);
+  host.ShowProgress();
+  host.SetOperationText("ぼかし");
+  EXPECT_EQ(sink.high, 200);
+  EXPECT_EQ(host.GetProgressPos(), 3);
+  EXPECT_TRUE(host.IsProgressVisible());
+  EXPECT_EQ(sink.text, "ぼかし");
+
+  EXPECT_TRUE(host.IsProcessing());
+  bool busy = false;
+  host.SetProcessingQuery([&] { return busy; });
+  EXPECT_FALSE(host.IsProcessing());
+}
+
+TEST(QtProfile, IniFileRoundTripAndDefaults) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("TessalyWorks/Zanthorp.conf");
+  {
+    qtui::QtProfile profile(path);
+    EXPECT_EQ(&ui::profile(), &profile);
+    EXPECT_EQ(ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10), 10);
+    EXPECT_EQ(ui::GetProfileString("frame", "missing", "既定"), "既定");
+    EXPECT_TRUE(ui::WriteProfileInt("color", "back_color", 0x00FFFFFF));
+    EXPECT_TRUE(ui::WriteProfileInt("counter", "temp_file", -1));
+    EXPECT_TRUE(ui::WriteProfileString("view", "sFit", "FALSE"));
+    EXPECT_TRUE(ui::WriteProfileString("spray", "名前", "ぼかし, 強"));
+  }
+  EXPECT_EQ(ui::InstalledProfile(), nullptr);  // handed back on destruction
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains("[color]")) << text.toStdString();
+  EXPECT_TRUE(text.contains("back_color=16777215")) << text.toStdString();
+
+  qtui::QtProfile again(path);
+  EXPECT_EQ(ui::GetProfileInt("color", "back_color", 0), 0x00FFFFFF);
+  EXPECT_EQ(ui::GetProfileInt("counter", "temp_file", 0), -1);
+  EXPECT_EQ(ui::GetProfileString("view", "sFit", ""), "FALSE");
+  EXPECT_EQ(ui::GetProfileInt("view", "sFit", 5), 5);
+  EXPECT_EQ(ui::GetProfileString("spray", "名前", ""), "ぼかし, 強");
+  EXPECT_TRUE(qtui::QtProfile::DefaultPath().endsWith("/TessalyWorks/Zanthorp.conf"));
+}
+
+TEST(QtTimers, FireOnTheEventLoopUntilKilled) {
+  qtui::QtTimers timers;
+  int owner = 0;
+  int ticks = 0;
+  ui::timers().SetTimer(&owner, 1, 5, [&] {
+    if (++ticks == 3) ui::timers().KillTimer(&owner, 1);
+  });
+  EXPECT_TRUE(ui::timers().IsTimerActive(&owner, 1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_FALSE(ui::timers().IsTimerActive(&owner, 1));
+}

@@ -86,6 +86,7 @@ void CombineSpans(const int* a, std::size_t aCount, const int* b, std::size_t bC
 CRgn::Builder::Builder(CRgn& target) : target_(target) {
   target_.bands_.clear();
   target_.xs_.clear();
+  target_.rowIndex_.clear();
   target_.created_ = true;
 }
 
@@ -126,6 +127,19 @@ void CRgn::Builder::AddBand(int top, int bottom, const int* pairs, std::size_t s
 void CRgn::Builder::Finish() {
   target_.xs_.shrink_to_fit();
   target_.bands_.shrink_to_fit();
+  target_.BuildRowIndex();
+}
+
+void CRgn::BuildRowIndex() {
+  rowIndex_.clear();
+  if (bands_.empty()) return;
+  const long long rows = static_cast<long long>(bands_.back().bottom) - bands_.front().top;
+  if (rows > 8 * static_cast<long long>(bands_.size()) + 64) return;
+  rowIndex_.assign(static_cast<std::size_t>(rows), -1);
+  const int top = bands_.front().top;
+  for (std::size_t k = 0; k < bands_.size(); ++k)
+    for (int y = bands_[k].top; y < bands_[k].bottom; ++y)
+      rowIndex_[static_cast<std::size_t>(y - top)] = static_cast<std::int32_t>(k);
 }
 
 // ---- creation -------------------------------------------------------------------
@@ -224,6 +238,7 @@ BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   if (top > bottom) std::swap(top, bottom);
   const int pair[2] = {left, right};
   builder.AddBand(top, bottom, pair, 1);
+  builder.Finish();
   return TRUE;
 }
 
@@ -241,6 +256,7 @@ int CRgn::CopyRgn(const CRgn* other) {
   if (other != this) {
     bands_ = other->bands_;
     xs_ = other->xs_;
+    rowIndex_ = other->rowIndex_;
   }
   created_ = true;
   return Kind();
@@ -250,6 +266,7 @@ BOOL CRgn::DeleteObject() {
   const BOOL had = created_ ? TRUE : FALSE;
   bands_.clear();
   xs_.clear();
+  rowIndex_.clear();
   created_ = false;
   return had;
 }
@@ -325,6 +342,13 @@ int CRgn::OffsetRgn(int dx, int dy) {
 // ---- queries --------------------------------------------------------------------
 
 const CRgn::Band* CRgn::FindBand(int y) const {
+  if (bands_.empty()) return nullptr;
+  if (!rowIndex_.empty()) {
+    const long long row = static_cast<long long>(y) - bands_.front().top;
+    if (row < 0 || row >= static_cast<long long>(rowIndex_.size())) return nullptr;
+    const std::int32_t k = rowIndex_[static_cast<std::size_t>(row)];
+    return k < 0 ? nullptr : &bands_[static_cast<std::size_t>(k)];
+  }
   auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
                              [](int v, const Band& b) { return v < b.top; });
   if (it == bands_.begin()) return nullptr;

@@ -131,6 +131,7 @@ class CRgn {
     void AddRow(int y, const int* pairs, std::size_t spanCount);
     // The same spans for rows top to bottom - 1.
     void AddBand(int top, int bottom, const int* pairs, std::size_t spanCount);
+    // Completes the region (and its row table for fast PtInRegion).
     void Finish();
 
    private:
@@ -140,8 +141,13 @@ class CRgn {
 
  private:
   const Band* FindBand(int y) const;
+  void BuildRowIndex();
 
   std::vector<Band> bands_;
   std::vector<int> xs_;
+  // Band number per row from the first band's top (-1 for rows in no band),
+  // kept when the bands are dense enough that it costs little memory; else
+  // rows are found by binary search.
+  std::vector<std::int32_t> rowIndex_;
   bool created_ = false;
 };

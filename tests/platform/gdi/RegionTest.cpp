@@ -330,4 +330,18 @@ TEST(Region, CanonicalFormMakesEqualSetsEqual) {
   EXPECT_TRUE(ring.RectInRegion(CRect(6, 6, 8, 8)));
   EXPECT_EQ(ring.SpanCount(), 3 + 4 * 2 + 3);
   EXPECT_EQ(ring.PixelCount(), 100 - 16);
+
+  // Tall and sparse regions (rows found by search rather than by a row
+  // table) answer the same way, also after moving.
+  CRgn tall, far, both;
+  tall.CreateRectRgn(0, -1000000000, 10, 1000000000);
+  far.CreateRectRgn(100, 5000000, 110, 5000002);
+  both.CombineRgn(&tall, &far, RGN_OR);
+  both.OffsetRgn(1, -2);
+  const struct { int x, y; bool in; } probes[] = {
+      {1, -1000000002, true}, {1, -1000000003, false}, {10, 0, true},  {11, 0, false},
+      {101, 4999998, true},   {110, 4999999, true},    {111, 4999999, false},
+      {101, 5000000, false},  {1, 999999997, true},    {1, 999999998, false}};
+  for (const auto& p : probes) EXPECT_EQ(both.PtInRegion(p.x, p.y) != 0, p.in) << p.x << "," << p.y;
+  EXPECT_EQ(both.RowSpans(4999998).size(), 4u);
 }

@@ -1,0 +1,109 @@
+// Region costs on a full-size photograph (6000 x 4000): building the region
+// of a 100-point polygon, testing every pixel with PtInRegion, and walking it
+// by spans, next to one plain memory pass over the same buffer.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/ByteRule.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CRgn.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// A concave 100-point outline around the centre, radius alternating.
+std::vector<CPoint> Outline() {
+  std::vector<CPoint> pts;
+  for (int k = 0; k < 100; ++k) {
+    const double a = k * 2.0 * 3.14159265358979 / 100.0;
+    const double r = (k % 2 == 0) ? 1900.0 : 1300.0 + 300.0 * std::sin(3.0 * a);
+    pts.emplace_back(kWidth / 2 + static_cast<int>(r * 1.4 * std::cos(a)),
+                     kHeight / 2 + static_cast<int>(r * std::sin(a)));
+  }
+  return pts;
+}
+
+std::vector<BYTE>& Image() {
+  static std::vector<BYTE> image(static_cast<std::size_t>(RowStride(kWidth)) * kHeight, 100);
+  return image;
+}
+
+void BM_BuildRegion(benchmark::State& state) {
+  const std::vector<CPoint> pts = Outline();
+  for (auto _ : state) {
+    CRgn rgn;
+    rgn.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+    benchmark::DoNotOptimize(rgn.Bands().data());
+  }
+}
+BENCHMARK(BM_BuildRegion)->Unit(benchmark::kMillisecond);
+
+void BM_PtInRegionEveryPixel(benchmark::State& state) {
+  const std::vector<CPoint> pts = Outline();
+  CRgn rgn;
+  rgn.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+  std::vector<BYTE>& image = Image();
+  const long long stride = RowStride(kWidth);
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y) {
+      BYTE* row = image.data() + y * stride;
+      for (int x = 0; x < kWidth; ++x)
+        if (rgn.PtInRegion(x, y)) row[3 * x] ^= 0xFF;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * stride * kHeight);
+}
+BENCHMARK(BM_PtInRegionEveryPixel)->Unit(benchmark::kMillisecond);
+
+void BM_WalkSpans(benchmark::State& state) {
+  const std::vector<CPoint> pts = Outline();
+  CRgn rgn;
+  rgn.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+  std::vector<BYTE>& image = Image();
+  const long long stride = RowStride(kWidth);
+  for (auto _ : state) {
+    rgn.ForEachSpanIn(CRect(0, 0, kWidth, kHeight), [&](int y, int a, int b) {
+      BYTE* p = image.data() + y * stride + 3 * a;
+      for (int n = 3 * (b - a); n > 0; --n, ++p) *p ^= 0xFF;
+    });
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * stride * kHeight);
+}
+BENCHMARK(BM_WalkSpans)->Unit(benchmark::kMillisecond);
+
+// The floor: the same inversion over every byte of the image.
+void BM_OneMemoryPass(benchmark::State& state) {
+  std::vector<BYTE>& image = Image();
+  for (auto _ : state) {
+    for (BYTE& b : image) b ^= 0xFF;
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(image.size()));
+}
+BENCHMARK(BM_OneMemoryPass)->Unit(benchmark::kMillisecond);
+
+// Drawing the whole region through a device context (clip, ROP2 XOR).
+void BM_DeviceContextXorRegion(benchmark::State& state) {
+  const std::vector<CPoint> pts = Outline();
+  Surface surface(kWidth, kHeight);
+  CDC dc(&surface);
+  CBrush white(RGB(255, 255, 255));
+  dc.SelectObject(&white);
+  dc.SelectStockObject(NULL_PEN);
+  dc.SetROP2(R2_XORPEN);
+  for (auto _ : state) {
+    dc.Polygon(pts.data(), static_cast<int>(pts.size()));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DeviceContextXorRegion)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -81,13 +81,20 @@ struct LineWalk {
     xMajor = adx >= ady;
     len = xMajor ? adx : ady;
   }
+  // round(i * minor / len), halves away from the start; 128-bit only for
+  // lines too long for the 64-bit product.
+  i64 Minor(i64 i, i64 minor) const {
+    if (len < (i64{1} << 30)) return (2 * i * minor + len) / (2 * len);
+    using i128 = __int128;
+    return static_cast<i64>((2 * static_cast<i128>(i) * minor + len) / (2 * static_cast<i128>(len)));
+  }
   void At(i64 i, i64& x, i64& y) const {
     if (xMajor) {
       x = x0 + sx * i;
-      y = y0 + sy * ((2 * i * ady + len) / (2 * len));
+      y = y0 + sy * Minor(i, ady);
     } else {
       y = y0 + sy * i;
-      x = x0 + sx * ((2 * i * adx + len) / (2 * len));
+      x = x0 + sx * Minor(i, adx);
     }
   }
   // Steps whose major coordinate lies in [lo, hi).

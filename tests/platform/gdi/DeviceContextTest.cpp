@@ -84,6 +84,22 @@ TEST(DeviceContext, LinesLeaveOutTheirLastPixel) {
   }
 }
 
+TEST(DeviceContext, LongLinesAreClippedExactly) {
+  // A line across the whole coordinate range crosses the surface where the
+  // exact line does, and costs only the visible part.
+  Surface s(8, 8);
+  CDC dc(&s);
+  CPen pen(PS_SOLID, 1, kRed);
+  dc.SelectObject(&pen);
+  dc.MoveTo(-2000000000, -2000000000);
+  dc.LineTo(2000000000, 2000000000);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(s.GetPixel(k, k), kRed) << k;
+  dc.MoveTo(-2147483647, 3);
+  dc.LineTo(2147483647, 3);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(s.GetPixel(x, 3), kRed) << x;
+  EXPECT_EQ(s.GetPixel(1, 2), RGB(0, 0, 0));
+}
+
 TEST(DeviceContext, XorDrawingTwiceRestoresTheSurface) {
   Surface s(64, 48);
   Noise(s, 3);

@@ -27,6 +27,16 @@ std::vector<CPoint> Outline() {
   return pts;
 }
 
+const CRgn& Region() {
+  static const CRgn rgn = [] {
+    const std::vector<CPoint> pts = Outline();
+    CRgn r;
+    r.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+    return r;
+  }();
+  return rgn;
+}
+
 std::vector<BYTE>& Image() {
   static std::vector<BYTE> image(static_cast<std::size_t>(RowStride(kWidth)) * kHeight, 100);
   return image;
@@ -43,9 +53,7 @@ void BM_BuildRegion(benchmark::State& state) {
 BENCHMARK(BM_BuildRegion)->Unit(benchmark::kMillisecond);
 
 void BM_PtInRegionEveryPixel(benchmark::State& state) {
-  const std::vector<CPoint> pts = Outline();
-  CRgn rgn;
-  rgn.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+  const CRgn& rgn = Region();
   std::vector<BYTE>& image = Image();
   const long long stride = RowStride(kWidth);
   for (auto _ : state) {
@@ -61,9 +69,7 @@ void BM_PtInRegionEveryPixel(benchmark::State& state) {
 BENCHMARK(BM_PtInRegionEveryPixel)->Unit(benchmark::kMillisecond);
 
 void BM_WalkSpans(benchmark::State& state) {
-  const std::vector<CPoint> pts = Outline();
-  CRgn rgn;
-  rgn.CreatePolygonRgn(pts.data(), static_cast<int>(pts.size()), ALTERNATE);
+  const CRgn& rgn = Region();
   std::vector<BYTE>& image = Image();
   const long long stride = RowStride(kWidth);
   for (auto _ : state) {

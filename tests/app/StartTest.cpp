@@ -1,0 +1,28 @@
+// The built program starts on the offscreen platform, keeps running its
+// event loop, and ends when the session asks it to.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+TEST(Program, StartsAndClosesOffscreen) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // Keep the user's settings, and a running copy of the program, out of it.
+  env.insert("XDG_CONFIG_HOME", home.path());
+  env.insert("XDG_RUNTIME_DIR", home.path());
+  env.insert("XDG_DATA_HOME", home.path());
+  program.setProcessEnvironment(env);
+  program.start(QString(ZANTHORP_BUILD_DIR) + "/app/zanthorp", {});
+  ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+  // Still running after a second: the event loop is up and the frame shown.
+  EXPECT_FALSE(program.waitForFinished(1000));
+  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(5000));
+}

@@ -341,28 +341,12 @@ int CRgn::OffsetRgn(int dx, int dy) {
 
 // ---- queries --------------------------------------------------------------------
 
-const CRgn::Band* CRgn::FindBand(int y) const {
-  if (bands_.empty()) return nullptr;
-  if (!rowIndex_.empty()) {
-    const long long row = static_cast<long long>(y) - bands_.front().top;
-    if (row < 0 || row >= static_cast<long long>(rowIndex_.size())) return nullptr;
-    const std::int32_t k = rowIndex_[static_cast<std::size_t>(row)];
-    return k < 0 ? nullptr : &bands_[static_cast<std::size_t>(k)];
-  }
+const CRgn::Band* CRgn::SearchBand(int y) const {
   auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
                              [](int v, const Band& b) { return v < b.top; });
   if (it == bands_.begin()) return nullptr;
   --it;
   return y < it->bottom ? &*it : nullptr;
-}
-
-BOOL CRgn::PtInRegion(int x, int y) const {
-  const Band* band = FindBand(y);
-  if (band == nullptr) return FALSE;
-  const int* first = xs_.data() + band->spanBegin;
-  const int* last = xs_.data() + band->spanEnd;
-  // Inside when an odd number of span boundaries lie at or left of x.
-  return ((std::upper_bound(first, last, x) - first) & 1) ? TRUE : FALSE;
 }
 
 BOOL CRgn::RectInRegion(const CRect& rect) const {

@@ -11,6 +11,8 @@
 // not touching, equal adjacent rows merged), so equal pixel sets compare equal.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -74,8 +76,21 @@ class CRgn {
   int OffsetRgn(CPoint offset) { return OffsetRgn(offset.x, offset.y); }
 
   // ---- queries -------------------------------------------------------------
-  // O(log bands + log spans of the row).
-  BOOL PtInRegion(int x, int y) const;
+  // O(log spans of the row) with the row table, else O(log bands) more.
+  BOOL PtInRegion(int x, int y) const {
+    const Band* band = FindBand(y);
+    if (band == nullptr) return FALSE;
+    // Inside when an odd number of span boundaries lie at or left of x.
+    const int* first = xs_.data() + band->spanBegin;
+    const int* last = xs_.data() + band->spanEnd;
+    std::size_t below = 0;
+    if (last - first <= 8) {
+      while (first + below < last && first[below] <= x) ++below;
+    } else {
+      below = static_cast<std::size_t>(std::upper_bound(first, last, x) - first);
+    }
+    return (below & 1) ? TRUE : FALSE;
+  }
   BOOL PtInRegion(CPoint p) const { return PtInRegion(p.x, p.y); }
   // Does any pixel of rect lie in the region?
   BOOL RectInRegion(const CRect& rect) const;
@@ -140,7 +155,17 @@ class CRgn {
   };
 
  private:
-  const Band* FindBand(int y) const;
+  const Band* FindBand(int y) const {
+    if (bands_.empty()) return nullptr;
+    if (!rowIndex_.empty()) {
+      const long long row = static_cast<long long>(y) - bands_.front().top;
+      if (row < 0 || row >= static_cast<long long>(rowIndex_.size())) return nullptr;
+      const std::int32_t k = rowIndex_[static_cast<std::size_t>(row)];
+      return k < 0 ? nullptr : &bands_[static_cast<std::size_t>(k)];
+    }
+    return SearchBand(y);
+  }
+  const Band* SearchBand(int y) const;
   void BuildRowIndex();
 
   std::vector<Band> bands_;

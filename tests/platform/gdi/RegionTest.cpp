@@ -344,4 +344,15 @@ TEST(Region, CanonicalFormMakesEqualSetsEqual) {
       {101, 5000000, false},  {1, 999999997, true},    {1, 999999998, false}};
   for (const auto& p : probes) EXPECT_EQ(both.PtInRegion(p.x, p.y) != 0, p.in) << p.x << "," << p.y;
   EXPECT_EQ(both.RowSpans(4999998).size(), 4u);
+
+  // A comb with many spans on one row: teeth at 0..2, 5..7, ..., 35..37.
+  CRgn comb;
+  comb.CreateEmpty();
+  for (int k = 0; k < 8; ++k) {
+    CRgn tooth;
+    tooth.CreateRectRgn(5 * k, 0, 5 * k + 3, 4);
+    comb.CombineRgn(&comb, &tooth, RGN_OR);
+  }
+  ASSERT_EQ(comb.RowSpans(2).size(), 16u);
+  for (int x = -2; x < 42; ++x) EXPECT_EQ(comb.PtInRegion(x, 2) != 0, x >= 0 && x < 40 && x % 5 < 3) << x;
 }

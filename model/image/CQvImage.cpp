@@ -1,6 +1,7 @@
 // Core of the image: construction, layer copies and frees, the composite.
 #include "model/image/CQvImage.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -124,6 +125,24 @@ void CQvImage::LightenOver() {
   overChanged = 1;
 }
 
+// One row of the composite. The weighted sum is at most 255 x 255, so it fits
+// 16 bits, and the loop runs on the vector units (built for AVX2 and for the
+// baseline, the better one chosen at load).
+#pragma GCC push_options
+#pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
+namespace {
+__attribute__((target_clones("avx2", "default")))
+void ComposeRow(const BYTE* __restrict b, const BYTE* __restrict o, const BYTE* __restrict m,
+                BYTE* __restrict out, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint16_t mask = m[i];
+    const uint16_t sum = static_cast<uint16_t>(b[i] * (255 - mask) + o[i] * mask);
+    out[i] = static_cast<BYTE>(sum / 255);
+  }
+}
+}  // namespace
+#pragma GCC pop_options
+
 void CQvImage::Compose() {
   // Needs all three input layers; without them there is nothing to compose.
   if (!basePixels || !overPixels || !maskPixels) return;
@@ -136,11 +155,7 @@ void CQvImage::Compose() {
     const BYTE* b = basePixels + off;
     const BYTE* o = overPixels + off;
     const BYTE* m = maskPixels + off;
-    BYTE* out = pixels + off;
-    for (int i = 0; i < rowBytes; ++i) {
-      const unsigned mask = m[i];
-      out[i] = static_cast<BYTE>((b[i] * (255u - mask) + o[i] * mask) / 255u);
-    }
+    ComposeRow(b, o, m, pixels + off, rowBytes);
   }
 }
 

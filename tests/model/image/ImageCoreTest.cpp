@@ -9,6 +9,7 @@
 namespace {
 
 void FillLayer(CQvImage& img, BYTE*& layer, BYTE value) {
+  CQvImage::FreeLayer(layer);
   layer = img.AllocLayer(false);
   std::memset(layer, value, static_cast<size_t>(img.LayerBytes()));
 }
@@ -98,4 +99,42 @@ TEST(ImageCore, LightenOverRunsTheRowFrame) {
   EXPECT_EQ(host.GetProgressPos(), 3);
   EXPECT_EQ(host.waitCursorDepth, 0);
   EXPECT_FALSE(host.frameEnabled);
+}
+
+TEST(ImageCore, ComposeMatchesTheFormulaForEveryMaskWeight) {
+  ui::TestHost host;
+  // 256 x 256 pixels: base, over and mask bytes run through all combinations
+  // of one byte against the others.
+  CQvImage img(256, 256, 0, 0, 0);
+  FillLayer(img, img.overPixels, 0);
+  FillLayer(img, img.maskPixels, 0);
+  const long long stride = img.Stride();
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const long long i = y * stride + x * 3;
+      img.basePixels[i] = img.overPixels[i + 1] = img.maskPixels[i + 2] = static_cast<BYTE>(x);
+      img.maskPixels[i] = img.overPixels[i + 2] = img.basePixels[i + 1] = static_cast<BYTE>(y);
+      img.overPixels[i] = img.basePixels[i + 2] = img.maskPixels[i + 1] = static_cast<BYTE>(x ^ y);
+    }
+  img.Compose();
+  for (int y = 0; y < 256; ++y)
+    for (int i = 0; i < 256 * 3; ++i) {
+      const long long k = y * stride + i;
+      const int expected = (img.basePixels[k] * (255 - img.maskPixels[k]) + img.overPixels[k] * img.maskPixels[k]) / 255;
+      ASSERT_EQ(img.pixels[k], expected) << "row " << y << " byte " << i;
+    }
+}
+
+TEST(ImageCore, ComposeAndLightenWithoutTheirInputsDoNothing) {
+  ui::TestHost host;
+  CQvImage img(3, 2, 1, 2, 3);  // base only
+  img.Compose();
+  EXPECT_EQ(img.pixels, nullptr);
+  int r[256], g[256], b[256];
+  img.CountHistogram(r, g, b);
+  EXPECT_EQ(r[3] + g[2] + b[1], 0);
+  CQvImage empty;
+  empty.LightenOver();
+  EXPECT_EQ(empty.overPixels, nullptr);
+  EXPECT_EQ(host.GetProgressPos(), 0);
 }

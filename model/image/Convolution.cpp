@@ -29,6 +29,14 @@ void Divide(int* __restrict sums, int count, int divisor) {
   for (int j = 0; j < count; ++j) sums[j] = static_cast<int>(static_cast<double>(sums[j]) / d);
 }
 
+__attribute__((target_clones("avx2", "default")))
+void Clamp(const int* __restrict sums, BYTE* __restrict out, int count) {
+  for (int j = 0; j < count; ++j) {
+    const int v = sums[j];
+    out[j] = static_cast<BYTE>(v > 255 ? 255 : v < 0 ? 0 : v);
+  }
+}
+
 }  // namespace convolution_rows
 
 #pragma GCC pop_options

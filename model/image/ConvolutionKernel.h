@@ -22,6 +22,7 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -33,7 +34,11 @@ namespace convolution_rows {
 void Accumulate(int* sums, const BYTE* src, int weight, int count);
 // sums[j] /= divisor (truncating) for j < count.
 void Divide(int* sums, int count, int divisor);
+// out[j] = sums[j] limited to 0..255 for j < count.
+void Clamp(const int* sums, BYTE* out, int count);
 }  // namespace convolution_rows
+
+struct ConvolutionStoreClamped;
 
 struct ConvolutionBand {
   int begin = 0;
@@ -127,7 +132,10 @@ class KernelConvolver {
       for (const Tap& t : sameRowTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
       DivideSums(sums, n);
       BYTE* out = dst_ + first + c;
-      for (int j = 0; j < n; ++j) out[j] = store(sums[j], center[j]);
+      if constexpr (std::is_same_v<Store, ConvolutionStoreClamped>)
+        convolution_rows::Clamp(sums, out, n);
+      else
+        for (int j = 0; j < n; ++j) out[j] = store(sums[j], center[j]);
     }
   }
 

@@ -94,6 +94,24 @@ void BM_OneMemoryPass(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMemoryPass)->Unit(benchmark::kMillisecond);
 
+// Tile effects: one small hexagon region per cell, built and walked.
+void BM_SmallCellRegions(benchmark::State& state) {
+  CRgn rgn;
+  long long pixels = 0;
+  for (auto _ : state) {
+    for (int cell = 0; cell < 1000; ++cell) {
+      const int cx = (cell % 40) * 24, cy = (cell / 40) * 28;
+      const CPoint hex[6] = {{cx - 16, cy}, {cx - 8, cy - 14}, {cx + 8, cy - 14},
+                             {cx + 16, cy}, {cx + 8, cy + 14}, {cx - 8, cy + 14}};
+      rgn.CreatePolygonRgn(hex, 6, ALTERNATE);
+      rgn.ForEachSpan([&](int, int a, int b) { pixels += b - a; });
+    }
+    benchmark::DoNotOptimize(pixels);
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_SmallCellRegions);
+
 // Drawing the whole region through a device context (clip, ROP2 XOR).
 void BM_DeviceContextXorRegion(benchmark::State& state) {
   const std::vector<CPoint> pts = Outline();

@@ -27,6 +27,11 @@ struct ActiveEdge {
   }
 };
 
+struct Crossing {
+  std::int64_t x;
+  int direction;
+};
+
 struct EdgeStart {
   int yStart;
   ActiveEdge edge;
@@ -96,39 +101,36 @@ void CRgn::Builder::AddRow(int y, const int* pairs, std::size_t spanCount) {
 
 void CRgn::Builder::AddBand(int top, int bottom, const int* pairs, std::size_t spanCount) {
   if (bottom <= top) return;
-  row_.clear();
+  thread_local std::vector<int> row;
+  row.clear();
   for (std::size_t k = 0; k < spanCount; ++k) {
     const int x0 = pairs[2 * k];
     const int x1 = pairs[2 * k + 1];
     if (x1 <= x0) continue;
-    if (!row_.empty() && row_.back() >= x0) {
-      row_.back() = std::max(row_.back(), x1);
+    if (!row.empty() && row.back() >= x0) {
+      row.back() = std::max(row.back(), x1);
     } else {
-      row_.push_back(x0);
-      row_.push_back(x1);
+      row.push_back(x0);
+      row.push_back(x1);
     }
   }
-  if (row_.empty()) return;
+  if (row.empty()) return;
   auto& bands = target_.bands_;
   auto& xs = target_.xs_;
   if (!bands.empty()) {
     Band& last = bands.back();
-    if (last.bottom == top && last.spanEnd - last.spanBegin == row_.size() &&
-        std::equal(row_.begin(), row_.end(), xs.begin() + last.spanBegin)) {
+    if (last.bottom == top && last.spanEnd - last.spanBegin == row.size() &&
+        std::equal(row.begin(), row.end(), xs.begin() + last.spanBegin)) {
       last.bottom = bottom;
       return;
     }
   }
   const auto begin = static_cast<std::uint32_t>(xs.size());
-  xs.insert(xs.end(), row_.begin(), row_.end());
+  xs.insert(xs.end(), row.begin(), row.end());
   bands.push_back(Band{top, bottom, begin, static_cast<std::uint32_t>(xs.size())});
 }
 
-void CRgn::Builder::Finish() {
-  target_.xs_.shrink_to_fit();
-  target_.bands_.shrink_to_fit();
-  target_.BuildRowIndex();
-}
+void CRgn::Builder::Finish() { target_.BuildRowIndex(); }
 
 void CRgn::BuildRowIndex() {
   rowIndex_.clear();
@@ -149,8 +151,10 @@ BOOL CRgn::CreatePolygonRgn(const CPoint* points, int count, int fillMode) {
   Builder builder(*this);
   if (count < 3) return TRUE;
 
-  std::vector<EdgeStart> edges;
-  edges.reserve(static_cast<std::size_t>(count));
+  // Scratch lists kept between calls: tile effects build one small region
+  // per cell, millions of times.
+  thread_local std::vector<EdgeStart> edges;
+  edges.clear();
   for (int k = 0; k < count; ++k) {
     CPoint p = points[k];
     CPoint n = points[(k + 1) % count];
@@ -176,13 +180,10 @@ BOOL CRgn::CreatePolygonRgn(const CPoint* points, int count, int fillMode) {
             [](const EdgeStart& a, const EdgeStart& b) { return a.yStart < b.yStart; });
 
   const bool winding = fillMode == WINDING;
-  std::vector<ActiveEdge> active;
-  struct Crossing {
-    std::int64_t x;
-    int direction;
-  };
-  std::vector<Crossing> crossings;
-  std::vector<int> spans;
+  thread_local std::vector<ActiveEdge> active;
+  thread_local std::vector<Crossing> crossings;
+  thread_local std::vector<int> spans;
+  active.clear();
   std::size_t next = 0;
   std::int64_t y = edges.front().yStart;
   while (next < edges.size() || !active.empty()) {

@@ -151,7 +151,6 @@ class CRgn {
 
    private:
     CRgn& target_;
-    std::vector<int> row_;
   };
 
  private:

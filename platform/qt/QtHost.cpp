@@ -4,12 +4,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <time.h>
+
 #include <thread>
 
 #include "platform/ui/Modal.h"
 
 namespace qtui {
 namespace {
+// The coarse monotonic clock: a few nanoseconds to read, a few milliseconds
+// of resolution, which is plenty for a 30 ms throttle.
+std::int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
 
@@ -72,13 +82,12 @@ int QtHost::MessageBox(const std::string& text, unsigned type, const std::string
 }
 
 void QtHost::PumpMessages() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now < nextPump_) return;
+  if (NowNs() < nextPumpNs_) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   ++pumpsProcessed_;
   // Measured after processing, so a slow repaint does not make the next
   // call pump again at once.
-  nextPump_ = std::chrono::steady_clock::now() + interval_;
+  nextPumpNs_ = NowNs() + intervalNs_;
 }
 
 void QtHost::BeginWaitCursor() {

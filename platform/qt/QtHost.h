@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "platform/ui/Host.h"
@@ -49,7 +50,7 @@ class QtHost : public ui::Host {
   QWidget* FrameWindow() const { return frame_; }
   void SetProgressSink(ProgressSink* sink) { sink_ = sink; }
   void SetProcessingQuery(std::function<bool()> query) { processing_ = std::move(query); }
-  void SetPumpInterval(std::chrono::microseconds interval) { interval_ = interval; }
+  void SetPumpInterval(std::chrono::microseconds interval) { intervalNs_ = interval.count() * 1000; }
   // How many calls actually processed events.
   long long PumpsProcessed() const { return pumpsProcessed_; }
   int WaitCursorDepth() const { return waitDepth_; }
@@ -79,8 +80,8 @@ class QtHost : public ui::Host {
   bool progressVisible_ = false;
   std::string operationText_;
   std::function<bool()> processing_;
-  std::chrono::microseconds interval_{30000};
-  std::chrono::steady_clock::time_point nextPump_{};
+  std::int64_t intervalNs_ = 30000000;
+  std::int64_t nextPumpNs_ = 0;
   long long pumpsProcessed_ = 0;
   int waitDepth_ = 0;
   bool cursorShown_ = false;

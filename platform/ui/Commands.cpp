@@ -66,21 +66,20 @@ std::vector<CommandTarget*> CommandRouter::Route() const {
 }
 
 bool CommandRouter::Execute(UINT id) {
-  for (CommandTarget* t : Route()) {
-    if (t->OnCmdMsg(id)) return true;
+  for (CommandTarget* t : {view_, document_, frame_, app_}) {
+    if (t && t->OnCmdMsg(id)) return true;
   }
   return false;
 }
 
 CmdUI CommandRouter::Update(UINT id) {
   CmdUI cmd(id);
-  const auto route = Route();
-  for (CommandTarget* t : route) {
-    if (t->OnUpdateCmdUI(cmd)) return cmd;
+  for (CommandTarget* t : {view_, document_, frame_, app_}) {
+    if (t && t->OnUpdateCmdUI(cmd)) return cmd;
   }
   bool handled = false;
-  for (CommandTarget* t : route) {
-    if (t->HandlesCommand(id)) { handled = true; break; }
+  for (CommandTarget* t : {view_, document_, frame_, app_}) {
+    if (t && t->HandlesCommand(id)) { handled = true; break; }
   }
   cmd.enabled = handled;
   return cmd;

@@ -8,6 +8,7 @@
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/GreyRows.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ engine::ByteTable MetalToneTable(int depth) {
 // Writes the grey value of every base pixel of row y into all three bytes of
 // the same pixel of target (which may be basePixels itself).
 void GreyRow(const CQvImage& img, BYTE* target, int y) {
-  const BYTE* in = engine::RowOf(img.basePixels, img, y);
-  BYTE* out = engine::RowOf(target, img, y);
-  for (int x = 0; x < img.width; ++x, in += 3, out += 3) {
-    const BYTE grey = ByteRule(engine::GreyBlueFirst(in));
-    out[0] = out[1] = out[2] = grey;
-  }
+  engine::GreyRowBlueFirst(engine::RowOf(img.basePixels, img, y), engine::RowOf(target, img, y),
+                           img.width);
 }
 
 void ToneRows(CQvImage& img, const engine::ByteTable& tone) {

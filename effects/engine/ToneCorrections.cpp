@@ -7,6 +7,7 @@
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/GreyRows.h"
 
 using engine::ByteTable;
 
@@ -88,12 +89,8 @@ void CQvImage::Invert() {
 void CQvImage::ToGrayscale() {
   if (!engine::BeginEffect(*this)) return;
   engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      const BYTE grey = ByteRule(engine::GreyBlueFirst(in));
-      out[0] = out[1] = out[2] = grey;
-    }
+    engine::GreyRowBlueFirst(engine::RowOf(basePixels, *this, y), engine::RowOf(pixels, *this, y),
+                             width);
   });
 }
 
@@ -116,13 +113,8 @@ void CQvImage::Posterize(int levels) {
 
 void CQvImage::TwoTone(int threshold) {
   if (!engine::BeginEffect(*this)) return;
-  const double limit = threshold;
   engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      const BYTE tone = engine::GreyBlueFirst(in) > limit ? 255 : 0;
-      out[0] = out[1] = out[2] = tone;
-    }
+    engine::TwoToneRowBlueFirst(engine::RowOf(basePixels, *this, y),
+                                engine::RowOf(pixels, *this, y), width, threshold);
   });
 }

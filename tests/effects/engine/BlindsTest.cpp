@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 #include <string>
 
@@ -12,6 +14,12 @@ using enginetest::MakeImage;
 using enginetest::SameLayer;
 
 namespace {
+
+std::vector<enginetest::Size> Sizes() {
+  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
+  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
+  return all;
+}
 
 enum Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
 
@@ -64,7 +72,7 @@ TEST(Blinds, SingleFormsMatchStraightforwardReading) {
   for (Form f : {Vertical, Horizontal, LeftDiagonal, RightDiagonal})
     for (int pitch : {1, 2, 3, 10, 11, 30})
       for (double depth : {3.0, -2.5, 25.5, 0.1, 400.0})
-        for (const auto& size : enginetest::kSizes) {
+        for (const auto& size : Sizes()) {
           CQvImage img;
           MakeImage(img, size.width, size.height, 5u * pitch + size.width);
           const Layer base(img, img.basePixels);
@@ -90,7 +98,7 @@ TEST(Blinds, TwoDirectionFormsClampBetweenPassesAndLeaveTheFirstInTheBase) {
   };
   for (const Case& c : cases)
     for (int pitch : {1, 4, 10, 13})
-      for (const auto& size : enginetest::kSizes) {
+      for (const auto& size : Sizes()) {
         CQvImage img;
         MakeImage(img, size.width, size.height, 3u * pitch + size.height);
         Layer firstPass(img, img.basePixels);

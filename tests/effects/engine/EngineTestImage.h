@@ -24,6 +24,8 @@ struct Size {
   int height;
 };
 inline constexpr Size kSizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 3}, {5, 2}, {7, 3}, {4, 5}, {13, 11}};
+// Widths that reach 16-pixel vector paths, with and without a tail.
+inline constexpr Size kVectorSizes[] = {{16, 2}, {37, 3}};
 
 // A copy of one layer, addressed like the image.
 struct Layer {

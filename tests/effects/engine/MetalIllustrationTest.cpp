@@ -12,6 +12,12 @@ using enginetest::SameLayer;
 
 namespace {
 
+std::vector<enginetest::Size> Sizes() {
+  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
+  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
+  return all;
+}
+
 BYTE Rule(double v) { return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 // The tone curve as the text builds it: the wave W, then E for depth k.
@@ -36,7 +42,7 @@ BYTE ToneOfSingleByte(BYTE v, int depth, bool grey) {
 
 TEST(MetalIllustration, MatchStraightforwardReadingOnRandomImages) {
   ui::TestHost host;
-  for (const auto& size : enginetest::kSizes) {
+  for (const auto& size : Sizes()) {
     for (int depth : {10, 35, 70, 80}) {
       CQvImage img;
       MakeImage(img, size.width, size.height, 11u * size.width + size.height + depth);

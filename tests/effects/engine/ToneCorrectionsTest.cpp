@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +15,12 @@ using enginetest::MakeImage;
 using enginetest::SameLayer;
 
 namespace {
+
+std::vector<enginetest::Size> Sizes() {
+  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
+  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
+  return all;
+}
 
 BYTE Rule(double v) { return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
@@ -118,7 +126,7 @@ TEST(ToneCorrections, MatchStraightforwardReadingOnRandomImages) {
        }},
   };
   for (const ToneCase& tc : cases) {
-    for (const auto& size : enginetest::kSizes) {
+    for (const auto& size : Sizes()) {
       CQvImage img;
       MakeImage(img, size.width, size.height, 7u * size.width + size.height);
       const Layer base(img, img.basePixels);

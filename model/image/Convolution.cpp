@@ -41,27 +41,31 @@ void Clamp(const int* __restrict sums, BYTE* __restrict out, int count) {
 
 #pragma GCC pop_options
 
-void CQvImage::Convolve(const short* kernel, int size, int divisor) {
-  EnsurePixels();
-  if (!basePixels || !kernel || size < 1) return;
-  KernelConvolver convolver(basePixels, pixels, width, height, Stride(), kernel, size, divisor);
+namespace {
+
+// The interior rows with the row frame, then the border blocks without it.
+void RunConvolution(KernelConvolver& convolver, bool inPlace) {
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
   const ConvolutionStoreClamped store;
   for (int y = rows.begin; y < rows.end; ++y) {
     RowFrame frame;
-    convolver.InteriorRow(y, store);
+    if (inPlace) convolver.InteriorRowInPlace(y, store);
+    else convolver.InteriorRow(y, store);
   }
   convolver.Borders(store);
+}
+
+}  // namespace
+
+void CQvImage::Convolve(const short* kernel, int size, int divisor) {
+  EnsurePixels();
+  if (!basePixels || !kernel || size < 1) return;
+  KernelConvolver convolver(basePixels, pixels, width, height, Stride(), kernel, size, divisor);
+  RunConvolution(convolver, false);
 }
 
 void CQvImage::ConvolveOver(const short* kernel, int size, int divisor) {
   if (!overPixels || !kernel || size < 1) return;
   KernelConvolver convolver(overPixels, overPixels, width, height, Stride(), kernel, size, divisor);
-  const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
-  const ConvolutionStoreClamped store;
-  for (int y = rows.begin; y < rows.end; ++y) {
-    RowFrame frame;
-    convolver.InteriorRowInPlace(y, store);
-  }
-  convolver.Borders(store);
+  RunConvolution(convolver, true);
 }

@@ -105,34 +105,31 @@ void CQvImage::SaveHistoryFile(const char* path) {
   Finish(f, path);
 }
 
-// A load that changes the size drops every other layer of the old size, so
-// no later copy between layers can run past a block.
-void CQvImage::LoadHistoryFile(const char* path) {
+namespace {
+
+// Replaces one layer by a history file's rows. A load that changes the size
+// drops every other layer of the old size, so no later copy between layers
+// can run past a block.
+void LoadHistoryLayer(CQvImage& img, const char* path, BYTE* CQvImage::*target) {
   HistoryHeader header;
   std::unique_ptr<BYTE[]> layer = ReadHistory(path, header);
-  if (header.width != width || header.height != height) {
-    FreeLayer(basePixels);
-    FreeLayer(overPixels);
-    FreeLayer(maskPixels);
+  if (header.width != img.width || header.height != img.height) {
+    for (BYTE* CQvImage::*other : {&CQvImage::basePixels, &CQvImage::pixels, &CQvImage::overPixels,
+                                   &CQvImage::maskPixels})
+      if (other != target) CQvImage::FreeLayer(img.*other);
   }
-  width = header.width;
-  height = header.height;
-  FreeLayer(pixels);
-  pixels = layer.release();
+  img.width = header.width;
+  img.height = header.height;
+  CQvImage::FreeLayer(img.*target);
+  img.*target = layer.release();
 }
 
+}  // namespace
+
+void CQvImage::LoadHistoryFile(const char* path) { LoadHistoryLayer(*this, path, &CQvImage::pixels); }
+
 void CQvImage::LoadHistoryPreview(const char* path) {
-  HistoryHeader header;
-  std::unique_ptr<BYTE[]> layer = ReadHistory(path, header);
-  if (header.width != width || header.height != height) {
-    FreeLayer(pixels);
-    FreeLayer(overPixels);
-    FreeLayer(maskPixels);
-  }
-  width = header.width;
-  height = header.height;
-  FreeLayer(basePixels);
-  basePixels = layer.release();
+  LoadHistoryLayer(*this, path, &CQvImage::basePixels);
 }
 
 int CQvImage::ReadHistoryWidth(const char* path) {

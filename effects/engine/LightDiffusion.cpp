@@ -11,11 +11,11 @@
 //
 // Speed, without changing a byte: the marked offsets, their distances and
 // r - e are listed once per call as runs of columns per row offset. For the
-// disc, a source none of whose four neighbours is a weaker source (or no
-// source) in a channel spreads nothing there beyond its own pixel: every other
-// target is strictly closer to one of those neighbours, which offers at least
-// as much light. This holds when no target starts darker than its base, which
-// is checked first; otherwise every source spreads.
+// disc, a source lights only its cell: the targets that no nearby source at
+// least as bright (in that channel) is strictly closer to. Any other target
+// gets at least as much from that neighbour, or from the one that in turn is
+// closer still. This holds when no target starts darker than its base, which
+// is checked first; otherwise every source lights its whole disc.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -90,12 +90,15 @@ OffsetList ListOffsets(int r, const std::vector<char>* marked) {
   return list;
 }
 
+// Floor of a / d for d > 0.
+inline int FloorDiv(int a, int d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
+
 class LightSpreader {
  public:
   LightSpreader(CQvImage& img, int radius, BYTE threshold, OffsetList offsets, bool disc)
       : img_(img), r_(radius), t_(threshold), offsets_(std::move(offsets)) {
     for (int v = 0; v < 256; ++v) targetTerm_[v] = v / static_cast<double>(r_);
-    prune_ = disc && NoTargetBelowBase();
+    if (disc && r_ > 0 && NoTargetBelowBase()) BuildCellLimits();
   }
 
   void Run() {
@@ -103,17 +106,46 @@ class LightSpreader {
       const BYTE* base = engine::RowOf(img_.basePixels, img_, y);
       for (int x = 0; x < img_.width; ++x) {
         if (!IsSource(base + x * 3)) continue;
-        for (int c = 0; c < 3; ++c) {
-          if (prune_ && Dominated(x, y, c)) SpreadOwn(x, y, c);
-          else Spread(x, y, c);
-        }
+        for (int c = 0; c < 3; ++c) Spread(x, y, c);
       }
     });
   }
 
  private:
+  // A neighbour at (ux, uy) of a source that is itself a source at least as
+  // bright in a channel is strictly closer than the source to every target
+  // t (relative to the source) with 2 t.u > |u|^2, and offers it at least as
+  // much light. The targets it does not take form, row by row, a bound on dx
+  // (ux != 0) or the whole row or nothing (ux == 0); their intersection over
+  // the covering neighbours is the source's cell, one run of columns per row.
+  struct Neighbour {
+    int ux;
+    int uy;
+    std::vector<int> limit;  // per dy + r: hi bound (ux > 0), lo bound (ux < 0), row open (ux == 0)
+  };
+  static constexpr int kCellReach = 3;
+
+  void BuildCellLimits() {
+    for (int uy = -kCellReach; uy <= kCellReach; ++uy)
+      for (int ux = -kCellReach; ux <= kCellReach; ++ux) {
+        if (ux == 0 && uy == 0) continue;
+        Neighbour n{ux, uy, std::vector<int>(2 * r_ + 1)};
+        for (int dy = -r_; dy <= r_; ++dy) {
+          // Not taken by the neighbour: 2 (dx ux + dy uy) <= ux^2 + uy^2.
+          const int rest = ux * ux + uy * uy - 2 * dy * uy;
+          int& limit = n.limit[dy + r_];
+          if (ux > 0) limit = FloorDiv(rest, 2 * ux);
+          else if (ux < 0) limit = -FloorDiv(rest, -2 * ux);
+          else limit = rest >= 0;
+        }
+        neighbours_.push_back(std::move(n));
+      }
+  }
+
   bool IsSource(const BYTE* p) const { return p[0] >= t_ || p[1] >= t_ || p[2] >= t_; }
 
+  // The cell argument needs every target to start at least at its base
+  // value: light no brighter than the target's own base then never shows.
   bool NoTargetBelowBase() const {
     for (int y = 0; y < img_.height; ++y) {
       const BYTE* base = engine::RowOf(img_.basePixels, img_, y);
@@ -124,49 +156,57 @@ class LightSpreader {
     return true;
   }
 
-  // True when every neighbour inside the picture is a source at least as
-  // bright in channel c.
-  bool Dominated(int x, int y, int c) const {
-    const BYTE* p = engine::RowOf(img_.basePixels, img_, y) + x * 3;
-    const long long stride = img_.Stride();
-    const BYTE s = p[c];
-    auto covers = [&](const BYTE* n) { return IsSource(n) && n[c] >= s; };
-    if (x > 0 && !covers(p - 3)) return false;
-    if (x + 1 < img_.width && !covers(p + 3)) return false;
-    if (y > 0 && !covers(p - stride)) return false;
-    if (y + 1 < img_.height && !covers(p + stride)) return false;
-    return true;
-  }
-
-  void Offer(BYTE* out, double value) {
-    const BYTE v = static_cast<BYTE>(static_cast<int>(value));
-    if (*out < v) *out = v;
-  }
-
-  // The source's own pixel (offset (0, 0), e = 0).
-  void SpreadOwn(int x, int y, int c) {
-    const long long at = y * img_.Stride() + x * 3 + c;
-    const BYTE s = img_.basePixels[at];
-    Offer(img_.pixels + at, s / static_cast<double>(r_) * (r_ - 0.0) +
-                                0.0 * targetTerm_[img_.basePixels[at]]);
-  }
-
   void Spread(int x, int y, int c) {
     const long long stride = img_.Stride();
-    const double sourceTerm = img_.basePixels[y * stride + x * 3 + c] / static_cast<double>(r_);
-    for (const OffsetRun& run : offsets_.runs) {
+    const BYTE* source = img_.basePixels + y * stride + x * 3;
+    // The neighbours that take part of this source's light.
+    const Neighbour* covering[4 * kCellReach * (kCellReach + 1)];
+    int coveringCount = 0;
+    for (const Neighbour& n : neighbours_) {
+      const int nx = x + n.ux, ny = y + n.uy;
+      if (nx < 0 || nx >= img_.width || ny < 0 || ny >= img_.height) continue;
+      const BYTE* p = img_.basePixels + ny * stride + nx * 3;
+      if (IsSource(p) && p[c] >= source[c]) covering[coveringCount++] = &n;
+    }
+    const double sourceTerm = source[c] / static_cast<double>(r_);
+    // Lights the targets of one run that lie in the image and in the cell;
+    // false when there are none.
+    auto lightRun = [&](const OffsetRun& run) {
       const int ty = y + run.dy;
-      if (ty < 0 || ty >= img_.height) continue;
-      const int first = std::max(0, -(x + run.firstDx));
-      const int last = std::min(run.count, img_.width - (x + run.firstDx));
-      if (first >= last) continue;
-      const long long at = ty * stride + (x + run.firstDx + first) * 3 + c;
+      if (ty < 0 || ty >= img_.height) return false;
+      int lo = std::max(run.firstDx, -x);
+      int hi = std::min(run.firstDx + run.count - 1, img_.width - 1 - x);
+      for (int i = 0; i < coveringCount && lo <= hi; ++i) {
+        const Neighbour& n = *covering[i];
+        const int limit = n.limit[run.dy + r_];
+        if (n.ux > 0) hi = std::min(hi, limit);
+        else if (n.ux < 0) lo = std::max(lo, limit);
+        else if (!limit) hi = lo - 1;
+      }
+      if (lo > hi) return false;
+      const long long at = ty * stride + (x + lo) * 3 + c;
       const BYTE* base = img_.basePixels + at;
       BYTE* out = img_.pixels + at;
-      const double* e = offsets_.distance.data() + run.index + first;
-      const double* rest = offsets_.remaining.data() + run.index + first;
-      for (int i = 0; i < last - first; ++i)
-        Offer(out + i * 3, sourceTerm * rest[i] + e[i] * targetTerm_[base[i * 3]]);
+      const size_t index = run.index + (lo - run.firstDx);
+      const double* e = offsets_.distance.data() + index;
+      const double* rest = offsets_.remaining.data() + index;
+      for (int i = 0; i <= hi - lo; ++i) {
+        const BYTE v = static_cast<BYTE>(static_cast<int>(sourceTerm * rest[i] + e[i] * targetTerm_[base[i * 3]]));
+        if (out[i * 3] < v) out[i * 3] = v;
+      }
+      return true;
+    };
+    if (coveringCount == 0) {
+      for (const OffsetRun& run : offsets_.runs) lightRun(run);
+      return;
+    }
+    // A disc has one run per row offset, dy = -(r - 1) .. r - 1. Cell, disc
+    // and image are convex, so the rows that get light form one interval
+    // around the source's own row: walk out from it until a row gets none.
+    const int centre = r_ - 1;
+    for (int i = centre; i < static_cast<int>(offsets_.runs.size()) && lightRun(offsets_.runs[i]); ++i) {
+    }
+    for (int i = centre - 1; i >= 0 && lightRun(offsets_.runs[i]); --i) {
     }
   }
 
@@ -175,7 +215,7 @@ class LightSpreader {
   BYTE t_;
   OffsetList offsets_;
   double targetTerm_[256];  // T / r
-  bool prune_ = false;
+  std::vector<Neighbour> neighbours_;  // empty: every source lights its whole shape
 };
 
 void DiffuseLight(CQvImage& img, int radius, BYTE threshold, const std::vector<double>& angles,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/image/CQvImage.h"
+#include "model/image/RowFrame.h"
 #include "platform/ui/TestHost.h"
 
 namespace {
@@ -137,4 +138,43 @@ TEST(ImageCore, ComposeAndLightenWithoutTheirInputsDoNothing) {
   empty.LightenOver();
   EXPECT_EQ(empty.overPixels, nullptr);
   EXPECT_EQ(host.GetProgressPos(), 0);
+}
+
+TEST(RowFrames, ProgressAddsUpAndStopsAtTheEndOfTheRange) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 8);  // twice the height of a 4-row image
+  CQvImage img(3, 4, 9, 9, 9);
+  img.ChangeRGB(1, 1, 1);
+  EXPECT_EQ(host.GetProgressPos(), 4);
+  img.ChangeRGB(1, 1, 1);
+  EXPECT_EQ(host.GetProgressPos(), 8);
+  img.ChangeRGB(1, 1, 1);
+  EXPECT_EQ(host.GetProgressPos(), 8);
+  EXPECT_EQ(host.showProgressCalls, 1) << "shown once, then visible";
+
+  // With the status bar hidden the controls are shown again at every row.
+  ui::TestHost hidden;
+  hidden.progressShownStaysVisible = false;
+  img.FillPixels(1, 2, 3);
+  EXPECT_EQ(hidden.showProgressCalls, 4);
+  EXPECT_EQ(hidden.waitCursorBegins, 4);
+  EXPECT_EQ(hidden.waitCursorDepth, 0);
+  EXPECT_FALSE(hidden.frameEnabled);
+
+  CQvImage none(2, 0, 0, 0, 0);  // no rows: only the allocation
+  none.ChangeRGB(1, 1, 1);
+  EXPECT_NE(none.pixels, nullptr);
+  EXPECT_EQ(hidden.pumpCalls, 4);
+}
+
+TEST(RowFrames, CancellableRowsStopOnceTheFlagIsCleared) {
+  ui::TestHost host;
+  host.clearProcessingAfterPumps = 3;
+  int rows = 0;
+  while (ContinueRow()) ++rows;
+  EXPECT_EQ(rows, 2);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+  EXPECT_EQ(host.GetProgressPos(), 0);
+  EXPECT_EQ(host.waitCursorBegins, 0);
 }

@@ -13,7 +13,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Builds only the program (and the image kit it loads), then starts it.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target zanthorp
 	@bash scripts/run-app $(BUILD_DIR)
 
 test: build
@@ -21,7 +23,7 @@ test: build
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 clean:
 	rm -rf $(BUILD_DIR)

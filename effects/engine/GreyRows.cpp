@@ -90,17 +90,21 @@ __attribute__((target("ssse3"))) inline void StoreTriples(__m128i values, BYTE* 
 
 // Runs pixelValue(pixel) in double for the lanes flagged in mask (two mask
 // bits per 16-bit lane, as _mm_movemask_epi8 gives them) and patches them.
+// About one block in seven has a flagged lane, rarely more than one.
 template <class PixelValue>
 __attribute__((target("ssse3"))) inline __m128i Patch(__m128i values, unsigned maskLow,
                                                       unsigned maskHigh, const BYTE* in,
                                                       PixelValue&& pixelValue) {
-  if ((maskLow | maskHigh) == 0) return values;
+  unsigned lanes = (maskLow & 0x5555u) | (maskHigh & 0x5555u) << 16;
+  if (lanes == 0) return values;
   alignas(16) BYTE bytes[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(bytes), values);
-  for (int j = 0; j < 8; ++j) {
-    if (maskLow & (1u << (2 * j))) bytes[j] = pixelValue(in + 3 * j);
-    if (maskHigh & (1u << (2 * j))) bytes[j + 8] = pixelValue(in + 3 * (j + 8));
-  }
+  do {
+    const int bit = __builtin_ctz(lanes);
+    const int lane = (bit & 15) / 2 + (bit >> 4) * 8;
+    bytes[lane] = pixelValue(in + 3 * lane);
+    lanes &= lanes - 1;
+  } while (lanes != 0);
   return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 

@@ -28,6 +28,7 @@ namespace {
 struct ErrorManager {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
+  bool rowsComplete = false;  // every row decoded: only the end marker is left
 };
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
@@ -36,8 +37,10 @@ struct ErrorManager {
 
 void OnMessage(j_common_ptr cinfo, int level) {
   // Warnings are level -1; the one that matters is the premature end of the
-  // data, after which the library would fill the rest with grey.
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+  // data before the last row, after which the library would fill the rest
+  // with grey. A file that lacks only its end marker holds the whole picture.
+  ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !err->rowsComplete) OnError(cinfo);
 }
 
 void Silent(j_common_ptr) {}
@@ -118,6 +121,7 @@ bool RunDecode(DecodeState& st, std::FILE* file) {
       jpeg_read_scanlines(&st.cinfo, lines, static_cast<JDIMENSION>(count));
     }
   }
+  st.err.rowsComplete = true;
   jpeg_finish_decompress(&st.cinfo);
   return true;
 }

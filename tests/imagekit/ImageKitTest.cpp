@@ -234,10 +234,9 @@ TEST_F(ImageKit, DamagedFilesOfEveryFormatAreRefused) {
       ASSERT_NE(ok.p, nullptr) << path;
     }
     for (const Damage& d : damages) {
-      // A TIFF's last byte is part of its directory, a BMP's part of its
-      // rows, a PNG's part of its end chunk; a JPEG may end one byte short
-      // of its end marker and still hold every row, which is no damage.
-      if (std::string(d.name) == "last byte missing" && path == jpg) continue;
+      // A JPEG that lost only the last byte of its end marker is refused
+      // too: the decoder reads ahead past the last row's data, so the end of
+      // the file cannot be told from rows that are missing.
       const std::string bad = temp.Path("bad");
       WriteAll(bad, d.apply(good));
       void* dib = Load(bad);

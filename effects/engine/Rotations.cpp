@@ -6,14 +6,22 @@
 // Every output byte is a copy of an input byte: no arithmetic on channels.
 // The half mirrors copy a pixel from the mirrored place where column and
 // stored row differ in parity and keep it where they agree.
+#include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "effects/engine/EffectFrame.h"
 
 namespace {
 
-// Output rows are written in bands of this many rows so that the input, read
-// column-wise, is fetched a whole cache line at a time.
+// Output rows are produced in bands of kBand rows; the row frames of a band
+// are taken before it is written, so the progress still advances once per
+// output row. Within a band, blocks of 4 output rows stream down all input
+// rows: the output is written sequentially and the few input cache lines a
+// block reads stay in the cache for the neighbouring blocks.
 constexpr int kBand = 32;
 
 inline void CopyPixel(BYTE* to, const BYTE* from) {
@@ -22,43 +30,124 @@ inline void CopyPixel(BYTE* to, const BYTE* from) {
   to[2] = from[2];
 }
 
-// Shared by both quarter turns. Output row r, column c takes the input pixel
-// at row inputRow(r, c), column inputColumn(r, c), where one of the two
-// depends only on r and the other only on c. The row frames of a band are
-// taken before the band is written, so the progress still advances once per
-// output row.
-template <bool Clockwise>
-void QuarterTurn(CQvImage& img) {
+// Where output row r and column c take their pixel from.
+struct TurnGeometry {
+  const BYTE* in;
+  long long inStride;
+  int oldWidth;
+  int oldHeight;
+  bool clockwise;
+  // Input column of output row r, input row of output column c.
+  int Column(int r) const { return clockwise ? oldWidth - 1 - r : r; }
+  int Row(int c) const { return clockwise ? c : oldHeight - 1 - c; }
+  const BYTE* Source(int r, int c) const { return in + Row(c) * inStride + Column(r) * 3LL; }
+};
+
+// Output rows r0 .. r1 - 1, columns c0 .. c1 - 1, pixel by pixel.
+void TurnScalar(const TurnGeometry& g, BYTE* out, long long outStride, int r0, int r1, int c0, int c1) {
+  for (int r = r0; r < r1; ++r) {
+    BYTE* dst = out + r * outStride;
+    for (int c = c0; c < c1; ++c) CopyPixel(dst + c * 3LL, g.Source(r, c));
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Four output rows at once, four pixels at a time: four 16-byte loads from
+// four input rows, each spread to one pixel per 32-bit lane (in output-row
+// order), a 4 x 4 lane transposition, and a 12-byte store per output row.
+// The loads read 4 bytes past the 4 pixels, so blocks whose lowest input
+// column is within 6 pixels of the row end go pixel by pixel.
+__attribute__((target("ssse3"))) void TurnBlocksSsse3(const TurnGeometry& g, BYTE* out, long long outStride,
+                                                      int r0, int r1) {
+  const __m128i spread = g.clockwise ? _mm_setr_epi8(9, 10, 11, -128, 6, 7, 8, -128, 3, 4, 5, -128, 0, 1, 2, -128)
+                                     : _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
+  const int h = g.oldHeight;
+  const long long rowStep = g.clockwise ? g.inStride : -g.inStride;
+  int r = r0;
+  for (; r + 4 <= r1; r += 4) {
+    const int lowestColumn = g.clockwise ? g.Column(r + 3) : g.Column(r);
+    if (lowestColumn + 6 > g.oldWidth) {
+      TurnScalar(g, out, outStride, r, r + 4, 0, h);
+      continue;
+    }
+    BYTE* d0 = out + r * outStride;
+    int c = 0;
+    for (; c + 4 <= h; c += 4) {
+      const BYTE* p = g.in + g.Row(c) * g.inStride + lowestColumn * 3LL;
+      const __m128i v0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
+      const __m128i v1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rowStep)), spread);
+      const __m128i v2 =
+          _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * rowStep)), spread);
+      const __m128i v3 =
+          _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * rowStep)), spread);
+      const __m128i t0 = _mm_unpacklo_epi32(v0, v1);
+      const __m128i t1 = _mm_unpacklo_epi32(v2, v3);
+      const __m128i t2 = _mm_unpackhi_epi32(v0, v1);
+      const __m128i t3 = _mm_unpackhi_epi32(v2, v3);
+      const __m128i rows[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
+                               _mm_unpackhi_epi64(t2, t3)};
+      for (int k = 0; k < 4; ++k) {
+        const __m128i x = _mm_shuffle_epi8(rows[k], pack);
+        BYTE* d = d0 + k * outStride + c * 3LL;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), x);
+        const std::int32_t tail = _mm_cvtsi128_si32(_mm_srli_si128(x, 8));
+        std::memcpy(d + 8, &tail, 4);
+      }
+    }
+    TurnScalar(g, out, outStride, r, r + 4, c, h);
+  }
+  TurnScalar(g, out, outStride, r, r1, 0, h);
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+// Output rows r0 .. r1 - 1 in full.
+void TurnRows(const TurnGeometry& g, BYTE* out, long long outStride, int r0, int r1) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasSsse3()) {
+    TurnBlocksSsse3(g, out, outStride, r0, r1);
+    return;
+  }
+#endif
+  TurnScalar(g, out, outStride, r0, r1, 0, g.oldHeight);
+}
+
+// Shared by both quarter turns. Clockwise, output row r, column c takes input
+// row c, column W - 1 - r; counter-clockwise, input row H - 1 - c, column r.
+void QuarterTurn(CQvImage& img, bool clockwise) {
   if (!img.basePixels) return;
   const int oldWidth = img.width;
   const int oldHeight = img.height;
   const long long oldStride = RowStride(oldWidth);
+  const long long newStride = RowStride(oldHeight);
+  const long long oldBytes = oldHeight * oldStride;
+  const long long newBytes = oldWidth * newStride;
+  // The output layer is ready before the size changes. Every pixel byte is
+  // written below, so a present pixels block that is large enough serves as
+  // the new layer once its row ends are zeroed; that gives the same bytes as a
+  // fresh zero-filled block without faulting in new memory.
+  BYTE* out = img.pixels;
+  if (!out || newBytes > oldBytes) {
+    out = new BYTE[static_cast<std::size_t>(newBytes > 0 ? newBytes : 1)]();
+    CQvImage::FreeLayer(img.pixels);
+    img.pixels = out;
+  } else if (newStride > oldHeight * 3LL) {
+    for (int r = 0; r < oldWidth; ++r)
+      std::memset(out + r * newStride + oldHeight * 3LL, 0, static_cast<std::size_t>(newStride - oldHeight * 3LL));
+  }
   img.width = oldHeight;
   img.height = oldWidth;
-  CQvImage::FreeLayer(img.pixels);
-  img.pixels = img.AllocLayer(true);
-  const long long newStride = img.Stride();
-  const BYTE* in = img.basePixels;
-  BYTE* out = img.pixels;
 
+  const TurnGeometry geometry{img.basePixels, oldStride, oldWidth, oldHeight, clockwise};
   for (int band = 0; band < oldWidth; band += kBand) {
     const int bandEnd = std::min(oldWidth, band + kBand);
     for (int r = band; r < bandEnd; ++r) RowFrame frame;
-    // Output row r reads input column (W - 1 - r) clockwise, column r
-    // counter-clockwise; the band's input columns are contiguous.
-    const int firstColumn = Clockwise ? oldWidth - bandEnd : band;
-    const int bandRows = bandEnd - band;
-    for (int c = 0; c < oldHeight; ++c) {
-      const int inputRow = Clockwise ? c : oldHeight - 1 - c;
-      const BYTE* src = in + inputRow * oldStride + firstColumn * 3LL;
-      BYTE* dst = out + band * newStride + c * 3LL;
-      if (Clockwise) {
-        // Input columns run right to left as output rows go up.
-        for (int k = 0; k < bandRows; ++k) CopyPixel(dst + k * newStride, src + (bandRows - 1 - k) * 3);
-      } else {
-        for (int k = 0; k < bandRows; ++k) CopyPixel(dst + k * newStride, src + k * 3);
-      }
-    }
+    TurnRows(geometry, out, newStride, band, bandEnd);
   }
 }
 
@@ -84,9 +173,9 @@ void HalfMirror(CQvImage& img) {
 
 }  // namespace
 
-void CQvImage::RotateClockwise90() { QuarterTurn<true>(*this); }
+void CQvImage::RotateClockwise90() { QuarterTurn(*this, true); }
 
-void CQvImage::RotateCounterClockwise90() { QuarterTurn<false>(*this); }
+void CQvImage::RotateCounterClockwise90() { QuarterTurn(*this, false); }
 
 void CQvImage::Rotate180() {
   if (!engine::BeginEffect(*this)) return;

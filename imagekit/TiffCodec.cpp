@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -43,21 +44,18 @@ void* DecodeTiff(const char* path) {
       packed::SizeFits(w, h) && TIFFRGBAImageOK(tif, message)) {
     const int width = static_cast<int>(w);
     const int height = static_cast<int>(h);
-    std::vector<uint32_t> raster;
-    try {
-      raster.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    } catch (const std::bad_alloc&) {
-      TIFFClose(tif);
-      return nullptr;
-    }
+    // Left uninitialised: the reader writes every element, and untouched
+    // pages of a file that fails early are never faulted in.
+    std::unique_ptr<uint32_t[]> raster(
+        new (std::nothrow) uint32_t[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
     // Bottom-left orientation gives rows bottom-up, as the layout wants.
-    if (TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 1)) {
+    if (raster && TIFFReadRGBAImageOriented(tif, w, h, raster.get(), ORIENTATION_BOTLEFT, 1)) {
       bitmap = NewPacked24(width, height);
       if (bitmap) {
         const long long stride = packed::Stride24(width);
         std::uint8_t* rows = packed::Rows(bitmap);
         for (int row = 0; row < height; ++row) {
-          const uint32_t* src = raster.data() + static_cast<std::size_t>(row) * width;
+          const uint32_t* src = raster.get() + static_cast<std::size_t>(row) * width;
           std::uint8_t* dst = rows + row * stride;
           for (int x = 0; x < width; ++x, dst += 3) {
             // The reader premultiplies by alpha; over white adds what the

@@ -616,9 +616,15 @@ int CDialog::DoModal() {
     }
   }
   if (!ended_) {
+    // Without an owner, the dialog is centred over the active window for
+    // the time it runs, and handed back so that window never deletes it.
+    QWidget* owner = parentWidget() ? nullptr : QApplication::activeWindow();
+    if (owner == this) owner = nullptr;
+    if (owner) setParent(owner, windowFlags());
     inExec_ = true;
     exec();
     inExec_ = false;
+    if (owner) setParent(nullptr, windowFlags());
   }
   const int result = result_;
   Teardown();

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/qt/CDialog.h"
@@ -169,4 +170,20 @@ TEST(Dialog, SliderReleaseAndJapaneseFont) {
     EXPECT_EQ(dlg.font().pointSize(), 9);
   }
   dlg.DestroyWindow();
+}
+
+TEST(Dialog, RunsOverTheActiveWindowWithoutBeingOwnedByIt) {
+  QWidget window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  TestDlg dlg;
+  QWidget* ownerWhileRunning = nullptr;
+  QTimer::singleShot(0, &dlg, [&] {
+    ownerWhileRunning = dlg.parentWidget();
+    dlg.ClickDlgButton(2);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDCANCEL);
+  EXPECT_EQ(ownerWhileRunning, &window);
+  EXPECT_EQ(dlg.parentWidget(), nullptr);
 }

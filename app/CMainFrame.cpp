@@ -56,6 +56,13 @@ void PlaceControl(QWidget* control, const res::DialogTemplate& tpl, UINT id) {
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
+// A dialog bar has no caption: its dock gets an empty title bar.
+QWidget* NoTitleBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setFixedSize(0, 0);
+  return bar;
+}
+
 // Toolbar glyphs, 16 x 15 pixels.
 QIcon ToolbarIcon(int which) {
   QPixmap pixmap(16, 15);
@@ -244,7 +251,7 @@ void CMainFrame::CreateMenuAndAccelerators() {
 void CMainFrame::CreateStatusBar() {
   m_wndStatusBar = new QDockWidget(this);
   m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_STATUS"));
-  m_wndStatusBar->setTitleBarWidget(new QWidget(m_wndStatusBar));
+  m_wndStatusBar->setTitleBarWidget(NoTitleBar(m_wndStatusBar));
   m_wndStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
   m_wndStatusBar->setAllowedAreas(Qt::BottomDockWidgetArea);
 
@@ -275,14 +282,14 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::CreateHistoryBar() {
   m_wndHistoryBar = new QDockWidget(this);
   m_wndHistoryBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_HISTORY"));
-  m_wndHistoryBar->setTitleBarWidget(new QWidget(m_wndHistoryBar));
+  m_wndHistoryBar->setTitleBarWidget(NoTitleBar(m_wndHistoryBar));
   m_wndHistoryBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
   m_wndHistoryBar->setAllowedAreas(Qt::LeftDockWidgetArea);
 
   auto* bar = new QWidget(m_wndHistoryBar);
   bar->setFont(DialogFont(9));
   bar->setFixedWidth(ui::DluToPixelsX(res::kHistoryBarTemplate.rect.cx));
-  bar->setMinimumHeight(0);
+  bar->setMinimumHeight(1);
   m_historyList = new QListWidget(bar);
   m_historyList->setObjectName(QStringLiteral("IDC_HISTORY_LIST"));
   PlaceControl(m_historyList, res::kHistoryBarTemplate, res::IDC_HISTORY_LIST);

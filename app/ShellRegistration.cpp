@@ -82,7 +82,13 @@ bool Register(const QString& dataFolder, const QString& executable) {
   // The desktop reads MIME packages through a cache that this tool rebuilds.
   if (mimeChanged) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    if (!tool.isEmpty()) QProcess::startDetached(tool, {mimeFolder});
+    if (!tool.isEmpty()) {
+      // Only after a package change, so once per user and version; waiting
+      // keeps the cache consistent before anything else reads it.
+      QProcess update;
+      update.start(tool, {mimeFolder});
+      update.waitForFinished(10000);
+    }
   }
   return mimeOk && desktopOk;
 }

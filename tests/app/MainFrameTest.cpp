@@ -1,0 +1,344 @@
+// The frame: splitter layouts, bars and their profile values, the layout,
+// help, full-screen, composition-tool and pane commands.
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+
+#include "model/document/CSorrelinDoc.h"
+#include "platform/ui/Modal.h"
+#include "res/ShellResources.h"
+#include "tests/app/ShellFixture.h"
+#include "views/CCenterView.h"
+#include "views/CDKPView.h"
+#include "views/CSorrelinView.h"
+
+namespace {
+
+// Collects the addresses the program asks the desktop to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit UrlRecorder(const QStringList& schemes) : schemes_(schemes) {
+    for (const QString& s : schemes_) QDesktopServices::setUrlHandler(s, this, "Open");
+  }
+  ~UrlRecorder() override {
+    for (const QString& s : schemes_) QDesktopServices::unsetUrlHandler(s);
+  }
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.append(url); }
+
+ private:
+  QStringList schemes_;
+};
+
+QSize Desktop() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+}  // namespace
+
+TEST(MainFrameLayoutTest, InitialPaneSizesFollowTheDesktop) {
+  const auto left1Right2 = CMainFrame::InitialPaneSizes(1024, 768, 12);
+  EXPECT_EQ(left1Right2.mainWidth, 507);
+  EXPECT_EQ(left1Right2.secondSize, 332);
+  const auto three = CMainFrame::InitialPaneSizes(1024, 768, 13);
+  EXPECT_EQ(three.mainWidth, 507);
+  EXPECT_EQ(three.secondSize, 253);
+}
+
+TEST_F(ShellTest, LayoutTwelveStacksThePieceOverTheRemainder) {
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->SplitType(), 12);
+  ASSERT_NE(frame->m_wndSplitter2, nullptr);
+  EXPECT_EQ(frame->m_wndSplitter->orientation(), Qt::Horizontal);
+  EXPECT_EQ(frame->m_wndSplitter->count(), 2);
+  EXPECT_EQ(frame->m_wndSplitter->widget(0), g_pMainView);
+  EXPECT_EQ(frame->m_wndSplitter2->orientation(), Qt::Vertical);
+  EXPECT_EQ(frame->m_wndSplitter2->widget(0), g_pCenterView);
+  EXPECT_EQ(frame->m_wndSplitter2->widget(1), g_pDKPView);
+  const auto sizes = CMainFrame::InitialPaneSizes(Desktop().width(), Desktop().height(), 12);
+  EXPECT_EQ(g_pMainView->width(), sizes.mainWidth);
+  EXPECT_EQ(g_pCenterView->height(), sizes.secondSize);
+  EXPECT_GT(g_pDKPView->height(), 0);
+  EXPECT_EQ(frame->GetActiveView(), g_pMainView);
+}
+
+TEST_F(ShellTest, LayoutThirteenPutsTheViewsSideBySide) {
+  profile.WriteInt("frame", "split_type", 13);
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->SplitType(), 13);
+  EXPECT_EQ(frame->m_wndSplitter2, nullptr);
+  ASSERT_EQ(frame->m_wndSplitter->count(), 3);
+  EXPECT_EQ(frame->m_wndSplitter->widget(1), g_pCenterView);
+  EXPECT_EQ(frame->m_wndSplitter->widget(2), g_pDKPView);
+  const auto sizes = CMainFrame::InitialPaneSizes(Desktop().width(), Desktop().height(), 13);
+  EXPECT_EQ(g_pMainView->width(), sizes.mainWidth);
+  EXPECT_EQ(g_pCenterView->width(), sizes.secondSize);
+  EXPECT_GT(g_pDKPView->width(), 0);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ShellTest, AStoredLayoutThatNamesNoneFallsBackToTwelve) {
+  profile.WriteInt("frame", "split_type", 7);
+  CMainFrame* frame = Start();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "ウィンドウの分割に失敗");
+  EXPECT_EQ(frame->SplitType(), 12);
+  EXPECT_NE(frame->m_wndSplitter2, nullptr);
+}
+
+TEST_F(ShellTest, BarsFollowTheirStoredValuesAndTheHistoryBarStartsHidden) {
+  const struct {
+    const char* reBar;
+    const char* dlgBar;
+    bool toolbarShown;
+    bool statusShown;
+  } cases[] = {
+      {"TRUE", "TRUE", true, true},
+      {"HIDE", "SHOW", false, true},
+      {"hide", "HIDE", true, false},
+      {"Hide ", "", true, true},
+  };
+  for (const auto& c : cases) {
+    profile.WriteString("frame", "re_bar", c.reBar);
+    profile.WriteString("frame", "dlg_bar", c.dlgBar);
+    profile.WriteString("frame", "right_bar", "SHOW");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_wndReBar->isVisible(), c.toolbarShown) << c.reBar;
+    EXPECT_EQ(frame->m_wndStatusBar->isVisible(), c.statusShown) << c.dlgBar;
+    EXPECT_FALSE(frame->m_wndHistoryBar->isVisible());
+    app->ExitInstance();
+    app.reset();
+  }
+}
+
+TEST_F(ShellTest, BarTogglesShowHideAndStoreTheirState) {
+  CMainFrame* frame = Start();
+  struct Toggle {
+    UINT id;
+    QWidget* bar;
+    const char* key;
+  };
+  const Toggle toggles[] = {
+      {res::ID_VIEW_TOOLBAR_SHOW, frame->m_wndReBar, "re_bar"},
+      {res::ID_VIEW_STATUSBAR_SHOW, frame->m_wndStatusBar, "dlg_bar"},
+      {res::ID_VIEW_HISTORY_SHOW, frame->m_wndHistoryBar, "right_bar"},
+  };
+  for (const Toggle& t : toggles) {
+    const bool before = t.bar->isVisible();
+    EXPECT_EQ(ui::router().Update(t.id).checked, before ? 1 : 0) << t.key;
+    ui::router().Execute(t.id);
+    EXPECT_EQ(t.bar->isVisible(), !before) << t.key;
+    EXPECT_EQ(profile.GetString("frame", t.key, ""), before ? "HIDE" : "SHOW");
+    EXPECT_EQ(ui::router().Update(t.id).checked, before ? 0 : 1) << t.key;
+  }
+  // The history bar was shown and stored as such; the next start hides it.
+  app->ExitInstance();
+  app.reset();
+  frame = Start();
+  EXPECT_FALSE(frame->m_wndHistoryBar->isVisible());
+  EXPECT_FALSE(frame->m_wndReBar->isVisible());
+}
+
+TEST_F(ShellTest, LayoutCommandsStoreTheChoiceForTheNextStart) {
+  CMainFrame* frame = Start();
+  const std::string notice = "Window分割の設定は、次回Zanthorpを起動したときに適用されます。";
+  EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_LEFT1_RIGHT2).checked, 1);
+  EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_THREE).checked, 0);
+
+  ui::router().Execute(res::ID_SETTING_SPLIT_THREE);
+  EXPECT_EQ(profile.GetInt("frame", "split_type", 0), 13);
+  EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_LEFT1_RIGHT2).checked, 0);
+  EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_THREE).checked, 1);
+  EXPECT_EQ(frame->SplitType(), 12);
+  EXPECT_NE(frame->m_wndSplitter2, nullptr);
+
+  // The notice also comes when nothing changes.
+  ui::router().Execute(res::ID_SETTING_SPLIT_THREE);
+  ui::router().Execute(res::ID_SETTING_SPLIT_LEFT1_RIGHT2);
+  EXPECT_EQ(profile.GetInt("frame", "split_type", 0), 12);
+  ASSERT_EQ(host.messages.size(), 3u);
+  for (const auto& m : host.messages) EXPECT_EQ(m.text, notice);
+}
+
+TEST_F(ShellTest, HelpCommandsOpenTheirTargetsAndReportFailures) {
+  Start();
+  UrlRecorder urls({QStringLiteral("file"), QStringLiteral("https")});
+
+  // Missing pages and program: each command reports its own failure.
+  ui::router().Execute(res::ID_HELP_USAGE);
+  ui::router().Execute(res::ID_HELP_MANUAL);
+  ui::router().Execute(res::ID_FILE_LAUNCH_DRAW);
+  ASSERT_EQ(host.messages.size(), 3u);
+  EXPECT_EQ(host.messages[0].text, "説明用ファイルを開けませんでした。");
+  EXPECT_EQ(host.messages[1].text, "マニュアルを起動できません。");
+  EXPECT_EQ(host.messages[2].text, "ドローを起動できません。");
+  EXPECT_TRUE(urls.opened.isEmpty());
+
+  // Pages under the start directory open with the desktop's handler.
+  QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));
+  QDir(start.path()).mkpath(QStringLiteral("manual"));
+  QFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))).open(QIODevice::WriteOnly);
+  QFile(start.filePath(QStringLiteral("manual/index.html"))).open(QIODevice::WriteOnly);
+  host.messages.clear();
+  ui::router().Execute(res::ID_HELP_USAGE);
+  ui::router().Execute(res::ID_HELP_MANUAL);
+  ui::router().Execute(res::ID_HELP_HOME_PAGE);
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(urls.opened.size(), 3);
+  EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))));
+  EXPECT_EQ(urls.opened[1], QUrl::fromLocalFile(start.filePath(QStringLiteral("manual/index.html"))));
+  EXPECT_EQ(urls.opened[2], QUrl(QString::fromUtf8(res::kHomePageUrl)));
+
+  // The author page asks first; No opens nothing.
+  urls.opened.clear();
+  host.answers = {ui::IDNO, ui::IDYES};
+  ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
+  EXPECT_TRUE(urls.opened.isEmpty());
+  ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
+  ASSERT_EQ(urls.opened.size(), 1);
+  EXPECT_EQ(urls.opened[0], QUrl(QString::fromUtf8(res::kAuthorPageUrl)));
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].type, ui::MB_YESNO);
+}
+
+TEST_F(ShellTest, BusyDocumentOrCaptureDisablesUsageAboutAndExit) {
+  Start();
+  UrlRecorder urls({QStringLiteral("file")});
+  QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));
+  QFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))).open(QIODevice::WriteOnly);
+
+  g_pDoc->m_bBusy = 1;
+  EXPECT_FALSE(ui::router().Update(res::ID_HELP_USAGE).enabled);
+  EXPECT_FALSE(ui::router().Update(ui::ID_APP_ABOUT).enabled);
+  EXPECT_FALSE(ui::router().Update(ui::ID_APP_EXIT).enabled);
+  // Even when the command arrives, the usage page stays closed.
+  ui::router().Execute(res::ID_HELP_USAGE);
+  EXPECT_TRUE(urls.opened.isEmpty());
+  EXPECT_TRUE(host.messages.empty());
+  // The manual runs regardless.
+  ui::router().Execute(res::ID_HELP_MANUAL);
+  EXPECT_EQ(host.messages.size(), 1u);
+
+  g_pDoc->m_bBusy = 0;
+  g_pMainView->m_bCapturing = 1;
+  EXPECT_FALSE(ui::router().Update(res::ID_HELP_USAGE).enabled);
+  EXPECT_FALSE(ui::router().Update(ui::ID_APP_ABOUT).enabled);
+  EXPECT_TRUE(ui::router().Update(ui::ID_APP_EXIT).enabled);
+  g_pMainView->m_bCapturing = 0;
+  EXPECT_TRUE(ui::router().Update(res::ID_HELP_USAGE).enabled);
+  ui::router().Execute(res::ID_HELP_USAGE);
+  EXPECT_EQ(urls.opened.size(), 1);
+}
+
+TEST_F(ShellTest, FullScreenTwiceRestoresCaptionAndBorder) {
+  CMainFrame* frame = Start();
+  ui::router().Execute(res::ID_VIEW_FULL_SCREEN);
+  EXPECT_EQ(frame->m_bFullScreen, 1);
+  EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(ui::router().Update(res::ID_VIEW_FULL_SCREEN).checked, 1);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(frame->menuBar()->isVisible());
+
+  ui::router().Execute(res::ID_VIEW_FULL_SCREEN);
+  EXPECT_EQ(frame->m_bFullScreen, 0);
+  EXPECT_FALSE(frame->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(ui::router().Update(res::ID_VIEW_FULL_SCREEN).checked, 0);
+}
+
+TEST_F(ShellTest, CompositionToolsAreChosenOnlyInCompositionMode) {
+  CMainFrame* frame = Start();
+  EXPECT_EQ(frame->m_nComposeDirection, 0);
+  for (int i = 0; i < 9; ++i) EXPECT_FALSE(ui::router().Update(res::kComposeToolIds[i]).enabled);
+
+  g_pDoc->m_bComposeMode = 1;
+  for (int i = 0; i < 9; ++i) {
+    ui::router().Execute(res::kComposeToolIds[i]);
+    EXPECT_EQ(frame->m_nComposeDirection, i + 1);
+    for (int j = 0; j < 9; ++j) {
+      const ui::CmdUI state = ui::router().Update(res::kComposeToolIds[j]);
+      EXPECT_TRUE(state.enabled);
+      EXPECT_EQ(state.checked, j == i ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(ShellTest, F6MovesBetweenThePanesOfTheActiveViewsSplitter) {
+  CMainFrame* frame = Start();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  g_pMainView->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(frame->GetActiveView(), g_pMainView);
+
+  // Layout 12: from the main view into the nested splitter's first pane,
+  // then round the nested splitter.
+  const struct {
+    QKeyCombination key;
+    ViewPane* expected;
+  } steps[] = {
+      {Qt::Key_F6, g_pCenterView},
+      {Qt::Key_F6, g_pDKPView},
+      {Qt::Key_F6, g_pCenterView},
+      {Qt::SHIFT | Qt::Key_F6, g_pDKPView},
+  };
+  for (const auto& s : steps) {
+    QTest::keyClick(QApplication::focusWidget(), s.key.key(), s.key.keyboardModifiers());
+    EXPECT_EQ(frame->GetActiveView(), s.expected);
+    EXPECT_TRUE(s.expected->hasFocus());
+  }
+}
+
+TEST_F(ShellTest, F6WrapsRoundThreePanes) {
+  profile.WriteInt("frame", "split_type", 13);
+  CMainFrame* frame = Start();
+  ViewPane* order[] = {g_pCenterView, g_pDKPView, g_pMainView};
+  for (ViewPane* expected : order) {
+    ui::router().Execute(ui::ID_NEXT_PANE);
+    EXPECT_EQ(frame->GetActiveView(), expected);
+  }
+  ui::router().Execute(ui::ID_PREV_PANE);
+  EXPECT_EQ(frame->GetActiveView(), g_pDKPView);
+}
+
+TEST_F(ShellTest, TheMainMenuOffersTheShellCommands) {
+  CMainFrame* frame = Start();
+  for (UINT id : {res::ID_FILE_OPEN_IMAGE, res::ID_EDIT_CUT_OUT, res::ID_SETTING_SPLIT_LEFT1_RIGHT2,
+                  res::ID_SETTING_SPLIT_THREE, res::ID_HELP_USAGE, ui::ID_APP_ABOUT, ui::ID_APP_EXIT})
+    EXPECT_NE(qtui::FindCommandAction(frame->menuBar(), id), nullptr) << id;
+  for (UINT id : {res::ID_FILE_OPEN_IMAGE, res::ID_EDIT_CUT_OUT, res::ID_HELP_USAGE}) {
+    const QAction* button = qtui::FindCommandAction(frame->m_wndToolBar, id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_FALSE(button->toolTip().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+  }
+  EXPECT_EQ(qtui::FindCommandAction(frame->menuBar(), res::ID_VIEW_FULL_SCREEN), nullptr);
+}
+
+TEST_F(ShellTest, AboutBoxRunsModally) {
+  Start();
+  int asked = 0;
+  ui::ScopedResponder answer([&](ui::ModalRequest& q) {
+    if (q.kind == ui::ModalKind::Dialog && q.templateId == int(res::IDD_ABOUTBOX)) ++asked;
+    return ui::IDOK;
+  });
+  EXPECT_TRUE(ui::router().ExecuteIfEnabled(ui::ID_APP_ABOUT));
+  EXPECT_EQ(asked, 1);
+}
+
+#include "MainFrameTest.moc"

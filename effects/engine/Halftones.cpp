@@ -7,6 +7,7 @@
 // two places further in. Mono works on Y = 0.3 R + 0.59 G + 0.11 B (double),
 // colour on each channel in its own pass (blue, green, red). One progress
 // step per processed row.
+#include <array>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -39,33 +40,49 @@ void OrderedDither(CQvImage& img, const int* matrix, int n) {
 inline BYTE TwoLevel(int q) { return q < 128 ? 0 : 255; }
 inline BYTE ThreeLevel(int q) { return q >= 171 ? 255 : q <= 85 ? 0 : 128; }
 
-// One diffusion pass. Mono reads and writes all three bytes through the grey
-// value; a colour pass (channel 0..2) only its own byte. The errors
-// base - written of a row are kept once the row is final, so each pixel adds
-// its twelve weighted errors without recomputing grey values; the values are
-// the same doubles (or integers) the pixel-by-pixel reading gives, summed in
-// the same order (row y-2 left to right, then y-1, then the pixel's row).
+// Error diffusion over the processed area, then border completion. Mono has
+// one lane, the grey value, and writes all three bytes; colour has three
+// lanes, one per channel, each reading and writing only its own byte. The
+// channels never read one another, so running their passes side by side in
+// one sweep gives the bytes of three passes one after the other (and lets
+// the three error chains overlap); each row still takes one progress step per
+// channel. The errors base - written of a row are kept once the row is final,
+// so each pixel adds its twelve weighted errors without recomputing grey
+// values; they are the same doubles (or integers) the pixel-by-pixel reading
+// gives, summed in the same order (row y-2 left to right, then y-1, then the
+// pixel's row).
 template <bool kMono, class Quantise>
-void DiffusionPass(CQvImage& img, int channel, Quantise quantise) {
+void Diffuse(CQvImage& img, Quantise quantise) {
+  constexpr int kLanes = kMono ? 1 : 3;
   const int w = img.width;
   const int h = img.height;
   using Err = std::conditional_t<kMono, double, int>;
-  auto value = [&](const BYTE* p) -> Err {
+  auto value = [](const BYTE* p, int lane) -> Err {
     if constexpr (kMono) return engine::GreyRedFirst(p);
-    else return p[channel];
+    else return p[lane];
   };
+  // The value of a written level (the grey of three equal bytes for mono),
+  // looked up so the chain from one pixel's error to the next stays short.
+  std::array<Err, 256> levelValue{};
+  for (int v = 0; v < 256; ++v) {
+    const BYTE same[3] = {static_cast<BYTE>(v), static_cast<BYTE>(v), static_cast<BYTE>(v)};
+    levelValue[v] = value(same, 0);
+  }
   // Error rows for stored rows y-2, y-1 and y, in a ring of three.
-  std::vector<Err> ring(static_cast<size_t>(w) * 3);
-  auto errorRow = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * w; };
+  const size_t rowErrors = static_cast<size_t>(w) * kLanes;
+  std::vector<Err> ring(rowErrors * 3);
+  auto errorRow = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * rowErrors; };
   auto fillErrors = [&](int y, int from, int to) {
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     const BYTE* out = engine::RowOf(img.pixels, img, y);
     Err* e = errorRow(y);
-    for (int x = from; x < to; ++x) e[x] = value(base + x * 3) - value(out + x * 3);
+    for (int x = from; x < to; ++x)
+      for (int k = 0; k < kLanes; ++k) e[x * kLanes + k] = value(base + x * 3, k) - value(out + x * 3, k);
   };
   fillErrors(0, 0, w);
   fillErrors(1, 0, w);
   for (int y = 2; y <= h - 3; ++y) {
+    for (int k = 1; k < kLanes; ++k) RowFrame frame;
     RowFrame frame;
     const Err* e2 = errorRow(y - 2);
     const Err* e1 = errorRow(y - 1);
@@ -74,23 +91,31 @@ void DiffusionPass(CQvImage& img, int channel, Quantise quantise) {
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     BYTE* out = engine::RowOf(img.pixels, img, y);
     for (int x = 2; x <= w - 3; ++x) {
-      const Err sum = e2[x - 2] * 1 + e2[x - 1] * 3 + e2[x] * 5 + e2[x + 1] * 3 + e2[x + 2] * 1 +
-                      e1[x - 2] * 3 + e1[x - 1] * 5 + e1[x] * 7 + e1[x + 1] * 5 +
-                      e1[x + 2] * 3 + e0[x - 2] * 5 + e0[x - 1] * 7;
-      const Err own = value(base + x * 3);
-      const double v = own + sum * 0.020833333333333332;
-      const BYTE level = quantise(static_cast<int>(v));
-      BYTE* p = out + x * 3;
-      if (kMono) p[0] = p[1] = p[2] = level;
-      else p[channel] = level;
-      e0[x] = own - value(p);
+      for (int k = 0; k < kLanes; ++k) {
+        const int i = x * kLanes + k;
+        constexpr int L = kLanes;
+        const Err sum = e2[i - 2 * L] * 1 + e2[i - L] * 3 + e2[i] * 5 + e2[i + L] * 3 +
+                        e2[i + 2 * L] * 1 + e1[i - 2 * L] * 3 + e1[i - L] * 5 + e1[i] * 7 +
+                        e1[i + L] * 5 + e1[i + 2 * L] * 3 + e0[i - 2 * L] * 5 + e0[i - L] * 7;
+        const Err own = value(base + x * 3, k);
+        const double v = own + sum * 0.020833333333333332;
+        const BYTE level = quantise(static_cast<int>(v));
+        BYTE* p = out + x * 3;
+        if (kMono) p[0] = p[1] = p[2] = level;
+        else p[k] = level;
+        e0[i] = own - levelValue[level];
+      }
     }
     fillErrors(y, w - 2, w);
   }
   // Border completion: rows first, then columns, each from two places in.
   auto copyPixel = [&](BYTE* target, const BYTE* source) {
     if (kMono) target[0] = target[1] = target[2] = source[0];
-    else target[channel] = source[channel];
+    else {
+      target[0] = source[0];
+      target[1] = source[1];
+      target[2] = source[2];
+    }
   };
   const long long stride = img.Stride();
   const int rowPairs[4][2] = {{0, 2}, {1, 3}, {h - 2, h - 4}, {h - 1, h - 3}};
@@ -120,20 +145,20 @@ void CQvImage::OrderedDitherColor(const int* matrix, int n) {
 
 void CQvImage::ErrorDiffusionMono() {
   if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
-  DiffusionPass<true>(*this, 0, TwoLevel);
+  Diffuse<true>(*this, TwoLevel);
 }
 
 void CQvImage::ErrorDiffusionColor() {
   if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
-  for (int channel = 0; channel < 3; ++channel) DiffusionPass<false>(*this, channel, TwoLevel);
+  Diffuse<false>(*this, TwoLevel);
 }
 
 void CQvImage::ThreeLevelColor() {
   if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
-  for (int channel = 0; channel < 3; ++channel) DiffusionPass<false>(*this, channel, ThreeLevel);
+  Diffuse<false>(*this, ThreeLevel);
 }
 
 void CQvImage::ThreeLevelMono() {
   if (!engine::BeginEffect(*this) || !HasDiffusionArea(*this)) return;
-  DiffusionPass<true>(*this, 0, ThreeLevel);
+  Diffuse<true>(*this, ThreeLevel);
 }

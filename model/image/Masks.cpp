@@ -94,6 +94,12 @@ bool QualifiesForLayer(const CQvImage& img, const bmp::Picture& pic, bmp::Status
   return true;
 }
 
+// Replaces the mask by a zero-filled layer of the image's size.
+void NewZeroMask(CQvImage& img) {
+  CQvImage::FreeLayer(img.maskPixels);
+  img.maskPixels = img.AllocLayer(true);
+}
+
 void StartMaskProgress(int range) {
   ui::Host& host = ui::host();
   host.ShowProgress();
@@ -104,8 +110,7 @@ void StartMaskProgress(int range) {
 }  // namespace
 
 void CQvImage::FillMask(BYTE value) {
-  FreeLayer(maskPixels);
-  maskPixels = AllocLayer(true);
+  NewZeroMask(*this);
   const long long stride = Stride();
   for (int row = 0; row < height; ++row) std::memset(maskPixels + row * stride, value, width * 3LL);
   maskChanged = 1;
@@ -113,8 +118,7 @@ void CQvImage::FillMask(BYTE value) {
 
 void CQvImage::FillMaskGradientV(int from, int to, BYTE valueFrom, BYTE valueTo) {
   if (from == to) return;
-  FreeLayer(maskPixels);
-  maskPixels = AllocLayer(true);
+  NewZeroMask(*this);
   const long long stride = Stride();
   for (int row = 0; row < height; ++row)
     std::memset(maskPixels + row * stride, GradientValue(row, from, to, valueFrom, valueTo), width * 3LL);
@@ -123,8 +127,7 @@ void CQvImage::FillMaskGradientV(int from, int to, BYTE valueFrom, BYTE valueTo)
 
 void CQvImage::FillMaskGradientH(int from, int to, BYTE valueFrom, BYTE valueTo) {
   if (from == to) return;
-  FreeLayer(maskPixels);
-  maskPixels = AllocLayer(true);
+  NewZeroMask(*this);
   const long long stride = Stride();
   if (height > 0) {
     for (int x = 0; x < width; ++x)

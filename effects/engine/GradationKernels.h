@@ -107,18 +107,33 @@ struct MixColour {
   double bgr[3];
 };
 
-// far and near are 0x00BBGGRR colours; complement takes 255 - byte first.
-inline MixColour GradationMix(COLORREF farColour, COLORREF nearColour, bool complement,
-                              const Blend& b) {
-  const int farBgr[3] = {GetBValue(farColour), GetGValue(farColour), GetRValue(farColour)};
-  const int nearBgr[3] = {GetBValue(nearColour), GetGValue(nearColour), GetRValue(nearColour)};
+// The two colours of a gradation as channel values in blue, green, red
+// order; for the white base each byte is complemented (255 - byte) first.
+struct ColourPair {
+  int farBgr[3];
+  int nearBgr[3];
+};
+
+inline ColourPair MakeColourPair(COLORREF farColour, COLORREF nearColour, bool complement) {
+  ColourPair c{{GetBValue(farColour), GetGValue(farColour), GetRValue(farColour)},
+               {GetBValue(nearColour), GetGValue(nearColour), GetRValue(nearColour)}};
+  if (complement)
+    for (int k = 0; k < 3; ++k) {
+      c.farBgr[k] = 255 - c.farBgr[k];
+      c.nearBgr[k] = 255 - c.nearBgr[k];
+    }
+  return c;
+}
+
+inline MixColour GradationMix(const ColourPair& colours, const Blend& b) {
   MixColour m{};
-  for (int k = 0; k < 3; ++k) {
-    const int f = complement ? 255 - farBgr[k] : farBgr[k];
-    const int n = complement ? 255 - nearBgr[k] : nearBgr[k];
-    m.bgr[k] = Mix(f, n, b);
-  }
+  for (int k = 0; k < 3; ++k) m.bgr[k] = Mix(colours.farBgr[k], colours.nearBgr[k], b);
   return m;
+}
+
+// far and near are 0x00BBGGRR colours; complement takes 255 - byte first.
+inline MixColour GradationMix(COLORREF farColour, COLORREF nearColour, bool complement, const Blend& b) {
+  return GradationMix(MakeColourPair(farColour, nearColour, complement), b);
 }
 
 // Luminance of the gradations: (0.59 x green + 0.3 x red) + 0.11 x blue.

@@ -49,32 +49,41 @@ void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COL
 }
 
 // Radial gradations around (cx, cy). The vertical bands depend on the column
-// only and are mixed once per column; the other shapes per pixel.
+// only and are mixed once per column, the horizontal bands once per row. For
+// circles and squares the distance within a row depends only on |dx|, so each
+// row mixes one colour per horizontal distance and looks it up per pixel.
 void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx,
                      int cy, double bias, bool whiteBase) {
   if (!engine::BeginEffect(img)) return;
   const int w = img.width;
   const long long stride = img.Stride();
   const int reach = gradation::RadialReach(shape, w, img.height, cx, cy);
+  const gradation::ColourPair colours = gradation::MakeColourPair(outerColour, centreColour, whiteBase);
   auto mixAt = [&](int dx, int dy) {
     return gradation::GradationMix(
-        outerColour, centreColour, whiteBase,
-        gradation::RadialBlend(gradation::RadialDistance(shape, dx, dy), reach, bias));
+        colours, gradation::RadialBlend(gradation::RadialDistance(shape, dx, dy), reach, bias));
   };
-  std::vector<MixColour> columnMixes;
+  std::vector<MixColour> mixes;
   if (shape == Radial::CenterLeftRight)
-    for (int x = 0; x < w; ++x) columnMixes.push_back(mixAt(cx - x, 0));
+    for (int x = 0; x < w; ++x) mixes.push_back(mixAt(cx - x, 0));
+  // Horizontal distances |cx - x| over the row run from 0 (or the nearest
+  // edge) to the farthest edge.
+  const int farthestDx = std::max(std::abs(cx), std::abs(cx - (w - 1)));
+  const int nearestDx = (cx >= 0 && cx < w) ? 0 : std::min(std::abs(cx), std::abs(cx - (w - 1)));
   engine::RunRows(img, [&](int r) {
     const BYTE* in = img.basePixels + r * stride;
     BYTE* out = img.pixels + r * stride;
     const int dy = cy - r;
     if (shape == Radial::CenterLeftRight) {
-      for (int x = 0; x < w; ++x) gradation::TintPixel(columnMixes[x], whiteBase, in + x * 3, out + x * 3);
+      for (int x = 0; x < w; ++x) gradation::TintPixel(mixes[x], whiteBase, in + x * 3, out + x * 3);
     } else if (shape == Radial::CenterTopBottom) {
       const MixColour m = mixAt(0, dy);
       for (int x = 0; x < w; ++x) gradation::TintPixel(m, whiteBase, in + x * 3, out + x * 3);
     } else {
-      for (int x = 0; x < w; ++x) gradation::TintPixel(mixAt(cx - x, dy), whiteBase, in + x * 3, out + x * 3);
+      mixes.resize(static_cast<std::size_t>(farthestDx - nearestDx) + 1);
+      for (int d = nearestDx; d <= farthestDx; ++d) mixes[d - nearestDx] = mixAt(d, dy);
+      for (int x = 0; x < w; ++x)
+        gradation::TintPixel(mixes[std::abs(cx - x) - nearestDx], whiteBase, in + x * 3, out + x * 3);
     }
   });
 }

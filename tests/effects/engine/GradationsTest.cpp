@@ -116,7 +116,11 @@ TEST(Gradations, AllTwelveMatchTheLiteralReadingOnRandomImages) {
     for (const auto& size : sizes)
       for (double p : biases)
         for (const auto& pair : colours) {
-          const int centres[][2] = {{size.width / 2, size.height / 2}, {size.width - 1, 0}, {0, size.height - 1}};
+          const int centres[][2] = {{size.width / 2, size.height / 2},
+                                    {size.width - 1, 0},
+                                    {0, size.height - 1},
+                                    {-3, size.height + 2},
+                                    {size.width + 5, 1}};
           for (const auto& centre : centres) {
             CQvImage img;
             MakeImage(img, size.width, size.height, 11u * size.width + size.height);

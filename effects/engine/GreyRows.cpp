@@ -63,19 +63,60 @@ __attribute__((target("ssse3"))) inline __m128i WeightedSum(__m128i b, __m128i g
                        _mm_mullo_epi16(r, k30));
 }
 
-// Splits 16 blue, green, red pixels into the three channels as 16-bit lanes
-// (low and high halves) and returns S = 11 blue + 59 green + 30 red.
-__attribute__((target("ssse3"))) inline void GreySums(const BYTE* in, __m128i& sumLow,
-                                                      __m128i& sumHigh) {
+// 16 pixels split into their channels, as 16-bit lanes: [0] pixels 0 .. 7,
+// [1] pixels 8 .. 15.
+struct Channels {
+  __m128i blue[2], green[2], red[2];
+};
+
+__attribute__((target("ssse3"))) inline Channels LoadChannels(const BYTE* in) {
   const __m128i v[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)),
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 32))};
   const __m128i zero = _mm_setzero_si128();
   const __m128i b = Gather(v, 0), g = Gather(v, 1), r = Gather(v, 2);
-  sumLow = WeightedSum(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(g, zero),
-                       _mm_unpacklo_epi8(r, zero));
-  sumHigh = WeightedSum(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(g, zero),
-                        _mm_unpackhi_epi8(r, zero));
+  return {{_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)},
+          {_mm_unpacklo_epi8(g, zero), _mm_unpackhi_epi8(g, zero)},
+          {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)}};
+}
+
+// S = 11 blue + 59 green + 30 red of 8 pixels.
+__attribute__((target("ssse3"))) inline __m128i GreySum(const Channels& c, int half) {
+  return WeightedSum(c.blue[half], c.green[half], c.red[half]);
+}
+
+// trunc((blue x 0.11 + green x 0.59) + red x 0.3) in double for 4 pixels
+// given as 32-bit lanes, returned as 32-bit lanes.
+__attribute__((target("ssse3"))) inline __m128i GreyDouble4(__m128i b, __m128i g, __m128i r) {
+  const __m128d kb = _mm_set1_pd(0.11), kg = _mm_set1_pd(0.59), kr = _mm_set1_pd(0.3);
+  auto two = [&](__m128i bb, __m128i gg, __m128i rr) {
+    const __m128d y = _mm_add_pd(
+        _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(bb), kb), _mm_mul_pd(_mm_cvtepi32_pd(gg), kg)),
+        _mm_mul_pd(_mm_cvtepi32_pd(rr), kr));
+    return _mm_cvttpd_epi32(y);
+  };
+  const __m128i low = two(b, g, r);
+  const __m128i high = two(_mm_shuffle_epi32(b, 0x0E), _mm_shuffle_epi32(g, 0x0E),
+                           _mm_shuffle_epi32(r, 0x0E));
+  return _mm_unpacklo_epi64(low, high);
+}
+
+// The grey bytes of 16 pixels through the double sum itself, for the blocks
+// in which some pixel's grey sits on an integer. The sum lies in 0 .. 255
+// (at most 255 plus rounding), so truncation is the whole byte rule.
+__attribute__((target("ssse3"))) inline __m128i GreyBlockDouble(const Channels& c) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i words[2];
+  for (int half = 0; half < 2; ++half) {
+    const __m128i lo = GreyDouble4(_mm_unpacklo_epi16(c.blue[half], zero),
+                                   _mm_unpacklo_epi16(c.green[half], zero),
+                                   _mm_unpacklo_epi16(c.red[half], zero));
+    const __m128i hi = GreyDouble4(_mm_unpackhi_epi16(c.blue[half], zero),
+                                   _mm_unpackhi_epi16(c.green[half], zero),
+                                   _mm_unpackhi_epi16(c.red[half], zero));
+    words[half] = _mm_packs_epi32(lo, hi);
+  }
+  return _mm_packus_epi16(words[0], words[1]);
 }
 
 // Writes byte j of values into the three bytes of pixel j, for 16 pixels.
@@ -114,14 +155,14 @@ __attribute__((target("ssse3"))) void GreySsse3(const BYTE* in, BYTE* out, int w
   const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(41944));
   int x = 0;
   for (; x + 16 <= width; x += 16, in += 48, out += 48) {
-    __m128i sLow, sHigh;
-    GreySums(in, sLow, sHigh);
+    const Channels c = LoadChannels(in);
+    const __m128i sLow = GreySum(c, 0), sHigh = GreySum(c, 1);
     const __m128i qLow = _mm_srli_epi16(_mm_mulhi_epu16(sLow, reciprocal), 6);
     const __m128i qHigh = _mm_srli_epi16(_mm_mulhi_epu16(sHigh, reciprocal), 6);
-    const unsigned onLow = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_mullo_epi16(qLow, hundred), sLow));
-    const unsigned onHigh = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_mullo_epi16(qHigh, hundred), sHigh));
-    const __m128i grey = Patch(_mm_packus_epi16(qLow, qHigh), onLow, onHigh, in,
-                               [](const BYTE* p) { return ByteRule(GreyBlueFirst(p)); });
+    const __m128i onInteger = _mm_or_si128(_mm_cmpeq_epi16(_mm_mullo_epi16(qLow, hundred), sLow),
+                                           _mm_cmpeq_epi16(_mm_mullo_epi16(qHigh, hundred), sHigh));
+    const __m128i grey = _mm_movemask_epi8(onInteger) != 0 ? GreyBlockDouble(c)
+                                                           : _mm_packus_epi16(qLow, qHigh);
     StoreTriples(grey, out);
   }
   GreyPlain(in, out, width - x);
@@ -133,8 +174,8 @@ __attribute__((target("ssse3"))) void TwoToneSsse3(const BYTE* in, BYTE* out, in
   const double exactLimit = threshold;
   int x = 0;
   for (; x + 16 <= width; x += 16, in += 48, out += 48) {
-    __m128i sLow, sHigh;
-    GreySums(in, sLow, sHigh);
+    const Channels c = LoadChannels(in);
+    const __m128i sLow = GreySum(c, 0), sHigh = GreySum(c, 1);
     const __m128i above = _mm_packs_epi16(_mm_cmpgt_epi16(sLow, limit), _mm_cmpgt_epi16(sHigh, limit));
     const unsigned onLow = _mm_movemask_epi8(_mm_cmpeq_epi16(sLow, limit));
     const unsigned onHigh = _mm_movemask_epi8(_mm_cmpeq_epi16(sHigh, limit));

@@ -74,7 +74,8 @@ inline int PositionHue(int position, int interval, int baseHue) {
 class AngleTable {
  public:
   AngleTable(int lowest, int highest) : lowest_(lowest) {
-    if (highest < lowest) return;
+    // Ranges wider than any dialog offers are computed on the spot instead.
+    if (highest < lowest || static_cast<long long>(highest) - lowest > kMaxEntries) return;
     angles_.reserve(static_cast<std::size_t>(highest - lowest) + 1);
     for (int h = lowest; h <= highest; ++h) angles_.push_back(HueAngle(h));
   }
@@ -83,6 +84,8 @@ class AngleTable {
     if (i >= 0 && i < static_cast<long long>(angles_.size())) return angles_[static_cast<std::size_t>(i)];
     return HueAngle(h);
   }
+
+  static constexpr long long kMaxEntries = 1 << 16;
 
  private:
   int lowest_;

@@ -192,6 +192,7 @@ TEST(Rotations, FrameShowsHiddenProgressAndAllocatesMissingPixels) {
   EXPECT_EQ(host.showProgressCalls, 1);
   EXPECT_EQ(host.GetProgressPos(), 4);
   EXPECT_EQ(host.waitCursorBegins, 4);
+  EXPECT_EQ(host.pumpCalls, 4) << "messages are handled between rows";
   EXPECT_EQ(host.waitCursorDepth, 0);
   EXPECT_EQ(img.pixels[11], 0) << "padding of a fresh layer is zero";
 }

@@ -16,11 +16,12 @@ namespace {
 
 enum class Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
 
-// The offset of every phase 0 .. pitch - 1.
-std::vector<int> PhaseOffsets(int pitch, double depth) {
-  std::vector<int> offsets(static_cast<std::size_t>(pitch));
+// The offsets of the phases 0 .. count - 1 (count at most pitch: the phase
+// is taken mod pitch; a pitch beyond the phases of the picture needs fewer).
+std::vector<int> PhaseOffsets(int pitch, double depth, int count) {
+  std::vector<int> offsets(static_cast<std::size_t>(count));
   const int half = pitch / 2;
-  for (int phase = 0; phase < pitch; ++phase) {
+  for (int phase = 0; phase < count; ++phase) {
     // Beyond +-255 an offset moves every byte to the same limit as +-255.
     const double k = std::trunc(static_cast<double>(phase - half) * depth);
     offsets[phase] = static_cast<int>(std::clamp(k, -255.0, 255.0));
@@ -31,23 +32,27 @@ std::vector<int> PhaseOffsets(int pitch, double depth) {
 // One pass of one form from basePixels into target (pixels, or basePixels
 // itself for the first pass of the two-direction forms).
 void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth) {
-  const std::vector<int> offsets = PhaseOffsets(pitch, depth);
+  if (img.height <= 0) return;
   const int width = img.width;
+  // Phases stay below width + height.
+  const std::vector<int> offsets =
+      PhaseOffsets(pitch, depth, static_cast<int>(std::min<long long>(pitch, 0LL + width + img.height)));
   const long long rowBytes = static_cast<long long>(width) * 3;
 
   // For the column-dependent forms the offsets of a row are a window into
-  // one strip of width + pitch pixels, each offset repeated for the three
-  // channels and split into the amounts to add and to subtract: row y starts
-  // at pixel y mod pitch (left diagonal), or pitch - y mod pitch (right
-  // diagonal), of the strip.
+  // one strip of offsets, each repeated for the three channels and split
+  // into the amounts to add and to subtract. With s = y mod pitch (below
+  // m = min(pitch, height)), pixel x of row y is strip pixel x + s for the
+  // left diagonal and x + m - 1 - s for the right diagonal, whose phase
+  // (width - 1 - x) + s is then width + m - 2 - j at strip pixel j.
+  const long long rows = std::min(pitch, img.height);
+  const long long length = width + (form == Form::Vertical ? 0 : rows - 1);
   std::vector<BYTE> up, down;
   if (form != Form::Horizontal) {
-    const long long length = static_cast<long long>(width) + pitch;
     up.resize(static_cast<std::size_t>(length * 3));
     down.resize(up.size());
     for (long long j = 0; j < length; ++j) {
-      long long phase = j;  // vertical, left diagonal
-      if (form == Form::RightDiagonal) phase = width - 1 + pitch - j;  // >= 0 for j < length
+      const long long phase = form == Form::RightDiagonal ? width + rows - 2 - j : j;
       const engine::SplitOffset k(offsets[static_cast<std::size_t>(phase % pitch)]);
       for (int c = 0; c < 3; ++c) {
         up[j * 3 + c] = k.up;
@@ -66,7 +71,7 @@ void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth)
     }
     long long start = 0;
     if (form == Form::LeftDiagonal) start = y % pitch;
-    if (form == Form::RightDiagonal) start = pitch - y % pitch;
+    if (form == Form::RightDiagonal) start = rows - 1 - y % pitch;
     engine::AddOffsetsClamped(in, out, up.data() + start * 3, down.data() + start * 3, rowBytes);
   });
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -33,18 +34,18 @@ int Phase(Form f, int x, int y, int w, int h) {
   return 0;
 }
 
-int Offset(int phase, int pitch, double depth) {
-  return static_cast<int>((phase % pitch - pitch / 2) * depth);
+double Offset(int phase, int pitch, double depth) {
+  return std::trunc(static_cast<double>(phase % pitch - pitch / 2) * depth);
 }
 
 // One ramp applied pixel by pixel from `in` into `out`.
 void RefPass(const Layer& in, Layer& out, Form f, int pitch, double depth) {
   for (int y = 0; y < in.height; ++y)
     for (int x = 0; x < in.width; ++x) {
-      const int k = Offset(Phase(f, x, y, in.width, in.height), pitch, depth);
+      const double k = Offset(Phase(f, x, y, in.width, in.height), pitch, depth);
       for (int c = 0; c < 3; ++c) {
-        const int v = in.at(x, y, c) + k;
-        out.at(x, y, c) = BYTE(v > 255 ? 255 : v < 0 ? 0 : v);
+        const double v = in.at(x, y, c) + k;
+        out.at(x, y, c) = BYTE(v > 255 ? 255 : v < 0 ? 0 : static_cast<int>(v));
       }
     }
 }
@@ -70,7 +71,7 @@ std::vector<int> VerticalOffsets(int width, int pitch, double depth) {
 TEST(Blinds, SingleFormsMatchStraightforwardReading) {
   ui::TestHost host;
   for (Form f : {Vertical, Horizontal, LeftDiagonal, RightDiagonal})
-    for (int pitch : {1, 2, 3, 10, 11, 30})
+    for (int pitch : {1, 2, 3, 10, 11, 30, 1000, 2147483647})
       for (double depth : {3.0, -2.5, 25.5, 0.1, 400.0})
         for (const auto& size : Sizes()) {
           CQvImage img;
@@ -97,7 +98,7 @@ TEST(Blinds, TwoDirectionFormsClampBetweenPassesAndLeaveTheFirstInTheBase) {
        [](CQvImage& i, int p, double a, double b) { i.BlindsBothDiagonals(p, a, b); }},
   };
   for (const Case& c : cases)
-    for (int pitch : {1, 4, 10, 13})
+    for (int pitch : {1, 4, 10, 13, 2147483647})
       for (const auto& size : Sizes()) {
         CQvImage img;
         MakeImage(img, size.width, size.height, 3u * pitch + size.height);

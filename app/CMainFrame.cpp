@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -248,17 +249,30 @@ void CMainFrame::CreateMenuAndAccelerators() {
   m_updater.Watch(this);
 }
 
-void CMainFrame::CreateStatusBar() {
-  m_wndStatusBar = new QDockWidget(this);
-  m_wndStatusBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_STATUS"));
-  m_wndStatusBar->setTitleBarWidget(NoTitleBar(m_wndStatusBar));
-  m_wndStatusBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  m_wndStatusBar->setAllowedAreas(Qt::BottomDockWidgetArea);
+namespace {
 
-  auto* bar = new QWidget(m_wndStatusBar);
-  bar->setFont(DialogFont(9));
-  const int height = ui::DluToPixelsY(res::kStatusBarTemplate.rect.cy);
-  bar->setFixedHeight(height);
+// A dialog bar: a dock without caption or dock features, holding one page
+// in the dialog font that its template's controls are placed on.
+QDockWidget* MakeDialogBar(QMainWindow* frame, const char* name, Qt::DockWidgetArea area, QWidget*& page) {
+  auto* dock = new QDockWidget(frame);
+  dock->setObjectName(QString::fromLatin1(name));
+  dock->setTitleBarWidget(NoTitleBar(dock));
+  dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  dock->setAllowedAreas(area);
+  page = new QWidget(dock);
+  page->setFont(DialogFont(9));
+  dock->setWidget(page);
+  return dock;
+}
+
+}  // namespace
+
+void CMainFrame::CreateStatusBar() {
+  QWidget* bar = nullptr;
+  m_wndStatusBar = MakeDialogBar(this, "AFX_IDW_DIALOGBAR_STATUS", Qt::BottomDockWidgetArea, bar);
+  // Docked at the bottom, the bar keeps its template's height and stretches
+  // along the edge.
+  bar->setFixedHeight(ui::DluToPixelsY(res::kStatusBarTemplate.rect.cy));
   bar->setMinimumWidth(0);
 
   // The position text lies under the progress bar, so it is made first.
@@ -274,21 +288,16 @@ void CMainFrame::CreateStatusBar() {
   PlaceControl(m_operationText, res::kStatusBarTemplate, res::IDC_OPERATION_TEXT);
   m_operationText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   m_positionText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-  m_wndStatusBar->setWidget(bar);
   addDockWidget(Qt::BottomDockWidgetArea, m_wndStatusBar);
 }
 
 void CMainFrame::CreateHistoryBar() {
-  m_wndHistoryBar = new QDockWidget(this);
-  m_wndHistoryBar->setObjectName(QStringLiteral("AFX_IDW_DIALOGBAR_HISTORY"));
-  m_wndHistoryBar->setTitleBarWidget(NoTitleBar(m_wndHistoryBar));
-  m_wndHistoryBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  m_wndHistoryBar->setAllowedAreas(Qt::LeftDockWidgetArea);
-
-  auto* bar = new QWidget(m_wndHistoryBar);
-  bar->setFont(DialogFont(9));
+  QWidget* bar = nullptr;
+  m_wndHistoryBar = MakeDialogBar(this, "AFX_IDW_DIALOGBAR_HISTORY", Qt::LeftDockWidgetArea, bar);
+  // Docked at the left, the bar keeps its template's width.
   bar->setFixedWidth(ui::DluToPixelsX(res::kHistoryBarTemplate.rect.cx));
+  // A page without a layout reports no minimum height; one pixel keeps the
+  // dock's own minimum valid.
   bar->setMinimumHeight(1);
   m_historyList = new QListWidget(bar);
   m_historyList->setObjectName(QStringLiteral("IDC_HISTORY_LIST"));
@@ -298,8 +307,6 @@ void CMainFrame::CreateHistoryBar() {
   // Shows its lines and selection but takes no input.
   m_historyList->setEnabled(false);
   connect(m_historyList, &QListWidget::itemDoubleClicked, this, [this] { OnHistoryDblClk(); });
-
-  m_wndHistoryBar->setWidget(bar);
   addDockWidget(Qt::LeftDockWidgetArea, m_wndHistoryBar);
 }
 
@@ -482,9 +489,20 @@ void CMainFrame::ResizeHistoryList() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // While a long operation runs, closing waits for it to end.
-  if (g_pDoc && g_pDoc->m_bBusy) {
+  // While a long operation runs (the document is busy or the frame is
+  // disabled for an effect), closing waits until it has ended.
+  if ((g_pDoc && g_pDoc->m_bBusy) || !isEnabled()) {
     event->ignore();
+    if (!m_closeRetry) {
+      m_closeRetry = new QTimer(this);
+      m_closeRetry->setInterval(100);
+      connect(m_closeRetry, &QTimer::timeout, this, [this] {
+        if ((g_pDoc && g_pDoc->m_bBusy) || !isEnabled()) return;
+        m_closeRetry->stop();
+        close();
+      });
+    }
+    m_closeRetry->start();
     return;
   }
   event->accept();

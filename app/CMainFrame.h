@@ -21,6 +21,7 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class ViewPane;
 
@@ -152,6 +153,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   // Lines at the top of the history list that are not undo steps.
   int m_nHeadLines = 0;
   std::string m_strTitle;
+  QTimer* m_closeRetry = nullptr;  // retries a close deferred by a long operation
 };
 
 extern CMainFrame* g_pMainFrame;

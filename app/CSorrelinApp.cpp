@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "app/ShellRegistration.h"
 #include "model/document/CSorrelinDoc.h"
+#include "model/image/KitBinding.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/ShellResources.h"
@@ -96,6 +97,7 @@ BOOL CSorrelinApp::InitInstance(const QStringList& arguments) {
   m_pMainWnd->update();
 
   // 12. The image kit is loaded once frame, views and document exist.
+  LoadIk5Libraries();
 
   // 13. Every command-line file is opened, the first one for a second time.
   for (int i = 1; i < arguments.size(); ++i) OpenDocumentFile(arguments.at(i).toStdString());
@@ -109,6 +111,7 @@ int CSorrelinApp::ExitInstance(int exitCode) {
   m_pMainWnd = nullptr;
   delete m_pDocument;
   m_pDocument = nullptr;
+  FreeIk5Libraries();
   m_recentFiles.WriteList();
   m_instance.StopListening();
   return exitCode;

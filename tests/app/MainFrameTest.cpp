@@ -261,6 +261,19 @@ TEST_F(ShellTest, FullScreenTwiceRestoresCaptionAndBorder) {
   EXPECT_EQ(ui::router().Update(res::ID_VIEW_FULL_SCREEN).checked, 0);
 }
 
+TEST_F(ShellTest, ClosingWaitsForALongOperationToEnd) {
+  CMainFrame* frame = Start();
+  g_pDoc->m_bBusy = 1;
+  frame->close();
+  EXPECT_TRUE(frame->isVisible());
+  frame->setEnabled(false);
+  g_pDoc->m_bBusy = 0;
+  QTest::qWait(250);
+  EXPECT_TRUE(frame->isVisible());
+  frame->setEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 2000));
+}
+
 TEST_F(ShellTest, CompositionToolsAreChosenOnlyInCompositionMode) {
   CMainFrame* frame = Start();
   EXPECT_EQ(frame->m_nComposeDirection, 0);

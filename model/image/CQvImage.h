@@ -278,6 +278,40 @@ class CQvImage {
   // ---- catalogue engine II: printed matter, stripes, piles, lines, sprays
 
   // ---- catalogue engine III: resize, roll, reduced, oil, glass, blur ----
+  // Resizing and clean shrinking (effects/engine/Resize.cpp). Sizes below 1
+  // or whose layer would not fit in memory leave the image unchanged.
+  void ResizeNearest(int newWidth, int newHeight);
+  void ResizeBilinear(int newWidth, int newHeight);
+  void ShrinkClean(int newWidth, int newHeight, COLORREF ignoreColour);
+  // Rolling around a cylinder (effects/engine/Roll.cpp); an image too small
+  // to give a radius of at least 1 is left unchanged.
+  void RollHorizontal(double shading, int turn);
+  void RollVertical(double shading, int turn);
+  // Reduced images (effects/engine/ReducedImages.cpp).
+  void ShrinkTranslucent(int factor);
+  void ShrinkKaleidoscope(int factor);
+  void ShrinkWoven(int factor);
+  // effects/engine/OilPainting.cpp
+  void OilPainting(int radius, int roughness);
+  // effects/engine/CutGlass.cpp
+  void CutGlassHorizontal(int amplitude);
+  void CutGlassVertical(int amplitude);
+  // Full-screen noise and edges (effects/engine/NoiseEdges.cpp).
+  void FullNoiseColor(int amount);
+  void FullNoiseGray(int amount);
+  void EdgesBlackBase();
+  void EdgesWhiteBase();
+  void EdgesShaded(int threshold, int shade);
+  void EdgesInColor(int threshold, COLORREF colour);
+  void EdgesColor(int threshold);
+  // effects/engine/GaussianBlur.cpp
+  void GaussianBlur(double sigma);
+  // Pearl, haze, dull and soft glow (effects/engine/Glows.cpp): spray, six
+  // pyramid blurs on the over layer, then a blend with the original.
+  void Pearl(int spread);
+  void Haze(int spread);
+  void Dull(int spread);
+  void SoftGlow(int spread);
 
   // ---- directional edges and sketches (effects/edges) -------------------
 };

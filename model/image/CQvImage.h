@@ -224,6 +224,36 @@ class CQvImage {
                           BYTE blue);
 
   // ---- effect engine III: ranks, retouch, painting, region effects ------
+  // Painting and byte sorting (effects/engine/PaintingSort.cpp).
+  void PaintArt(int radius, int rank);
+  // Sorts a[lo] .. a[hi] (both inclusive) ascending in place; reads no member.
+  static void QuickSortBytes(BYTE* a, int lo, int hi);
+  // Retouch median filters and colour (effects/engine/RetouchMedian.cpp);
+  // cancellable: FALSE once the processing flag is cleared.
+  BOOL RetouchMedian(int radius, double strength);
+  BOOL RetouchNoiseRemoval(int radius, double threshold);
+  BOOL RetouchBrightnessVividness(short hue, short vividness, short brightness);
+  // Retouch blur and detail (effects/engine/RetouchBlur.cpp); cancellable;
+  // basePixels is left holding the row-blurred picture.
+  BOOL RetouchBlur(double sigma);
+  BOOL RetouchDetail(double sigma, float amount);
+  // Effects restricted to the cut region (effects/engine/RegionEffects.cpp):
+  // the region and the rectangle are in stored rows, the rectangle's right
+  // and bottom exclusive and limited to the image in place; cancellable.
+  BOOL RegionMosaic(CRgn* region, CRect* rect, int cellWidth, int cellHeight);
+  BOOL RegionShiftedMosaic(CRgn* region, CRect* rect, int cellWidth, int cellHeight, int gapX,
+                           int gapY);
+  BOOL RegionTileMosaic(CRgn* region, CRect* rect, int tileWidth, int tileLength, int bevel,
+                        short light, short dark, int stagger);
+  BOOL RegionFillColor(CRgn* region, CRect* rect, int color);
+  BOOL RegionInvert(CRgn* region, CRect* rect);
+  BOOL RegionFillBestColor(CRgn* region, CRect* rect);
+  BOOL RegionSpray(CRgn* region, CRect* rect, int spread);
+  // Gaussian blurs restricted to the cut region (effects/engine/RegionGaussian.cpp);
+  // basePixels is left holding the blurred rectangle.
+  BOOL RegionBlur(CRgn* region, CRect* rect, double sigma);
+  BOOL RegionBlurHorizontal(CRgn* region, CRect* rect, double sigma);
+  BOOL RegionBlurVertical(CRgn* region, CRect* rect, double sigma);
 
   // ---- effect engine IV: cell, tile, lattice and polygon mosaics --------
 

@@ -1,7 +1,8 @@
 // The frame every effect operation runs in: no input layer means nothing to
 // do; a missing output layer is allocated zero-filled before any row; each
 // row of each pass is computed inside a RowFrame (progress step, pump,
-// disabled frame, wait cursor).
+// disabled frame, wait cursor), or, for the cancellable operations, after a
+// pump and a test of the processing flag.
 #pragma once
 
 #include "model/image/CQvImage.h"
@@ -31,6 +32,19 @@ void RunRows(const CQvImage& img, RowFn&& rowFn, int step = 1) {
     RowFrame frame(step);
     rowFn(y);
   }
+}
+
+// One cancellable pass over the rows first .. end - 1: before each row the
+// messages are pumped and the processing flag tested; once it is cleared,
+// "処理を中止しました。" is shown once and the pass answers false, leaving
+// the rows already computed. Steps no progress, shows no wait cursor.
+template <class RowFn>
+bool RunCancellableRows(int first, int end, RowFn&& rowFn) {
+  for (int y = first; y < end; ++y) {
+    if (!ContinueRow()) return false;
+    rowFn(y);
+  }
+  return true;
 }
 
 }  // namespace engine

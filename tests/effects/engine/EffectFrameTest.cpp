@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "effects/engine/EffectFrame.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
@@ -117,4 +119,22 @@ TEST(EffectFrame, ProgressAddsUpAndStopsAtTheEndOfTheRange) {
   EXPECT_EQ(host.GetProgressPos(), 12);
   img.Invert();
   EXPECT_EQ(host.GetProgressPos(), 12);
+}
+
+TEST(EffectFrame, CancellablePassStopsAtTheRowAfterTheFlagIsCleared) {
+  ui::TestHost host;
+  host.clearProcessingAfterPumps = 4;  // the cancel button, during the third row
+  std::vector<int> rows;
+  EXPECT_FALSE(engine::RunCancellableRows(2, 10, [&](int y) { rows.push_back(y); }));
+  EXPECT_EQ(rows, (std::vector<int>{2, 3, 4}));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+  EXPECT_EQ(host.GetProgressPos(), 0);
+  EXPECT_EQ(host.waitCursorBegins, 0);
+
+  ui::TestHost uncancelled;
+  rows.clear();
+  EXPECT_TRUE(engine::RunCancellableRows(0, 3, [&](int y) { rows.push_back(y); }));
+  EXPECT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(uncancelled.messages.empty());
 }

@@ -1,6 +1,6 @@
 // The heavy neighbourhood effects on a 4000 x 3000 picture, each beside the
-// straightforward reading it must match byte for byte (the references run
-// once; compare the two times for the speed-up): brightness maximum over the
+// straightforward reading it must match byte for byte, shared with the tests
+// (the references run once; compare the two times for the speed-up): brightness maximum over the
 // radius-20 disc, light cloud at radius 150 with the default threshold,
 // 11 x 11 focus correction, and the colour and mono error diffusions.
 // The picture is photo-like: smooth shading with grain and a few hundred
@@ -15,6 +15,7 @@
 
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/FilterReferences.h"
 
 namespace {
 
@@ -74,93 +75,6 @@ void Run(benchmark::State& state, Op op) {
   }
 }
 
-// ---- straightforward readings ------------------------------------------
-
-void ReferenceBrightnessMaxDisc(CQvImage& img, int r) {
-  const long long stride = img.Stride();
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int best = 0;
-        for (int dy = -r; dy <= r; ++dy)
-          for (int dx = -r; dx <= r; ++dx) {
-            if (x + dx < 0 || x + dx >= img.width || y + dy < 0 || y + dy >= img.height) continue;
-            if (dx * dx + dy * dy > r * r) continue;
-            best = std::max<int>(best, img.basePixels[(y + dy) * stride + (x + dx) * 3 + c]);
-          }
-        img.pixels[y * stride + x * 3 + c] = static_cast<BYTE>(best);
-      }
-}
-
-void ReferenceLightCloud(CQvImage& img, int r, BYTE t) {
-  const long long stride = img.Stride();
-  const BYTE* base = img.basePixels;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const BYTE* s = base + y * stride + x * 3;
-      if (!(s[0] >= t || s[1] >= t || s[2] >= t)) continue;
-      for (int c = 0; c < 3; ++c)
-        for (int dy = -r; dy <= r; ++dy)
-          for (int dx = -r; dx <= r; ++dx) {
-            const int tx = x + dx, ty = y + dy;
-            if (tx < 0 || tx >= img.width || ty < 0 || ty >= img.height) continue;
-            const int q = dx * dx + dy * dy;
-            if (!(q < r * r)) continue;
-            const double e = std::sqrt(static_cast<double>(q));
-            const double T = base[ty * stride + tx * 3 + c];
-            const int v = static_cast<int>(s[c] / static_cast<double>(r) * (r - e) + e * (T / r));
-            BYTE& out = img.pixels[ty * stride + tx * 3 + c];
-            if (out < v) out = static_cast<BYTE>(v);
-          }
-    }
-}
-
-int Mirror(int i, int n) { return i < 0 ? -i : i > n - 1 ? 2 * (n - 1) - i : i; }
-
-void ReferenceCorrectFocus(CQvImage& img, const short* kernel, int size, int divisor, float amount) {
-  const long long stride = img.Stride();
-  const int l = (size - 1) / 2;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int s = 0;
-        for (int i = 0; i < size; ++i)
-          for (int j = 0; j < size; ++j)
-            s += kernel[i * size + j] *
-                 img.basePixels[Mirror(y + i - l, img.height) * stride + Mirror(x + j - l, img.width) * 3 + c];
-        const int o = img.basePixels[y * stride + x * 3 + c];
-        img.pixels[y * stride + x * 3 + c] =
-            ByteRule((1 + static_cast<double>(amount)) * o - static_cast<double>(amount) * (s / divisor));
-      }
-}
-
-double Grey(const BYTE* p) { return (p[2] * 0.3 + p[1] * 0.59) + p[0] * 0.11; }
-
-void ReferenceErrorDiffusion(CQvImage& img, bool mono) {
-  static const int kW[3][5] = {{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {5, 7, 0, 0, 0}};
-  const long long stride = img.Stride();
-  const int w = img.width, h = img.height;
-  for (int channel = 0; channel < (mono ? 1 : 3); ++channel) {
-    auto val = [&](const BYTE* layer, int x, int y) -> double {
-      const BYTE* p = layer + y * stride + x * 3;
-      return mono ? Grey(p) : p[channel];
-    };
-    for (int y = 2; y <= h - 3; ++y)
-      for (int x = 2; x <= w - 3; ++x) {
-        double sum = 0;
-        for (int row = 0; row < 3; ++row)
-          for (int k = 0; k < (row == 2 ? 2 : 5); ++k)
-            sum += kW[row][k] * (val(img.basePixels, x - 2 + k, y - 2 + row) -
-                                 val(img.pixels, x - 2 + k, y - 2 + row));
-        const int q = static_cast<int>(val(img.basePixels, x, y) + sum * 0.020833333333333332);
-        BYTE* p = img.pixels + y * stride + x * 3;
-        const BYTE level = q < 128 ? 0 : 255;
-        if (mono) p[0] = p[1] = p[2] = level;
-        else p[channel] = level;
-      }
-  }
-}
-
 // The 11 x 11 smoothing kernel: weights falling off from the centre.
 std::vector<short> FocusKernel(int* divisor) {
   std::vector<short> k(121);
@@ -177,11 +91,11 @@ std::vector<short> FocusKernel(int* divisor) {
 
 void BrightnessMaxDisc20(benchmark::State& s) { Run(s, [](CQvImage& img) { img.BrightnessMax(20, 0); }); }
 void BrightnessMaxDisc20Reference(benchmark::State& s) {
-  Run(s, [](CQvImage& img) { ReferenceBrightnessMaxDisc(img, 20); });
+  Run(s, [](CQvImage& img) { benchmark::DoNotOptimize(reference::Rank(img, 20, 0, true)); });
 }
 void LightCloud150(benchmark::State& s) { Run(s, [](CQvImage& img) { img.LightCloud(150, 255); }); }
 void LightCloud150Reference(benchmark::State& s) {
-  Run(s, [](CQvImage& img) { ReferenceLightCloud(img, 150, 255); });
+  Run(s, [](CQvImage& img) { benchmark::DoNotOptimize(reference::Light(img, 150, 255, {})); });
 }
 void CorrectFocus11(benchmark::State& s) {
   int divisor = 0;
@@ -191,15 +105,21 @@ void CorrectFocus11(benchmark::State& s) {
 void CorrectFocus11Reference(benchmark::State& s) {
   int divisor = 0;
   const std::vector<short> k = FocusKernel(&divisor);
-  Run(s, [&](CQvImage& img) { ReferenceCorrectFocus(img, k.data(), 11, divisor, 1.5f); });
+  Run(s, [&](CQvImage& img) {
+    benchmark::DoNotOptimize(reference::KernelSum(img, k.data(), 11, divisor, true, 1.5f));
+  });
 }
 void ErrorDiffusionColor(benchmark::State& s) { Run(s, [](CQvImage& img) { img.ErrorDiffusionColor(); }); }
 void ErrorDiffusionColorReference(benchmark::State& s) {
-  Run(s, [](CQvImage& img) { ReferenceErrorDiffusion(img, false); });
+  Run(s, [](CQvImage& img) {
+    benchmark::DoNotOptimize(reference::ErrorDiffusion(img, reference::DiffusionColor));
+  });
 }
 void ErrorDiffusionMono(benchmark::State& s) { Run(s, [](CQvImage& img) { img.ErrorDiffusionMono(); }); }
 void ErrorDiffusionMonoReference(benchmark::State& s) {
-  Run(s, [](CQvImage& img) { ReferenceErrorDiffusion(img, true); });
+  Run(s, [](CQvImage& img) {
+    benchmark::DoNotOptimize(reference::ErrorDiffusion(img, reference::DiffusionMono));
+  });
 }
 
 }  // namespace

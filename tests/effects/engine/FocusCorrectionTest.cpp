@@ -6,6 +6,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/FilterReferences.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -14,32 +15,6 @@ using enginetest::SameLayer;
 namespace {
 
 const short kSmooth3[9] = {10, 14, 10, 14, 20, 14, 10, 14, 10};  // divisor 116
-
-int Mirror(int i, int n) { return i < 0 ? -i : i > n - 1 ? 2 * (n - 1) - i : i; }
-
-// The documented sum with mirrored coordinates, and the byte each operation
-// stores, for images at least as large as the kernel.
-Layer Reference(const CQvImage& img, const short* kernel, int size, int divisor, bool focus,
-                float amount) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  const int l = (size - 1) / 2;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int s = 0;
-        for (int i = 0; i < size; ++i)
-          for (int j = 0; j < size; ++j)
-            s += kernel[i * size + j] *
-                 base.at(Mirror(x + j - l, img.width), Mirror(y + i - l, img.height), c);
-        const int q = s / divisor;
-        double v;
-        if (focus) v = (1 + static_cast<double>(amount)) * base.at(x, y, c) - static_cast<double>(amount) * q;
-        else v = 255 - q;
-        out.at(x, y, c) = v > 255 ? 255 : v < 0 ? 0 : static_cast<BYTE>(static_cast<int>(v));
-      }
-  return out;
-}
 
 std::vector<short> RandomKernel(int size, unsigned seed, int low, int high) {
   std::mt19937 gen(seed);
@@ -64,7 +39,7 @@ TEST(FocusCorrection, MatchesTheMirroredSumForEveryKernelSize) {
       for (float amount : {0.1f, 1.5f, 4.0f}) {
         CQvImage img;
         MakeImage(img, size.width, size.height, k * 7u + size.width);
-        const Layer ref = Reference(img, smooth.data(), k, sum, true, amount);
+        const Layer ref = reference::KernelSum(img, smooth.data(), k, sum, true, amount);
         EXPECT_TRUE(img.CorrectFocus(smooth.data(), k, sum, amount));
         EXPECT_TRUE(SameLayer(ref, img.pixels)) << "size " << k << " amount " << amount;
       }
@@ -72,7 +47,7 @@ TEST(FocusCorrection, MatchesTheMirroredSumForEveryKernelSize) {
       for (int divisor : {1, 3}) {
         CQvImage img;
         MakeImage(img, size.width, size.height, k * 5u + size.height);
-        const Layer ref = Reference(img, edge.data(), k, divisor, false, 0);
+        const Layer ref = reference::KernelSum(img, edge.data(), k, divisor, false, 0);
         const int before = host.GetProgressPos();
         img.ConvolveInverted(edge.data(), k, divisor);
         EXPECT_TRUE(SameLayer(ref, img.pixels)) << "inverted size " << k;
@@ -126,7 +101,7 @@ TEST(FocusCorrection, CancelKeepsEarlierRowsAndReportsOnce) {
   ui::TestHost host;
   CQvImage img;
   MakeImage(img, 12, 10, 21);
-  const Layer ref = Reference(img, kSmooth3, 3, 116, true, 2.0f);
+  const Layer ref = reference::KernelSum(img, kSmooth3, 3, 116, true, 2.0f);
   const Layer before(img, img.pixels);
   host.clearProcessingAfterPumps = 4;  // rows 1, 2 and 3 run; the pump before row 4 cancels
   EXPECT_FALSE(img.CorrectFocus(kSmooth3, 3, 116, 2.0f));

@@ -5,6 +5,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/FilterReferences.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -14,71 +15,19 @@ namespace {
 
 const int kBayer[16] = {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
 
-double Grey(const Layer& l, int x, int y) {
-  return 0.30 * l.at(x, y, 2) + 0.59 * l.at(x, y, 1) + 0.11 * l.at(x, y, 0);
-}
+using reference::Diffusion;
+using reference::DiffusionColor;
+using reference::DiffusionMono;
+using reference::ThreeColor;
+using reference::ThreeMono;
 
-enum Op { DiffusionMono, DiffusionColor, ThreeColor, ThreeMono };
-
-void RunOp(CQvImage& img, Op op) {
+void RunOp(CQvImage& img, Diffusion op) {
   switch (op) {
     case DiffusionMono: img.ErrorDiffusionMono(); break;
     case DiffusionColor: img.ErrorDiffusionColor(); break;
     case ThreeColor: img.ThreeLevelColor(); break;
     case ThreeMono: img.ThreeLevelMono(); break;
   }
-}
-
-// Error diffusion read literally: each pixel recomputes its twelve errors
-// from the two layers as they are at that moment.
-Layer ReferenceDiffusion(const CQvImage& img, Op op) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  const int w = img.width, h = img.height;
-  if (w < 5 || h < 5) return out;
-  const bool mono = op == DiffusionMono || op == ThreeMono;
-  const bool three = op == ThreeColor || op == ThreeMono;
-  static const int kW[3][5] = {{1, 3, 5, 3, 1}, {3, 5, 7, 5, 3}, {5, 7, 0, 0, 0}};
-  for (int channel = 0; channel < (mono ? 1 : 3); ++channel) {
-    auto val = [&](const Layer& l, int x, int y) -> double {
-      return mono ? Grey(l, x, y) : l.at(x, y, channel);
-    };
-    for (int y = 2; y <= h - 3; ++y)
-      for (int x = 2; x <= w - 3; ++x) {
-        double sum = 0;
-        int isum = 0;
-        for (int row = 0; row < 3; ++row)
-          for (int k = 0; k < (row == 2 ? 2 : 5); ++k) {
-            const int nx = x - 2 + k, ny = y - 2 + row;
-            if (mono) sum += kW[row][k] * (val(base, nx, ny) - val(out, nx, ny));
-            else isum += kW[row][k] * (base.at(nx, ny, channel) - out.at(nx, ny, channel));
-          }
-        const double v = mono ? val(base, x, y) + sum * 0.020833333333333332
-                              : base.at(x, y, channel) + isum * 0.020833333333333332;
-        const int q = static_cast<int>(v);
-        const BYTE level = three ? (q >= 171 ? 255 : q <= 85 ? 0 : 128) : (q < 128 ? 0 : 255);
-        for (int c = 0; c < 3; ++c)
-          if (mono || c == channel) out.at(x, y, c) = level;
-      }
-    auto copy = [&](int tx, int ty, int sx, int sy) {
-      for (int c = 0; c < 3; ++c)
-        if (mono) out.at(tx, ty, c) = out.at(sx, sy, 0);
-        else if (c == channel) out.at(tx, ty, c) = out.at(sx, sy, c);
-    };
-    for (int x = 0; x < w; ++x) {
-      copy(x, 0, x, 2);
-      copy(x, 1, x, 3);
-      copy(x, h - 2, x, h - 4);
-      copy(x, h - 1, x, h - 3);
-    }
-    for (int y = 0; y < h; ++y) {
-      copy(0, y, 2, y);
-      copy(1, y, 3, y);
-      copy(w - 2, y, w - 4, y);
-      copy(w - 1, y, w - 3, y);
-    }
-  }
-  return out;
 }
 
 // As the effect commands leave it: pixels holds the picture, copied to base.
@@ -136,7 +85,7 @@ TEST(Halftones, OrderedDitherMatchesThePerPixelThreshold) {
         for (int y = 0; y < size.height && n > 0; ++y)
           for (int x = 0; x < size.width; ++x) {
             const int t = matrix[(y % n) * n + x % n];
-            const int g = static_cast<int>(Grey(base, x, y));
+            const int g = static_cast<int>(reference::Grey(base, x, y));
             for (int c = 0; c < 3; ++c) ref.at(x, y, c) = (mono ? g : base.at(x, y, c)) > t ? 255 : 0;
           }
         if (mono) img.OrderedDitherMono(matrix, n);
@@ -149,13 +98,13 @@ TEST(Halftones, ErrorDiffusionMatchesTheLiteralReading) {
   ui::TestHost host;
   host.SetProgressRange(0, 100000);
   const enginetest::Size sizes[] = {{1, 1}, {4, 4}, {5, 5}, {6, 5}, {7, 9}, {13, 11}, {40, 23}};
-  for (Op op : {DiffusionMono, DiffusionColor, ThreeColor, ThreeMono})
+  for (Diffusion op : {DiffusionMono, DiffusionColor, ThreeColor, ThreeMono})
     for (const auto& size : sizes)
       for (bool normalFlow : {true, false}) {
         CQvImage img;
         MakeImage(img, size.width, size.height, 7u * size.width + size.height + op);
         if (normalFlow) NormalFlow(img);
-        const Layer ref = ReferenceDiffusion(img, op);
+        const Layer ref = reference::ErrorDiffusion(img, op);
         const int before = host.GetProgressPos();
         RunOp(img, op);
         EXPECT_TRUE(SameLayer(ref, img.pixels)) << "op " << op << (normalFlow ? "" : " with stale pixels");
@@ -167,7 +116,7 @@ TEST(Halftones, ErrorDiffusionMatchesTheLiteralReading) {
 
 TEST(Halftones, ErrorDiffusionOnUniformImages) {
   ui::TestHost host;
-  for (Op op : {DiffusionMono, DiffusionColor, ThreeColor, ThreeMono})
+  for (Diffusion op : {DiffusionMono, DiffusionColor, ThreeColor, ThreeMono})
     for (BYTE v : {0, 255}) {
       CQvImage img(9, 8, v, v, v);
       NormalFlow(img);

@@ -8,6 +8,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/FilterReferences.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -15,44 +16,10 @@ using enginetest::SameLayer;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 double Radians(int degrees) { return degrees * 3.14159265358979 * 0.005555555555555556; }
 
-bool OnLine(double angle, int dx, int dy) {
-  if (std::fabs(angle) <= kPi * 0.25) return dy == static_cast<int>(std::tan(angle) * dx);
-  return dx == static_cast<int>(dy * std::tan(kPi * 0.5 - angle));
-}
-
-// Every source, every channel, every offset of the square, as the effect
-// reads.
-Layer Reference(const CQvImage& img, int r, BYTE t, const std::vector<double>& angles, bool cloud) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      if (!(base.at(x, y, 0) >= t || base.at(x, y, 1) >= t || base.at(x, y, 2) >= t)) continue;
-      for (int c = 0; c < 3; ++c)
-        for (int dy = -r; dy <= r; ++dy)
-          for (int dx = -r; dx <= r; ++dx) {
-            const int tx = x + dx, ty = y + dy;
-            if (tx < 0 || tx >= img.width || ty < 0 || ty >= img.height) continue;
-            const int q = dx * dx + dy * dy;
-            if (!(q < r * r)) continue;
-            bool marked = cloud;
-            for (double a : angles) marked = marked || OnLine(a, dx, dy);
-            if (!marked) continue;
-            const double e = std::sqrt(static_cast<double>(q));
-            const double S = base.at(x, y, c), T = base.at(tx, ty, c);
-            const int v = static_cast<int>(S / r * (r - e) + e * (T / r));
-            if (out.at(tx, ty, c) < v) out.at(tx, ty, c) = static_cast<BYTE>(v);
-          }
-    }
-  return out;
-}
-
-void RunLight(CQvImage& img, int r, BYTE t, const std::vector<double>& angles, bool cloud) {
-  if (cloud) img.LightCloud(r, t);
+void RunLight(CQvImage& img, int r, BYTE t, const std::vector<double>& angles) {
+  if (angles.empty()) img.LightCloud(r, t);
   else if (angles.size() == 1) img.LightLine(r, angles[0], t);
   else if (angles.size() == 2) img.LightCross(r, angles[0], angles[1], t);
   else img.LightSnow(r, angles[0], angles[1], angles[2], t);
@@ -109,9 +76,9 @@ TEST(LightDiffusion, AllShapesMatchTheFullSearch) {
             if (seed % 2) MakeImage(img, size.width, size.height, ++seed);
             else MakeHighlights(img, size.width, size.height, ++seed);
             SetFlow(img, flow);
-            const Layer ref = Reference(img, r, static_cast<BYTE>(t), shapes[s], s == 0);
+            const Layer ref = reference::Light(img, r, static_cast<BYTE>(t), shapes[s]);
             const int before = host.GetProgressPos();
-            RunLight(img, r, static_cast<BYTE>(t), shapes[s], s == 0);
+            RunLight(img, r, static_cast<BYTE>(t), shapes[s]);
             ASSERT_TRUE(SameLayer(ref, img.pixels))
                 << "shape " << s << " radius " << r << " threshold " << t << " flow " << flow;
             EXPECT_EQ(host.GetProgressPos() - before, size.height);

@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/FilterReferences.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -30,43 +31,6 @@ Layer CopiedBase(const CQvImage& img) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
       for (int c = 0; c < 3; ++c) out.at(x, y, c) = base.at(x, y, c);
-  return out;
-}
-
-// The neighbourhood shapes, read straight from their definitions.
-bool InShape(int shape, int dx, int dy, int r) {
-  switch (shape) {
-    case 0: return dx * dx + dy * dy <= r * r;
-    case 1: return true;
-    case 2: return std::abs(dx) + std::abs(dy) <= r;
-    case 3: return dy == 0;
-    case 4: return dx == 0;
-    case 5: return dx == dy;
-    case 6: return dx == -dy;
-    case 7: return dx == 0 || dy == 0;
-    case 8: return std::abs(dx) == std::abs(dy);
-  }
-  return false;
-}
-
-Layer ReferenceRank(const CQvImage& img, int radius, int shape, bool max) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  if (shape < 0 || shape > 8) return out;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      for (int c = 0; c < 3; ++c) {
-        int best = max ? 0 : 255;
-        for (int dy = -radius; dy <= radius; ++dy)
-          for (int dx = -radius; dx <= radius; ++dx) {
-            const int sx = x + dx, sy = y + dy;
-            if (sx < 0 || sx >= img.width || sy < 0 || sy >= img.height) continue;
-            if (!InShape(shape, dx, dy, radius)) continue;
-            const int v = base.at(sx, sy, c);
-            best = max ? std::max(best, v) : std::min(best, v);
-          }
-        out.at(x, y, c) = static_cast<BYTE>(best);
-      }
   return out;
 }
 
@@ -189,7 +153,7 @@ TEST(NoiseFilters, BrightnessMaxAndMinMatchTheFullNeighbourhoodSearch) {
         for (bool max : {true, false}) {
           CQvImage img;
           MakeImage(img, size.width, size.height, 17u * size.width + size.height + shape);
-          const Layer ref = ReferenceRank(img, radius, shape, max);
+          const Layer ref = reference::Rank(img, radius, shape, max);
           const int before = host.GetProgressPos();
           if (max) img.BrightnessMax(radius, shape);
           else img.BrightnessMin(radius, shape);

@@ -306,6 +306,49 @@ class CQvImage {
 
 
   // ---- catalogue engine II: printed matter, stripes, piles, lines, sprays
+  // effects/engine/SandPaintings.cpp
+  void SandPainting(int spread);
+  void SandPaintingWhiteBase(int spread, COLORREF color);
+  void SandPaintingBlackBase(int spread, COLORREF color);
+  // effects/engine/Sprays.cpp
+  void SprayHorizontal(int spread);
+  void SprayVertical(int spread);
+  void SprayUpRight(int spread);
+  void SprayUpLeft(int spread);
+  void SprayAngle(int spread, int angle);
+  void SprayMove0(int spread);
+  void SprayMove1(int spread);
+  void SprayMove2(int spread);
+  void SprayMove3(int spread);
+  void SprayMove4(int spread);
+  void SprayMove5(int spread, int x, int y);
+  void SprayOutline(int spread, int sensitivity);
+  void SprayWhite(int spread);
+  // effects/engine/RandomLines.cpp
+  void RandomLinesHorizontal(int maxRun, int bandHeight);
+  void RandomLinesVertical(int maxRun, int bandWidth);
+  // effects/engine/Piles.cpp
+  void PileHorizontal(int length, double step, int thickness, int brighten);
+  void PileHorizontalAlt(int length, double step, int thickness, int brighten);
+  void PileVertical(int length, double step, int thickness, int brighten);
+  void PileVerticalAlt(int length, double step, int thickness, int brighten);
+  void BrightnessPileHorizontal(int length, double step, int thickness, int brighten);
+  void BrightnessPileHorizontalAlt(int length, double step, int thickness, int brighten);
+  void BrightnessPileVertical(int length, double step, int thickness, int brighten);
+  void BrightnessPileVerticalAlt(int length, double step, int thickness, int brighten);
+  // effects/engine/ColorStripes.cpp
+  void ColorStripesHorizontal(COLORREF color);
+  void ColorStripesVertical(COLORREF color);
+  void ColorFilterHigh(COLORREF color);
+  void ColorFilterLow(COLORREF color);
+  void ColorFilterMedium(COLORREF color);
+  // effects/engine/PrintedMatter.cpp
+  void PrintSingleColorOrdered(const int* matrix, int order, int ink);
+  void PrintSingleColorDiffusion(int ink);
+  void PrintSingleColorThreeLevel(int ink);
+  void PrintTwoColorOrdered(const int* matrix, int order, int ink, int paper);
+  void PrintTwoColorDiffusion(int ink, int paper);
+  void PrintTwoColorThreeLevel(int ink, int paper);
 
   // ---- catalogue engine III: resize, roll, reduced, oil, glass, blur ----
   // Resizing and clean shrinking (effects/engine/Resize.cpp). Sizes below 1

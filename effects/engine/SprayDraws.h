@@ -1,0 +1,67 @@
+// Pieces shared by the sprays and the sand paintings: the spray draw
+// d = (rand() % s) - s / 2 (so -s/2 .. s-1-s/2), the mirrored candidates of
+// a displacement, and byte-triple writes. A spread below 1 would divide by
+// zero; SprayDivisor raises it to 1, which moves nothing.
+#pragma once
+
+#include "effects/engine/EffectFrame.h"
+#include "model/image/CQvImage.h"
+#include "platform/core/Random.h"
+
+namespace engine {
+
+inline int SprayDivisor(int spread) { return spread < 1 ? 1 : spread; }
+
+inline int SprayDraw(int spread) { return crt::rand() % spread - spread / 2; }
+
+// The base pixel at the first of (x+dx, y+dy), (x+dx, y-dy), (x-dx, y+dy),
+// (x-dx, y-dy) that lies inside the picture, or nullptr when none does.
+inline const BYTE* MirroredCandidate(const CQvImage& img, int x, int y, int dx, int dy) {
+  const int w = img.width;
+  const int h = img.height;
+  const bool xPlus = x + dx >= 0 && x + dx < w;
+  const bool xMinus = x - dx >= 0 && x - dx < w;
+  const bool yPlus = y + dy >= 0 && y + dy < h;
+  const bool yMinus = y - dy >= 0 && y - dy < h;
+  int cx, cy;
+  if (xPlus && yPlus) {
+    cx = x + dx, cy = y + dy;
+  } else if (xPlus && yMinus) {
+    cx = x + dx, cy = y - dy;
+  } else if (xMinus && yPlus) {
+    cx = x - dx, cy = y + dy;
+  } else if (xMinus && yMinus) {
+    cx = x - dx, cy = y - dy;
+  } else {
+    return nullptr;
+  }
+  return img.basePixels + cy * img.Stride() + cx * 3;
+}
+
+inline void CopyBgr(BYTE* out, const BYTE* src) {
+  out[0] = src[0];
+  out[1] = src[1];
+  out[2] = src[2];
+}
+
+inline void SetBgr(BYTE* out, BYTE blue, BYTE green, BYTE red) {
+  out[0] = blue;
+  out[1] = green;
+  out[2] = red;
+}
+
+// Runs pixel(x, y, out) over every pixel, row by row from the bottom, after
+// seeding the generator with 0; one progress step per row.
+template <class PixelFn>
+void SprayRows(CQvImage& img, PixelFn&& pixel) {
+  if (!BeginEffect(img)) return;
+  crt::srand(0);
+  const long long stride = img.Stride();
+  for (int y = 0; y < img.height; ++y) {
+    RowFrame frame;
+    BYTE* out = img.pixels + y * stride;
+    for (int x = 0; x < img.width; ++x, out += 3) pixel(x, y, out);
+  }
+}
+
+}  // namespace engine

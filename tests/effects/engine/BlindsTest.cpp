@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
@@ -15,12 +14,6 @@ using enginetest::MakeImage;
 using enginetest::SameLayer;
 
 namespace {
-
-std::vector<enginetest::Size> Sizes() {
-  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
-  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
-  return all;
-}
 
 enum Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
 
@@ -73,7 +66,7 @@ TEST(Blinds, SingleFormsMatchStraightforwardReading) {
   for (Form f : {Vertical, Horizontal, LeftDiagonal, RightDiagonal})
     for (int pitch : {1, 2, 3, 10, 11, 30, 1000, 2147483647})
       for (double depth : {3.0, -2.5, 25.5, 0.1, 400.0})
-        for (const auto& size : Sizes()) {
+        for (const auto& size : enginetest::SizesWithVectorWidths()) {
           CQvImage img;
           MakeImage(img, size.width, size.height, 5u * pitch + size.width);
           const Layer base(img, img.basePixels);
@@ -99,7 +92,7 @@ TEST(Blinds, TwoDirectionFormsClampBetweenPassesAndLeaveTheFirstInTheBase) {
   };
   for (const Case& c : cases)
     for (int pitch : {1, 4, 10, 13, 2147483647})
-      for (const auto& size : Sizes()) {
+      for (const auto& size : enginetest::SizesWithVectorWidths()) {
         CQvImage img;
         MakeImage(img, size.width, size.height, 3u * pitch + size.height);
         Layer firstPass(img, img.basePixels);

@@ -27,6 +27,19 @@ inline constexpr Size kSizes[] = {{1, 1}, {2, 2}, {3, 1}, {1, 3}, {5, 2}, {7, 3}
 // Widths that reach 16-pixel vector paths, with and without a tail.
 inline constexpr Size kVectorSizes[] = {{16, 2}, {37, 3}};
 
+// kSizes followed by kVectorSizes.
+inline std::vector<Size> SizesWithVectorWidths() {
+  std::vector<Size> all(std::begin(kSizes), std::end(kSizes));
+  all.insert(all.end(), std::begin(kVectorSizes), std::end(kVectorSizes));
+  return all;
+}
+
+// The byte rule written out for the references: above 255 gives 255, below
+// 0 gives 0, otherwise truncation toward zero.
+inline BYTE RefByteRule(double v) {
+  return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v));
+}
+
 // A copy of one layer, addressed like the image.
 struct Layer {
   int width = 0;

@@ -4,11 +4,11 @@
 
 #include "effects/engine/GreyRows.h"
 #include "model/image/CQvImage.h"
+#include "tests/effects/engine/EngineTestImage.h"
 
 namespace {
 
 double Grey(const BYTE* p) { return (p[0] * 0.11 + p[1] * 0.59) + p[2] * 0.3; }
-BYTE Rule(double v) { return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ TEST(GreyRows, GreyOfEveryColourMatchesTheDoubleSum) {
     const BYTE* in = img.basePixels + y * img.Stride();
     const BYTE* out = img.pixels + y * img.Stride();
     for (int x = 0; x < 4096; ++x, in += 3, out += 3) {
-      const BYTE g = Rule(Grey(in));
+      const BYTE g = enginetest::RefByteRule(Grey(in));
       if (out[0] != g || out[1] != g || out[2] != g) {
         if (++wrong <= 5)
           ADD_FAILURE() << "pixel " << int(in[0]) << "," << int(in[1]) << "," << int(in[2]) << ": expected "
@@ -64,5 +64,5 @@ TEST(GreyRows, TwoToneOnTheGreysThatSitOnAnInteger) {
   }
   std::vector<BYTE> inPlace = row;
   engine::GreyRowBlueFirst(inPlace.data(), inPlace.data(), width);
-  for (int x = 0; x < width; ++x) ASSERT_EQ(inPlace[3 * x + 1], Rule(Grey(&row[3 * x]))) << x;
+  for (int x = 0; x < width; ++x) ASSERT_EQ(inPlace[3 * x + 1], enginetest::RefByteRule(Grey(&row[3 * x]))) << x;
 }

@@ -12,13 +12,6 @@ using enginetest::SameLayer;
 
 namespace {
 
-std::vector<enginetest::Size> Sizes() {
-  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
-  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
-  return all;
-}
-
-BYTE Rule(double v) { return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 // The tone curve as the text builds it: the wave W, then E for depth k.
 int Wave(int i) {
@@ -28,7 +21,7 @@ int Wave(int i) {
 int Tone(int i, int k) { return 255 - ((255 - Wave(i)) * k / 10) % 256; }
 
 BYTE GreyOf(const Layer& l, int x, int y) {
-  return Rule(0.11 * l.at(x, y, 0) + 0.59 * l.at(x, y, 1) + 0.30 * l.at(x, y, 2));
+  return enginetest::RefByteRule(0.11 * l.at(x, y, 0) + 0.59 * l.at(x, y, 1) + 0.30 * l.at(x, y, 2));
 }
 
 BYTE ToneOfSingleByte(BYTE v, int depth, bool grey) {
@@ -42,7 +35,7 @@ BYTE ToneOfSingleByte(BYTE v, int depth, bool grey) {
 
 TEST(MetalIllustration, MatchStraightforwardReadingOnRandomImages) {
   ui::TestHost host;
-  for (const auto& size : Sizes()) {
+  for (const auto& size : enginetest::SizesWithVectorWidths()) {
     for (int depth : {10, 35, 70, 80}) {
       CQvImage img;
       MakeImage(img, size.width, size.height, 11u * size.width + size.height + depth);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
@@ -16,13 +15,6 @@ using enginetest::SameLayer;
 
 namespace {
 
-std::vector<enginetest::Size> Sizes() {
-  std::vector<enginetest::Size> all(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
-  all.insert(all.end(), std::begin(enginetest::kVectorSizes), std::end(enginetest::kVectorSizes));
-  return all;
-}
-
-BYTE Rule(double v) { return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 double Grey(int b, int g, int r) { return (b * 0.11 + g * 0.59) + r * 0.3; }
 
@@ -41,7 +33,7 @@ void RefMapLevels(const Layer& base, Layer& out, float outLow, float outHigh, fl
                               (channel == 2 && c == 1) || (channel == 3 && c == 0);
         if (!selected) continue;
         const float r = (float)((base.at(x, y, c) - (double)inLow) * slope + (double)outLow);
-        out.at(x, y, c) = Rule(r);
+        out.at(x, y, c) = enginetest::RefByteRule(r);
       }
 }
 
@@ -50,7 +42,7 @@ void RefGamma(const Layer& base, Layer& out, double red, double green, double bl
   for (int y = 0; y < base.height; ++y)
     for (int x = 0; x < base.width; ++x)
       for (int c = 0; c < 3; ++c)
-        out.at(x, y, c) = Rule(std::pow(base.at(x, y, c) * (1.0 / 255), 1 / g[c]) * 255);
+        out.at(x, y, c) = enginetest::RefByteRule(std::pow(base.at(x, y, c) * (1.0 / 255), 1 / g[c]) * 255);
 }
 
 void RefPosterize(const Layer& base, Layer& out, int levels) {
@@ -66,7 +58,7 @@ void RefPosterize(const Layer& base, Layer& out, int levels) {
       for (int c = 0; c < 3; ++c) {
         const int v = base.at(x, y, c);
         for (int k = 0; k < levels; ++k)
-          if (low[k] <= v && v < high[k]) out.at(x, y, c) = Rule(high[k]);
+          if (low[k] <= v && v < high[k]) out.at(x, y, c) = enginetest::RefByteRule(high[k]);
       }
 }
 
@@ -114,7 +106,7 @@ TEST(ToneCorrections, MatchStraightforwardReadingOnRandomImages) {
        }},
       {"grey", [](CQvImage& i) { i.ToGrayscale(); },
        [](const Layer& b, Layer& o) {
-         RefPerPixel(b, o, [](int bl, int g, int r, int) { return Rule(Grey(bl, g, r)); });
+         RefPerPixel(b, o, [](int bl, int g, int r, int) { return enginetest::RefByteRule(Grey(bl, g, r)); });
        }},
       {"two-tone 128", [](CQvImage& i) { i.TwoTone(128); },
        [](const Layer& b, Layer& o) {
@@ -126,7 +118,7 @@ TEST(ToneCorrections, MatchStraightforwardReadingOnRandomImages) {
        }},
   };
   for (const ToneCase& tc : cases) {
-    for (const auto& size : Sizes()) {
+    for (const auto& size : enginetest::SizesWithVectorWidths()) {
       CQvImage img;
       MakeImage(img, size.width, size.height, 7u * size.width + size.height);
       const Layer base(img, img.basePixels);

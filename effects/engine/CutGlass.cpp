@@ -1,0 +1,53 @@
+// Cut glass: every row (horizontal) or column (vertical) moves by its own
+// shift s = trunc(sin(index) x amplitude), the index taken as radians in
+// double precision. A pixel comes from index + s when that is inside the
+// picture, else from index - s, else it keeps its value in pixels. Rows count
+// from the bottom; one row frame per row.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "effects/engine/EffectFrame.h"
+
+namespace {
+
+inline int Shift(int index, int amplitude) {
+  return static_cast<int>(std::sin(static_cast<double>(index)) * amplitude);
+}
+
+// The source index of index under shift s, or -1 when neither side is inside.
+inline int ShiftedSource(int index, int s, int n) {
+  const long long up = static_cast<long long>(index) + s, down = static_cast<long long>(index) - s;
+  if (up >= 0 && up < n) return static_cast<int>(up);
+  if (down >= 0 && down < n) return static_cast<int>(down);
+  return -1;
+}
+
+}  // namespace
+
+void CQvImage::CutGlassHorizontal(int amplitude) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::RunRows(*this, [&](int y) {
+    const int source = ShiftedSource(y, Shift(y, amplitude), height);
+    if (source < 0) return;
+    std::memcpy(engine::RowOf(pixels, *this, y), engine::RowOf(basePixels, *this, source),
+                static_cast<std::size_t>(width) * 3);
+  });
+}
+
+void CQvImage::CutGlassVertical(int amplitude) {
+  if (!engine::BeginEffect(*this)) return;
+  std::vector<int> sources(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) sources[x] = ShiftedSource(x, Shift(x, amplitude), width);
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    for (int x = 0; x < width; ++x) {
+      if (sources[x] < 0) continue;
+      const BYTE* p = in + sources[x] * 3LL;
+      out[x * 3LL] = p[0];
+      out[x * 3LL + 1] = p[1];
+      out[x * 3LL + 2] = p[2];
+    }
+  });
+}

@@ -13,8 +13,8 @@ double Grey(const BYTE* p) { return (p[0] * 0.11 + p[1] * 0.59) + p[2] * 0.3; }
 }  // namespace
 
 TEST(GreyRows, GreyOfEveryColourMatchesTheDoubleSum) {
-  // One row per (red, green) pair... as one image of 4096 x 4096 pixels: every
-  // blue, green, red combination once.
+  // An image of 4096 x 4096 pixels holds every blue, green, red combination
+  // once.
   CQvImage img(4096, 4096, 0, 0, 0);
   for (int y = 0; y < 4096; ++y) {
     BYTE* p = img.basePixels + y * img.Stride();

@@ -13,7 +13,7 @@ using enginetest::SameLayer;
 namespace {
 
 
-// The tone curve as the text builds it: the wave W, then E for depth k.
+// The tone curve written out: the wave W, then E for depth k.
 int Wave(int i) {
   const int p = i % 73;
   return p <= 36 ? 219 + p : 291 - p;

@@ -587,7 +587,7 @@ void CDialog::EndDialog(int result) {
 }
 
 void CDialog::accept() { ButtonClicked(ui::IDOK); }
-void CDialog::reject() { OnCancel(); }
+void CDialog::reject() { ButtonClicked(ui::IDCANCEL); }
 
 int CDialog::DoModal() {
   Build();
@@ -606,8 +606,7 @@ int CDialog::DoModal() {
       const int answer = ui::AskResponder(request);
       if (ended_) break;  // the responder clicked a button that ended it
       if (answer == ui::kNotAnswered) { answered = false; break; }
-      if (answer == ui::IDOK) ButtonClicked(ui::IDOK);
-      else OnCancel();
+      ButtonClicked(answer == ui::IDOK ? ui::IDOK : ui::IDCANCEL);
     }
     if (answered) {
       const int result = result_;

@@ -15,6 +15,7 @@
 #include "platform/qt/QtProfile.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/ui/Modal.h"
+#include "tests/support/TempProfile.h"
 
 TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
   qtui::QtHost host;
@@ -140,6 +141,17 @@ TEST(QtProfile, IniFileRoundTripAndDefaults) {
   EXPECT_EQ(ui::GetProfileInt("view", "sFit", 5), 5);
   EXPECT_EQ(ui::GetProfileString("spray", "名前", ""), "ぼかし, 強");
   EXPECT_TRUE(qtui::QtProfile::DefaultPath().endsWith("/TessalyWorks/Zanthorp.conf"));
+}
+
+TEST(QtProfile, TemporaryProfileStacksOverTheInstalledOne) {
+  TempProfile outer;
+  ui::WriteProfileInt("frame", "split_type", 13);
+  {
+    TempProfile inner;
+    EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 12);
+  }
+  EXPECT_EQ(ui::InstalledProfile(), &outer.Profile());
+  EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 13);
 }
 
 TEST(QtTimers, FireOnTheEventLoopUntilKilled) {

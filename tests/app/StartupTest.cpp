@@ -3,11 +3,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QScreen>
 
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"
 #include "model/document/CSorrelinDoc.h"
+#include "platform/qt/CommandUi.h"
 #include "platform/ui/Modal.h"
 #include "tests/app/ShellFixture.h"
 #include "views/CCenterView.h"
@@ -123,11 +129,36 @@ TEST_F(ShellTest, OpenAndRecentFileCommandsNameTheDocument) {
   ASSERT_TRUE(ui::router().ExecuteIfEnabled(ui::ID_FILE_MRU_FILE1));
   EXPECT_EQ(Caption(frame), "Sorrelin - picked.srl");
 
+  // The File menu lists the files it holds, and only those.
+  QAction* first = qtui::FindCommandAction(frame->menuBar(), ui::ID_FILE_MRU_FILE1);
+  ASSERT_NE(first, nullptr);
+  emit qobject_cast<QMenu*>(first->parent())->aboutToShow();
+  EXPECT_EQ(first->text().toStdString(), "1 " + path);
+  EXPECT_TRUE(first->isEnabled());
+  EXPECT_FALSE(qtui::FindCommandAction(frame->menuBar(), ui::ID_FILE_MRU_FILE1 + 1)->isVisible());
+
   // The list survives in the profile.
   app->ExitInstance();
   app.reset();
   Start();
   EXPECT_EQ(app->m_recentFiles.Entries(), std::vector<std::string>{path});
+}
+
+TEST_F(ShellTest, DroppedFilesAreOpenedInTurn) {
+  CMainFrame* frame = Start();
+  const std::string a = StartPath("a.srl");
+  const std::string b = StartPath("b.srl");
+  WriteFile(a, "x");
+  WriteFile(b, "y");
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(QString::fromStdString(b))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &drop);
+  EXPECT_EQ(Caption(frame), "Sorrelin - b.srl");
+  EXPECT_EQ(app->m_recentFiles.Entries(), (std::vector<std::string>{b, a}));
 }
 
 TEST_F(ShellTest, ASecondStartRaisesTheRunningWindowAndEnds) {

@@ -1,6 +1,7 @@
 // The status bar's progress and texts and the history list: list-box
 // semantics, undo steps addressed by step number, and the frame entries of
 // the photo mosaic and capture.
+#include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -134,6 +135,16 @@ TEST_F(ShellTest, UndoStepsKeepTheirLinesWhenLinesAreAddedAtTheTop) {
   frame->ClearHistory();
   frame->InsertHistoryStep("first", 0);
   EXPECT_EQ(Lines(frame), std::vector<std::string>{"first"});
+}
+
+TEST_F(ShellTest, TheHistoryListFillsItsBarWhenTheFrameIsResized) {
+  CMainFrame* frame = Start();
+  ui::router().Execute(res::ID_VIEW_HISTORY_SHOW);
+  frame->setWindowState(Qt::WindowNoState);
+  frame->resize(700, 500);
+  QApplication::processEvents();
+  const QWidget* bar = frame->m_wndHistoryBar->widget();
+  EXPECT_EQ(frame->m_historyList->geometry(), QRect(0, 0, bar->width() - 3, bar->height()));
 }
 
 TEST_F(ShellTest, FormatHistoryEntryPadsTheUseCount) {

@@ -1,0 +1,193 @@
+// Effects restricted to the cut region. Each operation takes the cut polygon
+// as a region and its bounding rectangle, both in stored rows (right and
+// bottom exclusive), limits the rectangle to the image in the caller's CRect,
+// makes pixels a copy of basePixels and then changes only what its rule
+// says, walking the rectangle's rows (or bands of cells) from the top member
+// upward with a cancellable frame before each ("処理を中止しました。" and
+// FALSE). Pixel membership is the region's span list; the mosaics test only
+// each cell's anchor and paint the whole cell. Integer means truncate; cells
+// without a pixel inside the image are skipped, and sizes, gaps and spreads
+// below their least value (which would divide by zero or never advance) are
+// raised to it.
+#include <algorithm>
+#include <cstring>
+
+#include "effects/engine/ChocolateTile.h"
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/RegionFrame.h"
+#include "model/image/CQvImage.h"
+#include "platform/core/Random.h"
+#include "platform/gdi/CRgn.h"
+
+namespace {
+
+// A cell of w x h pixels around its anchor: dx = -(w / 2) .. w - w / 2 - 1,
+// likewise dy; every pixel inside the image takes the cell's mean of
+// basePixels. A cell wholly outside the image is left alone.
+void PaintCell(CQvImage& img, int ax, int ay, int w, int h) {
+  int x0 = ax - w / 2, x1 = x0 + w, y0 = ay - h / 2, y1 = y0 + h;
+  if (x0 < 0) x0 = 0;
+  if (y0 < 0) y0 = 0;
+  if (x1 > img.width) x1 = img.width;
+  if (y1 > img.height) y1 = img.height;
+  if (x0 >= x1 || y0 >= y1) return;
+  const long long stride = img.Stride();
+  long long sum[3] = {0, 0, 0};
+  for (int y = y0; y < y1; ++y) {
+    const BYTE* p = img.basePixels + y * stride + x0 * 3;
+    for (int x = x0; x < x1; ++x, p += 3) {
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+    }
+  }
+  const long long count = static_cast<long long>(x1 - x0) * (y1 - y0);
+  const BYTE mean[3] = {static_cast<BYTE>(sum[0] / count), static_cast<BYTE>(sum[1] / count),
+                        static_cast<BYTE>(sum[2] / count)};
+  for (int y = y0; y < y1; ++y) {
+    BYTE* p = img.pixels + y * stride + x0 * 3;
+    for (int x = x0; x < x1; ++x, p += 3) {
+      p[0] = mean[0];
+      p[1] = mean[1];
+      p[2] = mean[2];
+    }
+  }
+}
+
+// One pass of mosaic anchors: rows firstRow, firstRow + rowStep, ... below
+// bottom (one cancellable frame each), columns firstColumn, + columnStep, ...
+// below right; cells of anchors in the region are painted.
+bool MosaicAnchors(CQvImage& img, const CRgn& region, const CRect& rect, int firstRow, int rowStep,
+                   int firstColumn, int columnStep, int w, int h) {
+  for (int ay = firstRow; ay < rect.bottom; ay += rowStep) {
+    if (!ContinueRow()) return false;
+    for (int ax = firstColumn; ax < rect.right; ax += columnStep)
+      if (region.PtInRegion(ax, ay)) PaintCell(img, ax, ay, w, h);
+  }
+  return true;
+}
+
+void SetPixels(CQvImage& img, int y, int x0, int x1, BYTE blue, BYTE green, BYTE red) {
+  BYTE* p = engine::RowOf(img.pixels, img, y) + x0 * 3;
+  for (int x = x0; x < x1; ++x, p += 3) {
+    p[0] = blue;
+    p[1] = green;
+    p[2] = red;
+  }
+}
+
+}  // namespace
+
+BOOL CQvImage::RegionMosaic(CRgn* region, CRect* rect, int cellWidth, int cellHeight) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  cellWidth = std::max(1, cellWidth);
+  cellHeight = std::max(1, cellHeight);
+  return MosaicAnchors(*this, *region, *rect, rect->top, cellHeight, rect->left, cellWidth, cellWidth,
+                       cellHeight);
+}
+
+BOOL CQvImage::RegionShiftedMosaic(CRgn* region, CRect* rect, int cellWidth, int cellHeight,
+                                   int gapX, int gapY) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  cellWidth = std::max(1, cellWidth);
+  cellHeight = std::max(1, cellHeight);
+  gapX = std::max(0, gapX);
+  gapY = std::max(0, gapY);
+  const int rowStep = 2 * (cellHeight + gapY), columnStep = cellWidth + gapX;
+  if (!MosaicAnchors(*this, *region, *rect, rect->top, rowStep, rect->left, columnStep, cellWidth,
+                     cellHeight))
+    return FALSE;
+  return MosaicAnchors(*this, *region, *rect, rect->top + cellHeight + gapY, rowStep,
+                       rect->left - cellWidth / 2, columnStep, cellWidth, cellHeight);
+}
+
+BOOL CQvImage::RegionTileMosaic(CRgn* region, CRect* rect, int tileWidth, int tileLength, int bevel,
+                                short light, short dark, int stagger) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  tileWidth = std::max(1, tileWidth);
+  tileLength = std::max(1, tileLength);
+  stagger = std::max(1, stagger);
+  for (int ay = rect->top; ay < rect->bottom; ay += tileLength) {
+    if (!ContinueRow()) return FALSE;
+    const int first = rect->left - ((ay / tileLength) % stagger) * (tileWidth / stagger);
+    for (int ax = first; ax < rect->right; ax += tileWidth)
+      if (region->PtInRegion(ax, ay))
+        engine::PaintChocolateTile(*this, ax - tileWidth / 2, ay - tileLength / 2, tileWidth,
+                                   tileLength, bevel, light, dark);
+  }
+  return TRUE;
+}
+
+BOOL CQvImage::RegionFillColor(CRgn* region, CRect* rect, int color) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  const BYTE blue = static_cast<BYTE>(color >> 16), green = static_cast<BYTE>(color >> 8),
+             red = static_cast<BYTE>(color);
+  return engine::RegionRows(*rect, [&](int y) {
+    engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) { SetPixels(*this, y, x0, x1, blue, green, red); });
+  });
+}
+
+BOOL CQvImage::RegionInvert(CRgn* region, CRect* rect) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  return engine::RegionRows(*rect, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) {
+      for (int i = x0 * 3; i < x1 * 3; ++i) out[i] = static_cast<BYTE>(255 - in[i]);
+    });
+  });
+}
+
+BOOL CQvImage::RegionFillBestColor(CRgn* region, CRect* rect) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  double sum[3] = {0, 0, 0};
+  long long count = 0;
+  const bool summed = engine::RegionRows(*rect, [&](int y) {
+    const BYTE* in = engine::RowOf(basePixels, *this, y);
+    engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) {
+      for (int x = x0; x < x1; ++x) {
+        sum[0] += in[x * 3];
+        sum[1] += in[x * 3 + 1];
+        sum[2] += in[x * 3 + 2];
+      }
+      count += x1 - x0;
+    });
+  });
+  if (!summed) return FALSE;
+  BYTE fill[3] = {0, 0, 0};
+  // With no pixel of the region in the rectangle the fill pass paints
+  // nothing, so the colour (a division by zero) is never needed.
+  if (count > 0)
+    for (int c = 0; c < 3; ++c) fill[c] = ByteRule(sum[c] / static_cast<double>(count));
+  return engine::RegionRows(*rect, [&](int y) {
+    engine::RegionRuns(*region, *rect, y,
+               [&](int x0, int x1) { SetPixels(*this, y, x0, x1, fill[0], fill[1], fill[2]); });
+  });
+}
+
+BOOL CQvImage::RegionSpray(CRgn* region, CRect* rect, int spread) {
+  if (!engine::BeginRegion(*this, rect)) return TRUE;
+  spread = std::max(1, spread);
+  crt::srand(0);
+  const long long stride = Stride();
+  const auto inside = [this](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; };
+  return engine::RegionRows(*rect, [&](int y) {
+    BYTE* out = engine::RowOf(pixels, *this, y);
+    engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) {
+      for (int x = x0; x < x1; ++x) {
+        const int dy = crt::rand() % spread - spread / 2;
+        const int dx = crt::rand() % spread - spread / 2;
+        int sx, sy;
+        if (inside(x + dx, y + dy)) sx = x + dx, sy = y + dy;
+        else if (inside(x + dx, y - dy)) sx = x + dx, sy = y - dy;
+        else if (inside(x - dx, y + dy)) sx = x - dx, sy = y + dy;
+        else if (inside(x - dx, y - dy)) sx = x - dx, sy = y - dy;
+        else continue;
+        const BYTE* from = basePixels + sy * stride + sx * 3;
+        out[x * 3] = from[0];
+        out[x * 3 + 1] = from[1];
+        out[x * 3 + 2] = from[2];
+      }
+    });
+  });
+}

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <time.h>
@@ -18,6 +19,29 @@ std::int64_t NowNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// While the pump runs, keyboard shortcuts are not turned into commands: a
+// long operation's pump delivers input to the windows, but an accelerator
+// must not start another command in the middle of it.
+class ShortcutBlocker : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return active && event->type() == QEvent::Shortcut;
+  }
+  bool active = false;
+};
+
+// One blocker per application object, made on first use.
+ShortcutBlocker* Blocker() {
+  static QPointer<ShortcutBlocker> blocker;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!blocker && app) {
+    blocker = new ShortcutBlocker;
+    blocker->setParent(app);
+    app->installEventFilter(blocker);
+  }
+  return blocker.data();
 }
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
@@ -83,7 +107,11 @@ int QtHost::MessageBox(const std::string& text, unsigned type, const std::string
 
 void QtHost::PumpMessages() {
   if (NowNs() < nextPumpNs_) return;
+  ShortcutBlocker* blocker = Blocker();
+  const bool outer = blocker && !blocker->active;
+  if (outer) blocker->active = true;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (outer) blocker->active = false;
   ++pumpsProcessed_;
   // Measured after processing, so a slow repaint does not make the next
   // call pump again at once.

@@ -1,6 +1,7 @@
 // The Qt side of the seams: host, profile, timers, choosers.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -166,4 +167,24 @@ TEST(QtTimers, FireOnTheEventLoopUntilKilled) {
   QTest::qWait(30);
   EXPECT_EQ(ticks, 3);
   EXPECT_FALSE(ui::timers().IsTimerActive(&owner, 1));
+}
+
+TEST(QtHost, PumpDeliversEventsButNoAccelerators) {
+  qtui::QtHost host;
+  QWidget window;
+  int fired = 0;
+  auto* action = new QAction(&window);
+  action->setShortcut(QKeySequence("Ctrl+K"));
+  QObject::connect(action, &QAction::triggered, [&] { ++fired; });
+  window.addAction(action);
+  bool painted = false;
+  QTimer::singleShot(0, [&] { painted = true; });
+  QCoreApplication::postEvent(action, new QShortcutEvent(QKeySequence("Ctrl+K"), 0));
+  host.PumpMessages();
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(fired, 0);
+  // Outside the pump the same shortcut runs its command.
+  QCoreApplication::postEvent(action, new QShortcutEvent(QKeySequence("Ctrl+K"), 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fired, 1);
 }

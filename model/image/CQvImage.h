@@ -256,6 +256,39 @@ class CQvImage {
   BOOL RegionBlurVertical(CRgn* region, CRect* rect, double sigma);
 
   // ---- effect engine IV: cell, tile, lattice and polygon mosaics --------
+  // effects/engine/CellMosaics.cpp
+  void MosaicBeadsAlt(int radius, double light, double shade, int squareness);
+  void MosaicBeads(int radius, double light, double shade, int squareness);
+  void MosaicCircle(int radius, int squareness);
+  void MosaicWeave(int radius, double light, double shade, int shape);
+  void MosaicCrystal(int radius, double light, double shade);
+  void MosaicCrystalAlt(int radius, double light, double shade);
+  // effects/engine/TileMosaics.cpp
+  void MosaicChocolate(int tileWidth, int tileLength, int bevel, int lightAmount, int darkAmount,
+                       int feed);
+  void MosaicChocolateAlt(int tileWidth, int tileLength, int bevel, int lightAmount, int darkAmount,
+                          int feed);
+  void MosaicCylinder(int tileWidth, int tileLength, double light, double shade, bool across,
+                      int feed);
+  void MosaicCylinderAlt(int tileWidth, int tileLength, double light, double shade, bool across,
+                         int feed);
+  // effects/engine/PolygonMosaics.cpp
+  void MosaicTriangles(int side);
+  void MosaicRhombuses(int side);
+  void MosaicHexagons(int side);
+  // effects/engine/HexagonPatterns.cpp
+  void PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE blue);
+  void PatternSphere(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green,
+                     BYTE blue, int lightPosition);
+  void PatternRaised(int spacing, int shade, int brightness, double ratio);
+  // effects/engine/GlassCells.cpp
+  void GlassEffect(int cellWidth, int cellLength);
+  void GlassEffect2(int cellWidth, int cellLength);
+  void GlassEffect3(int cellWidth, int cellLength);
+  void GlassPyramid(int blockWidth, int blockHeight, int apexX, int apexY);
+  // effects/engine/RandomPolygonMosaics.cpp
+  void MosaicRandomTriangles(int columns, int rows);
+  void MosaicRandomSquares(int columns, int rows);
 
   // ---- catalogue engine I: rotations, discs, gradations, fades, hues ----
   // effects/engine/Rotations.cpp

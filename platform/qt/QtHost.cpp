@@ -141,7 +141,14 @@ void QtHost::RestoreCursor() {
 }
 
 void QtHost::EnableFrame(bool enable) {
-  if (frame_ && frame_->isEnabled() != enable) frame_->setEnabled(enable);
+  if (!frame_ || frame_->isEnabled() == enable) return;
+  frame_->setEnabled(enable);
+  if (enable) return;
+  // Disabling a frame leaves the windows it owns usable (the processing
+  // dialog's cancel button, the capture panel); Qt would disable them too.
+  for (QWidget* w : frame_->findChildren<QWidget*>()) {
+    if (w->isWindow() && !w->testAttribute(Qt::WA_ForceDisabled)) w->setEnabled(true);
+  }
 }
 
 void QtHost::SetProgressRange(int low, int high) {

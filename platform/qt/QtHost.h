@@ -4,7 +4,11 @@
 //   with Japanese button texts.
 // - The pump processes pending events at most once per interval (30 ms by
 //   default); every other call only reads the monotonic clock, so the long
-//   operations can call it per row or per byte.
+//   operations can call it per row or per byte. Keyboard shortcuts that
+//   arrive inside the pump are dropped, so no accelerator starts a command
+//   in the middle of an operation.
+// - Disabling the frame disables its menus, bars and views, but not the
+//   windows it owns (modeless dialogs stay usable).
 // - The wait cursor is counted; the override cursor goes away shortly after
 //   the count returns to 0, so back-to-back rows do not flicker.
 // - Progress goes to the frame's ProgressSink once the frame registers one,

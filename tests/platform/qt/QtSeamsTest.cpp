@@ -76,11 +76,20 @@ TEST(QtHost, WaitCursorFrameProgressAndProcessingFlag) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   QWidget frame;
+  QWidget* pane = new QWidget(&frame);
+  QWidget* panel = new QWidget(&frame, Qt::Tool);  // a modeless window it owns
+  QWidget* locked = new QWidget(&frame, Qt::Tool);
+  locked->setEnabled(false);
   host.SetFrameWindow(&frame);
   host.EnableFrame(false);
   EXPECT_FALSE(frame.isEnabled());
+  EXPECT_FALSE(pane->isEnabled());
+  EXPECT_TRUE(panel->isEnabled());
+  EXPECT_FALSE(locked->isEnabled());
   host.EnableFrame(true);
   EXPECT_TRUE(frame.isEnabled());
+  EXPECT_TRUE(pane->isEnabled());
+  EXPECT_FALSE(locked->isEnabled());
 
   // Until the frame registers its status bar, progress stays in memory.
   host.SetProgressRange(0, 10);

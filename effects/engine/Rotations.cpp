@@ -181,9 +181,13 @@ void CQvImage::Rotate180() {
   if (!engine::BeginEffect(*this)) return;
   const long long stride = Stride();
   engine::RunRows(*this, [&](int r) {
-    const BYTE* src = basePixels + (height - 1 - r) * stride + (width - 1) * 3LL;
+    // src walks the mirrored input row from its end.
+    const BYTE* src = basePixels + (height - 1 - r) * stride + width * 3LL;
     BYTE* dst = pixels + r * stride;
-    for (int c = 0; c < width; ++c, dst += 3, src -= 3) CopyPixel(dst, src);
+    for (int c = 0; c < width; ++c, dst += 3) {
+      src -= 3;
+      CopyPixel(dst, src);
+    }
   });
 }
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QScreen>
 
@@ -22,8 +24,31 @@
 #include "views/CSorrelinView.h"
 
 namespace {
+
 CSorrelinApp* g_pCurrentApp = nullptr;
+
+// The application icon: a photograph with a polygon cut out of it.
+QIcon ApplicationIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = size / 16.0;
+    p.setPen(QPen(QColor(60, 60, 60), u));
+    p.setBrush(QColor(120, 170, 220));
+    p.drawRect(QRectF(1 * u, 2 * u, 14 * u, 12 * u));
+    p.setBrush(QColor(250, 210, 90));
+    p.setPen(QPen(QColor(200, 30, 30), u, Qt::DashLine));
+    const QPointF cut[] = {{4 * u, 11 * u}, {6 * u, 5 * u}, {11 * u, 4 * u}, {12 * u, 10 * u}};
+    p.drawPolygon(cut, 4);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
 }
+
+}  // namespace
 
 CSorrelinApp::CSorrelinApp() {
   if (!g_pCurrentApp) g_pCurrentApp = this;
@@ -64,12 +89,15 @@ BOOL CSorrelinApp::InitInstance(const QStringList& arguments) {
   }
   m_instance.onRaiseRequest = [this](const QString& caption) { RaiseMainWindow(caption); };
 
+  QApplication::setWindowIcon(ApplicationIcon());
+
   // 5. The start directory, the base of the help paths.
   m_strStartDir = QDir::currentPath().toStdString();
 
   // 6, 7. The profile lives under the company key; the recent-file list
   // holds four entries.
   m_recentFiles.ReadList();
+  m_bRecentFilesLoaded = true;
 
   // 8. The single-document template is EnsureDocumentAndFrame.
   ui::router().SetApplication(this);
@@ -112,7 +140,9 @@ int CSorrelinApp::ExitInstance(int exitCode) {
   delete m_pDocument;
   m_pDocument = nullptr;
   FreeIk5Libraries();
-  m_recentFiles.WriteList();
+  // A start that ended before reading the list (a second instance) leaves
+  // the running instance's list alone.
+  if (m_bRecentFilesLoaded) m_recentFiles.WriteList();
   m_instance.StopListening();
   return exitCode;
 }

@@ -61,4 +61,5 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   void OnUpdateRecentFiles(ui::CmdUI& cmd);
 
   SingleInstance m_instance;
+  bool m_bRecentFilesLoaded = false;
 };

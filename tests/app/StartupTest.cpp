@@ -171,8 +171,11 @@ TEST_F(ShellTest, ASecondStartRaisesTheRunningWindowAndEnds) {
   const std::string path = StartPath("other.srl");
   WriteFile(path, "x");
   CSorrelinApp second;
+  profile.WriteString("Recent File List", "File1", "/kept.srl");
   EXPECT_FALSE(second.InitInstance({QStringLiteral("zanthorp"), QString::fromStdString(path)}));
   EXPECT_EQ(second.m_pMainWnd, nullptr);
+  second.ExitInstance(1);
+  EXPECT_EQ(profile.GetString("Recent File List", "File1", ""), "/kept.srl");
   EXPECT_TRUE(SpinUntil([&] { return !frame->isMinimized(); }));
   EXPECT_EQ(Caption(frame), "Zanthorp");
   EXPECT_TRUE(app->m_recentFiles.Entries().empty());

@@ -55,6 +55,12 @@ UINT MouseFlags(QMouseEvent* e) {
   return flags;
 }
 
+// Labels, frames, icons and group boxes let the mouse through to the
+// dialog, so its own mouse handlers see presses over them.
+bool IsMouseTransparent(res::ControlKind kind) {
+  return kind == res::Static || kind == res::Picture || kind == res::Icon || kind == res::GroupBox;
+}
+
 CPoint ToPoint(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   return CPoint(p.x(), p.y());
@@ -214,7 +220,6 @@ QWidget* CDialog::CreateControl(const res::Control& c) {
       auto* w = new QLineEdit(Q(c.text), this);
       w->setReadOnly(st & res::ES_READONLY);
       w->setAlignment(TextAlignment(st));
-      if (!(st & res::WS_BORDER)) w->setFrame(st & res::WS_BORDER);
       if (st & res::ES_NUMBER) {
         w->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), w));
       }
@@ -268,6 +273,7 @@ void CDialog::Build() {
     item.widget->setGeometry(r.left, r.top, r.Width(), r.Height());
     item.widget->setEnabled(!(c.style & res::WS_DISABLED));
     item.widget->setVisible(!(c.style & res::WS_HIDDEN));
+    if (IsMouseTransparent(c.kind)) item.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!(c.style & res::WS_TABSTOP) && c.kind != res::PushButton && c.kind != res::CheckBox &&
         c.kind != res::RadioButton) {
       item.widget->setFocusPolicy(Qt::NoFocus);
@@ -388,6 +394,7 @@ void CDialog::ReplaceControl(int id, QWidget* widget) {
   widget->setGeometry(item->widget->geometry());
   widget->setVisible(!item->widget->isHidden());
   widget->setEnabled(item->widget->isEnabled());
+  if (IsMouseTransparent(item->control.kind)) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   delete item->widget;
   item->widget = widget;
   Connect(*item);

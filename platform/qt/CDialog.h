@@ -32,7 +32,7 @@
 // IDCANCEL. When OnOK refuses the values, the responder is asked again with
 // the next attempt number.
 //
-// Notifications: OnClicked (a button was clicked by the user or by
+// Edits always have a frame. Notifications: OnClicked (a button was clicked by the user or by
 // ClickDlgButton), OnChanged (an edit's text, a slider's position, a list's
 // or combo box's selection changed, by the user or by code), OnReleased (the
 // mouse let a slider go). Buttons 1 (OK) and 2 (Cancel) run OnOK and OnCancel
@@ -122,7 +122,10 @@ class CDialog : public QDialog, public ui::DialogControls {
   // The control's rectangle in the dialog's client pixels (empty if none).
   CRect GetControlRect(int id) const;
   // Puts widget in place of control id (same rectangle, visibility and id);
-  // the dialog owns it. Dialogs use it for their picture controls.
+  // the dialog owns it. Dialogs use it for their picture controls (a
+  // SurfaceWidget to draw on). Like the labels, frames and icons of the
+  // template, a replaced picture control lets the mouse through to the
+  // dialog's OnLButtonDown / OnMouseMove / OnLButtonUp.
   void ReplaceControl(int id, QWidget* widget);
 
   void SetDlgItemText(int id, const std::string& text) override;

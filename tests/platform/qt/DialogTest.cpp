@@ -187,3 +187,38 @@ TEST(Dialog, RunsOverTheActiveWindowWithoutBeingOwnedByIt) {
   EXPECT_EQ(ownerWhileRunning, &window);
   EXPECT_EQ(dlg.parentWidget(), nullptr);
 }
+
+TEST(Dialog, PressesOverPictureControlsReachTheDialog) {
+  res::DialogTemplate tpl = kTemplate;
+  tpl.controls.push_back({1064, res::Picture, res::SS_BLACKFRAME, "", {7, 62, 40, 5}});
+  struct Dragger : CDialog {
+    explicit Dragger(const res::DialogTemplate& t) : CDialog(t) {}
+    void OnLButtonDown(UINT, CPoint p) override { presses.push_back(p); SetCapture(); }
+    void OnLButtonUp(UINT, CPoint p) override { presses.push_back(p); ReleaseCapture(); }
+    std::vector<CPoint> presses;
+  } dlg(tpl);
+  dlg.Create();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const CRect r = dlg.GetControlRect(1064);
+  // Through the window, so the widget under the point is the one asked.
+  QTest::mousePress(dlg.windowHandle(), Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+  EXPECT_TRUE(dlg.HasCapture());
+  QTest::mouseRelease(dlg.windowHandle(), Qt::LeftButton, {}, QPoint(r.left + 3, r.top + 3));
+  ASSERT_EQ(dlg.presses.size(), 2u);
+  EXPECT_EQ(dlg.presses[0], CPoint(r.left + 2, r.top + 2));
+  EXPECT_FALSE(dlg.HasCapture());
+
+  // A widget put in its place that would take presses itself still lets
+  // them through.
+  struct Greedy : QWidget {
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+  };
+  dlg.ReplaceControl(1064, new Greedy);
+  EXPECT_EQ(dlg.GetControlRect(1064), r);
+  QTest::mousePress(dlg.windowHandle(), Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+  QTest::mouseRelease(dlg.windowHandle(), Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
+  EXPECT_EQ(dlg.presses.size(), 4u);
+  dlg.DestroyWindow();
+}

@@ -8,6 +8,7 @@
 // whole degrees, truncated toward zero before the angle is formed; sines and
 // cosines come from a table of those whole hues (HueKernels.h).
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -108,12 +109,27 @@ int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE b
 // more than the cells strictly reaching the right edge would need, so the
 // strip along the right edge is covered too; no other pixel changes by it.
 // Cells are clipped to the picture and to the bounding box of their corners.
+// A pixel's hue depends only on its offset from the centre, and all cells
+// have about the same extent, so hues are kept per offset and the arc tangent
+// is evaluated once per offset rather than once per pixel.
 void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
   if (!engine::BeginEffect(*this)) return;
   // A side below 2 would give a zero row step and an endless lattice.
   if (side < 2) return;
   const engine::HexLattice lattice(side, width, height);
   const hue::AngleTable angles = RotationAngles(interval, baseHue);
+  const int reachX = 2 * side + 2;
+  const int reachY = 2 * lattice.Step() + side + 2;
+  const int spanX = 2 * reachX + 1;
+  constexpr int kUnset = std::numeric_limits<int>::min();
+  std::vector<int> offsetHues(static_cast<std::size_t>(spanX) * (2 * reachY + 1), kUnset);
+  auto hueAt = [&](int dx, int dy) {
+    if (dx < -reachX || dx > reachX || dy < -reachY || dy > reachY)
+      return hue::RotationHue(interval, baseHue, dx, dy);
+    int& h = offsetHues[static_cast<std::size_t>(dy + reachY) * spanX + (dx + reachX)];
+    if (h == kUnset) h = hue::RotationHue(interval, baseHue, dx, dy);
+    return h;
+  };
   const long long stride = Stride();
   CRgn region;
   lattice.ForEachCell([&](int r, int j) {
@@ -125,8 +141,7 @@ void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
       const BYTE* in = basePixels + y * stride;
       BYTE* out = pixels + y * stride;
       const int dy = centre.y - y;
-      for (int x = x0; x < x1; ++x)
-        hue::ReplaceHue(in + x * 3, angles(hue::RotationHue(interval, baseHue, centre.x - x, dy)), out + x * 3);
+      for (int x = x0; x < x1; ++x) hue::ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
     });
   });
 }

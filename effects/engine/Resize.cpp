@@ -24,12 +24,11 @@ struct Scales {
         sy(static_cast<double>(newHeight) / (oldHeight - 1)) {}
 };
 
-// Runs rowFn(y, out) for every new row after swapping in the new layer; the
+// Runs rowFn(y, out) for every new row after swapping in the new layer (from
+// AllocSizedLayer, taken before any table of the new size is built); the
 // base layer of the old size is read through `in` and freed at the end.
 template <class RowFn>
-void ResizeRows(CQvImage& img, int newWidth, int newHeight, RowFn&& rowFn) {
-  BYTE* layer = engine::AllocSizedLayer(newWidth, newHeight);
-  if (!layer) return;
+void ResizeRows(CQvImage& img, BYTE* layer, int newWidth, int newHeight, RowFn&& rowFn) {
   engine::InstallSizedLayer(img, layer, newWidth, newHeight);
   const long long stride = img.Stride();
   for (int y = 0; y < newHeight; ++y) {
@@ -43,16 +42,18 @@ void ResizeRows(CQvImage& img, int newWidth, int newHeight, RowFn&& rowFn) {
 
 void CQvImage::ResizeNearest(int newWidth, int newHeight) {
   if (!basePixels) return;
+  BYTE* layer = engine::AllocSizedLayer(newWidth, newHeight);
+  if (!layer) return;
   const int w0 = width, h0 = height;
   const long long inStride = Stride();
   const BYTE* in = basePixels;
   const Scales s(w0, h0, newWidth, newHeight);
   // Source column of every output column; the clamp changes nothing for any
   // size but keeps the reads inside whatever the division rounds to.
-  std::vector<int> columnOffset(static_cast<std::size_t>(std::max(newWidth, 0)));
+  std::vector<int> columnOffset(static_cast<std::size_t>(newWidth));
   for (int x = 0; x < newWidth; ++x)
     columnOffset[x] = std::min(static_cast<int>(x / s.sx + 0.5), w0 - 1) * 3;
-  ResizeRows(*this, newWidth, newHeight, [&](int y, BYTE* out) {
+  ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) {
     const int sourceRow = std::min(static_cast<int>(y / s.sy + 0.5), h0 - 1);
     const BYTE* row = in + sourceRow * inStride;
     for (int x = 0; x < newWidth; ++x, out += 3) {
@@ -66,6 +67,8 @@ void CQvImage::ResizeNearest(int newWidth, int newHeight) {
 
 void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
   if (!basePixels) return;
+  BYTE* layer = engine::AllocSizedLayer(newWidth, newHeight);
+  if (!layer) return;
   const int w0 = width, h0 = height;
   const long long inStride = Stride();
   const BYTE* in = basePixels;
@@ -75,13 +78,13 @@ void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
     int right;  // byte offset of column D + 1 (D itself at the last column, where fx is 0)
     double fx;
   };
-  std::vector<Column> columns(static_cast<std::size_t>(std::max(newWidth, 0)));
+  std::vector<Column> columns(static_cast<std::size_t>(newWidth));
   for (int x = 0; x < newWidth; ++x) {
     const double X = x / s.sx;
     const int d = std::min(static_cast<int>(X), w0 - 1);
     columns[x] = {d * 3, std::min(d + 1, w0 - 1) * 3, X - d};
   }
-  ResizeRows(*this, newWidth, newHeight, [&](int y, BYTE* out) {
+  ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) {
     const double Y = y / s.sy;
     const int a = std::min(static_cast<int>(Y), h0 - 1);
     const double fy = Y - a;
@@ -102,6 +105,8 @@ void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
 
 void CQvImage::ShrinkClean(int newWidth, int newHeight, COLORREF ignoreColour) {
   if (!basePixels) return;
+  BYTE* layer = engine::AllocSizedLayer(newWidth, newHeight);
+  if (!layer) return;
   const int w0 = width, h0 = height;
   const long long inStride = Stride();
   const BYTE* in = basePixels;
@@ -112,14 +117,14 @@ void CQvImage::ShrinkClean(int newWidth, int newHeight, COLORREF ignoreColour) {
   const int blockWidth = static_cast<int>(1 / s.sx);
   const int blockHeight = static_cast<int>(1 / s.sy);
   // Block column ranges, kept inside the source (they always are for a shrink).
-  std::vector<int> firstColumn(static_cast<std::size_t>(std::max(newWidth, 0)));
+  std::vector<int> firstColumn(static_cast<std::size_t>(newWidth));
   std::vector<int> endColumn(firstColumn.size());
   for (int x = 0; x < newWidth; ++x) {
     const int x0 = static_cast<int>(x / s.sx);
     firstColumn[x] = std::min(x0, w0);
     endColumn[x] = std::min(static_cast<long long>(x0) + blockWidth, static_cast<long long>(w0));
   }
-  ResizeRows(*this, newWidth, newHeight, [&](int y, BYTE* out) {
+  ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) {
     const int y0 = std::min(static_cast<int>(y / s.sy), h0);
     const int y1 = static_cast<int>(std::min(static_cast<long long>(y0) + blockHeight, static_cast<long long>(h0)));
     for (int x = 0; x < newWidth; ++x, out += 3) {

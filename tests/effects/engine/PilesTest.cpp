@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/image/CQvImage.h"
-#include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
 using enginetest::Layer;
@@ -32,48 +32,7 @@ const Routine kRoutines[] = {
     {"BrightnessPileVerticalAlt", &CQvImage::BrightnessPileVerticalAlt, false, false, true},
 };
 
-// The walk as described, written once for rows; a vertical routine is the
-// same walk on the transposed coordinates.
-Layer Reference(const CQvImage& img, const Routine& r, int length, double step, int t,
-                int brighten) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  const int along = r.horizontal ? img.width : img.height;
-  const int across = r.horizontal ? img.height : img.width;
-  auto in = [&](int a, int b, int c) { return r.horizontal ? base.at(a, b, c) : base.at(b, a, c); };
-  auto put = [&](int a, int b, int c, BYTE v) {
-    if (r.horizontal) out.at(a, b, c) = v;
-    else out.at(b, a, c) = v;
-  };
-  crt::srand(0);
-  for (int b0 = 0; b0 < across; b0 += t) {
-    int s = 0;
-    while (s < along) {
-      const int len = crt::rand() % length;
-      int ks = 0;
-      int source = s;
-      bool drawn = true;
-      if (s == 0) {
-        const int k0 = crt::rand() % (len / 2 + 1);
-        ks = k0;
-        source = k0;
-        drawn = k0 < along;
-      }
-      for (int a = s; drawn && a < s + len; ++a) {
-        if (a >= along) continue;
-        const int k = r.fromEnd ? ks + (s + len - 1 - a) : ks + (a - s);
-        for (int b = b0; b < b0 + t && b < across; ++b)
-          for (int c = 0; c < 3; ++c) {
-            const int src = r.ownPixel ? in(a, b, c) : in(source, b0, c);
-            const double v = brighten ? src + k * step : src - k * step;
-            put(a, b, c, v >= 255 ? 255 : v <= 0 ? 0 : static_cast<BYTE>(static_cast<int>(v)));
-          }
-      }
-      s += len;
-    }
-  }
-  return out;
-}
+catalogue_reference::PileShape Shape(const Routine& r) { return {r.horizontal, r.fromEnd, r.ownPixel}; }
 
 }  // namespace
 
@@ -94,7 +53,7 @@ TEST(Piles, AllRoutinesMatchTheReferenceRepeatAndStepPerBand) {
       for (const auto& p : params) {
         CQvImage img;
         MakeImage(img, size.width, size.height, 13u * size.width + size.height + p.length);
-        const Layer expected = Reference(img, r, p.length, p.step, p.thickness, p.brighten);
+        const Layer expected = catalogue_reference::Pile(img, Shape(r), p.length, p.step, p.thickness, p.brighten);
         const int before = host.GetProgressPos();
         (img.*r.run)(p.length, p.step, p.thickness, p.brighten);
         EXPECT_TRUE(SameLayer(expected, img.pixels))
@@ -174,7 +133,7 @@ TEST(Piles, DegenerateLengthsEnd) {
       for (int thickness : {-2, 0}) {
         CQvImage img;
         MakeImage(img, 6, 5, 2);
-        const Layer expected = Reference(img, r, 2, 3.0, 1, 1);
+        const Layer expected = catalogue_reference::Pile(img, Shape(r), 2, 3.0, 1, 1);
         (img.*r.run)(length, 3.0, thickness, 1);
         EXPECT_TRUE(SameLayer(expected, img.pixels)) << r.name << " " << length << " " << thickness;
       }

@@ -2,6 +2,7 @@
 
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
 using enginetest::Layer;
@@ -11,82 +12,6 @@ using enginetest::SameLayer;
 namespace {
 
 const int kBayer[16] = {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
-
-double Y(const Layer& l, int x, int y) {
-  return 0.11 * l.at(x, y, 0) + 0.59 * l.at(x, y, 1) + 0.30 * l.at(x, y, 2);
-}
-
-struct Colours {
-  BYTE dark[3], middle[3], light[3];
-  Colours(COLORREF ink, COLORREF paper) {
-    const BYTE i[3] = {GetBValue(ink), GetGValue(ink), GetRValue(ink)};
-    const BYTE p[3] = {GetBValue(paper), GetGValue(paper), GetRValue(paper)};
-    for (int c = 0; c < 3; ++c) {
-      dark[c] = i[c];
-      light[c] = p[c];
-      middle[c] = static_cast<BYTE>((i[c] + p[c]) / 2);
-    }
-  }
-};
-
-void Put(Layer& l, int x, int y, const BYTE* bgr) {
-  for (int c = 0; c < 3; ++c) l.at(x, y, c) = bgr[c];
-}
-
-void CopyPixel(Layer& l, int tx, int ty, int sx, int sy) {
-  for (int c = 0; c < 3; ++c) l.at(tx, ty, c) = l.at(sx, sy, c);
-}
-
-Layer OrderedReference(const CQvImage& img, const Colours& k) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const int v = static_cast<int>(Y(base, x, y));
-      Put(out, x, y, v > kBayer[(y % 4) * 4 + x % 4] ? k.light : k.dark);
-    }
-  return out;
-}
-
-// Pixel by pixel, every neighbour's error read from the two layers as they
-// stand, summed in the program's order (row y-2, row y-1, then the own row).
-Layer DiffusionReference(const CQvImage& img, const Colours& k, bool three) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  const int w = img.width, h = img.height;
-  struct N { int dx, dy, weight; };
-  const N order[12] = {{-2, -2, 1}, {-1, -2, 3}, {0, -2, 5}, {1, -2, 3}, {2, -2, 1},
-                       {-2, -1, 3}, {-1, -1, 5}, {0, -1, 7}, {1, -1, 5}, {2, -1, 3},
-                       {-2, 0, 5},  {-1, 0, 7}};
-  if (h > 4 && w > 4)
-    for (int y = 2; y <= h - 3; ++y)
-      for (int x = 2; x <= w - 3; ++x) {
-        double s = 0;
-        for (const auto& n : order)
-          s += n.weight * (Y(base, x + n.dx, y + n.dy) - Y(out, x + n.dx, y + n.dy));
-        const int v = static_cast<int>(Y(base, x, y) + s * (1.0 / 48));
-        if (three) Put(out, x, y, v >= 171 ? k.light : v > 85 ? k.middle : k.dark);
-        else Put(out, x, y, v < 128 ? k.dark : k.light);
-      }
-  if (w < 4 || h < 4) {  // kept as the input picture
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) Put(out, x, y, &base.bytes[y * base.stride + x * 3]);
-    return out;
-  }
-  for (int x = 0; x < w; ++x) {
-    CopyPixel(out, x, 0, x, 2);
-    CopyPixel(out, x, 1, x, 3);
-    CopyPixel(out, x, h - 2, x, h - 4);
-    CopyPixel(out, x, h - 1, x, h - 3);
-  }
-  for (int y = 0; y < h; ++y) {
-    CopyPixel(out, 0, y, 2, y);
-    CopyPixel(out, 1, y, 3, y);
-    CopyPixel(out, w - 2, y, w - 4, y);
-    CopyPixel(out, w - 1, y, w - 3, y);
-  }
-  return out;
-}
 
 enum Op { SingleOrdered, SingleDiffusion, SingleThree, TwoOrdered, TwoDiffusion, TwoThree };
 
@@ -102,9 +27,9 @@ void RunOp(CQvImage& img, Op op, COLORREF ink, COLORREF paper) {
 }
 
 Layer ReferenceOf(const CQvImage& img, Op op, COLORREF ink, COLORREF paper) {
-  const Colours k(ink, op >= TwoOrdered ? paper : RGB(255, 255, 255));
-  if (op == SingleOrdered || op == TwoOrdered) return OrderedReference(img, k);
-  return DiffusionReference(img, k, op == SingleThree || op == TwoThree);
+  const catalogue_reference::PrintColours k(ink, op >= TwoOrdered ? paper : RGB(255, 255, 255));
+  if (op == SingleOrdered || op == TwoOrdered) return catalogue_reference::PrintOrdered(img, kBayer, 4, k);
+  return catalogue_reference::PrintDiffusion(img, k, op == SingleThree || op == TwoThree);
 }
 
 void CopyBaseToPixels(CQvImage& img) {
@@ -172,7 +97,9 @@ TEST(PrintedMatter, WorkedNumbers) {
       for (int x = 0; x < 8; ++x) {
         const bool l = is(pixel(img, x, y), paperBgr);
         EXPECT_TRUE(l || is(pixel(img, x, y), inkBgr));
-        if (grey == 128) EXPECT_EQ(l, kBayer[(y % 4) * 4 + x % 4] <= 112);
+        if (grey == 128) {
+          EXPECT_EQ(l, kBayer[(y % 4) * 4 + x % 4] <= 112);
+        }
         light += l;
       }
     EXPECT_EQ(light, grey == 255 ? 64 : grey == 0 ? 0 : 32) << grey;

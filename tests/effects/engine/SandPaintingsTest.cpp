@@ -3,6 +3,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
 using enginetest::Layer;
@@ -13,9 +14,7 @@ namespace {
 
 enum Op { Full, WhiteBase, BlackBase };
 
-double Y(const Layer& l, int x, int y) {
-  return 0.11 * l.at(x, y, 0) + 0.59 * l.at(x, y, 1) + 0.30 * l.at(x, y, 2);
-}
+using catalogue_reference::Y;
 
 Layer Reference(const CQvImage& img, Op op, int s, COLORREF color) {
   const Layer base(img, img.basePixels);

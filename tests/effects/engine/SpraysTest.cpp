@@ -1,124 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
+using namespace catalogue_reference;
 
 namespace {
 
-enum Op { Horizontal, Vertical, UpRight, UpLeft, Angle, Move0, Move1, Move2, Move3, Move4, Move5, Outline, White };
-
-struct Args {
-  int spread;
-  int a = 0;  // angle, sensitivity or centre x
-  int b = 0;  // centre y
-};
-
-int Draw(int s) { return crt::rand() % s - s / 2; }
-
-bool Inside(const Layer& l, int x, int y) { return x >= 0 && x < l.width && y >= 0 && y < l.height; }
-
-void CopyFrom(const Layer& base, Layer& out, int x, int y, int sx, int sy) {
-  for (int c = 0; c < 3; ++c) out.at(x, y, c) = base.at(sx, sy, c);
-}
-
-void SetWhite(Layer& out, int x, int y) {
-  for (int c = 0; c < 3; ++c) out.at(x, y, c) = 255;
-}
-
-void Mirrored(const Layer& base, Layer& out, int x, int y, int dx, int dy) {
-  const int cand[4][2] = {{x + dx, y + dy}, {x + dx, y - dy}, {x - dx, y + dy}, {x - dx, y - dy}};
-  for (const auto& p : cand)
-    if (Inside(base, p[0], p[1])) return CopyFrom(base, out, x, y, p[0], p[1]);
-}
-
-double Y(const Layer& l, int x, int y) {
-  return 0.11 * l.at(x, y, 0) + 0.59 * l.at(x, y, 1) + 0.30 * l.at(x, y, 2);
-}
-
-// Every operation read pixel by pixel as described, its draws in order.
-Layer Reference(const CQvImage& img, Op op, Args args) {
-  const Layer base(img, img.basePixels);
-  Layer out(img, img.pixels);
-  const int w = img.width, h = img.height, s = args.spread;
-  const double theta = args.a * 3.14159265358979 * (1.0 / 180);
-  const double t = std::tan(theta);
-  int cx = 0, cy = 0, far = 0;
-  if (op == Move4) {
-    cx = w / 2, cy = h / 2;
-    far = static_cast<int>(std::sqrt(static_cast<double>(cx * cx + cy * cy)));
-  } else if (op == Move5) {
-    cx = args.a, cy = args.b;
-    const int corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    for (const auto& c : corners)
-      far = std::max(far, static_cast<int>(std::sqrt(static_cast<double>(
-                              (cx - c[0]) * (cx - c[0]) + (cy - c[1]) * (cy - c[1])))));
-  }
-  crt::srand(0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      switch (op) {
-        case Horizontal: { const int d = Draw(s); Mirrored(base, out, x, y, d, 0); break; }
-        case Vertical: { const int d = Draw(s); Mirrored(base, out, x, y, 0, d); break; }
-        case UpRight: { const int d = Draw(s); Mirrored(base, out, x, y, d, d); break; }
-        case UpLeft: { const int d = Draw(s); Mirrored(base, out, x, y, -d, d); break; }
-        case Angle: {
-          const int d = Draw(s);
-          if (std::fabs(t) < 1) Mirrored(base, out, x, y, d, static_cast<int>(d * t));
-          else Mirrored(base, out, x, y, static_cast<int>(d * (1 / t)), d);
-          break;
-        }
-        case Move0: case Move1: case Move2: case Move3: {
-          const int r = Draw(s);
-          const int k = op == Move0 ? w - x : op == Move1 ? x : op == Move2 ? h - y : y;
-          const double n = op <= Move1 ? w : h;
-          const int d = static_cast<int>((r * k) / n);
-          if (op <= Move1) Mirrored(base, out, x, y, d, 0);
-          else Mirrored(base, out, x, y, 0, d);
-          break;
-        }
-        case Move4: case Move5: {
-          const int vx = cx - x, vy = cy - y;
-          const int r = Draw(s);
-          if (vx == 0 && vy == 0) {  // the centre copies itself
-            CopyFrom(base, out, x, y, x, y);
-            break;
-          }
-          const int dist = static_cast<int>(std::sqrt(static_cast<double>(vx * vx + vy * vy)));
-          const double q = static_cast<double>(vy) / vx;
-          const int g = static_cast<int>(static_cast<double>(r * dist) / far);
-          if (std::fabs(q) < 1) Mirrored(base, out, x, y, g, static_cast<int>(g * q));
-          else Mirrored(base, out, x, y, static_cast<int>(g * (1 / q)), g);
-          break;
-        }
-        case Outline: {
-          const int dy = Draw(s), dx = Draw(s);
-          if (Inside(base, x + dx, y + dy) && Y(out, x, y) > Y(base, x + dx, y + dy) + args.a)
-            CopyFrom(base, out, x, y, x + dx, y + dy);
-          else
-            SetWhite(out, x, y);
-          break;
-        }
-        case White: {
-          const int dy = Draw(s), dx = Draw(s);
-          if (crt::rand() % 2 == 0) SetWhite(out, x, y);
-          else Mirrored(base, out, x, y, dx, dy);
-          break;
-        }
-      }
-    }
-  return out;
-}
-
-void RunOp(CQvImage& img, Op op, Args a) {
+void RunOp(CQvImage& img, SprayOp op, SprayArgs a) {
   switch (op) {
     case Horizontal: img.SprayHorizontal(a.spread); break;
     case Vertical: img.SprayVertical(a.spread); break;
@@ -156,7 +53,7 @@ TEST(Sprays, EveryOperationMatchesTheReferenceAndRepeats) {
       for (int spread : {1, 2, 3, 10, 50})
         for (int e : extra) {
           if (e != 0 && op != Angle && op != Outline && op != Move5) continue;
-          Args args{spread, e, 0};
+          SprayArgs args{spread, e, 0};
           if (op == Move5) args = {spread, (e + 90) % size.width, (e + 95) % size.height};
           if (op == Outline) args.a = std::abs(e) % 51;
           CQvImage img;
@@ -165,13 +62,13 @@ TEST(Sprays, EveryOperationMatchesTheReferenceAndRepeats) {
           // with the padding marked.
           const Layer start = BaseAsPixels(img);
           std::copy(start.bytes.begin(), start.bytes.end(), img.pixels);
-          const Layer expected = Reference(img, static_cast<Op>(op), args);
+          const Layer expected = Spray(img, static_cast<SprayOp>(op), args);
           const int before = host.GetProgressPos();
-          RunOp(img, static_cast<Op>(op), args);
+          RunOp(img, static_cast<SprayOp>(op), args);
           EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " spread " << spread << " extra " << e;
           EXPECT_EQ(host.GetProgressPos() - before, size.height);
           std::copy(start.bytes.begin(), start.bytes.end(), img.pixels);
-          RunOp(img, static_cast<Op>(op), args);
+          RunOp(img, static_cast<SprayOp>(op), args);
           EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " second run differs";
         }
 }
@@ -184,7 +81,7 @@ TEST(Sprays, SpreadOneMovesNothing) {
       MakeImage(img, 9, 7, 21, false);
       img.EnsurePixels();
       const Layer expected = BaseAsPixels(img);
-      RunOp(img, static_cast<Op>(op), {spread, 4, 3});
+      RunOp(img, static_cast<SprayOp>(op), {spread, 4, 3});
       EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " spread " << spread;
     }
   CQvImage img;

@@ -222,8 +222,10 @@ void CSorrelinApp::OnUpdateRecentFiles(ui::CmdUI& cmd) {
   if (index < entries.size()) cmd.SetText(std::to_string(index + 1) + " " + entries[index]);
 }
 
-void CSorrelinApp::RaiseMainWindow(const QString& caption) {
-  if (!m_pMainWnd || m_pMainWnd->windowTitle() != caption) return;
+// The request comes over this executable's own socket, so it always means
+// this window: it is raised whatever document name the caption shows by now.
+void CSorrelinApp::RaiseMainWindow(const QString& /*caption*/) {
+  if (!m_pMainWnd) return;
   if (m_pMainWnd->isMinimized()) m_pMainWnd->showMaximized();
   m_pMainWnd->raise();
   m_pMainWnd->activateWindow();

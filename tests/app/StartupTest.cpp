@@ -181,12 +181,12 @@ TEST_F(ShellTest, ASecondStartRaisesTheRunningWindowAndEnds) {
   EXPECT_TRUE(app->m_recentFiles.Entries().empty());
   EXPECT_EQ(g_pMainFrame, frame);
 
-  // A frame whose caption is no longer the application title stays put.
+  // Once a document has named the caption, a further start still raises it.
   ui::router().Execute(ui::ID_FILE_NEW);
   frame->showMinimized();
   CSorrelinApp third;
   EXPECT_FALSE(third.InitInstance({QStringLiteral("zanthorp")}));
-  EXPECT_FALSE(SpinUntil([&] { return !frame->isMinimized(); }));
+  EXPECT_TRUE(SpinUntil([&] { return !frame->isMinimized(); }));
 }
 
 TEST_F(ShellTest, ALockLeftByAFinishedInstanceIsTakenOver) {

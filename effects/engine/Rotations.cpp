@@ -1,8 +1,9 @@
 // Rotations by 90 and 180 degrees and the three half mirrors.
 //
 // Input basePixels, output pixels, one row frame per output row, bottom row
-// first. The 90-degree rotations swap width and height and reallocate pixels
-// zero-filled before the loop; basePixels keeps the old size and stride.
+// first. The 90-degree rotations prepare a pixels layer of the new size with
+// zero row ends, then swap width and height; basePixels keeps the old size
+// and stride.
 // Every output byte is a copy of an input byte: no arithmetic on channels.
 // The half mirrors copy a pixel from the mirrored place where column and
 // stored row differ in parity and keep it where they agree.

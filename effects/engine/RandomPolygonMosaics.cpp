@@ -1,0 +1,65 @@
+// Random polygon mosaics: MosaicRandomTriangles and MosaicRandomSquares
+// (columns, rows) lay a grid of cw x ch cells (cw = width / columns + 1,
+// ch = height / rows + 1), move every grid point at random inside its own
+// cell (srand(0), then x and y of each point, columns outer, rows inner), and
+// paint each cell as one quadrilateral or as two triangles split along the
+// diagonal from its lower right to its upper left corner, each tile in the
+// truncated mean of basePixels over its pixels inside the image. One row
+// frame per cell with a step of 1. Columns and rows below 1 count as 1 (the
+// cell size divides by them).
+#include <vector>
+
+#include "effects/engine/EffectFrame.h"
+#include "effects/engine/PolygonTiles.h"
+#include "platform/core/Random.h"
+
+namespace {
+
+template <bool kTriangles>
+void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
+  if (!engine::BeginEffect(img)) return;
+  if (columns < 1) columns = 1;
+  if (rows < 1) rows = 1;
+  const int cw = img.width / columns + 1, ch = img.height / rows + 1;
+  const int pointRows = rows + 2;
+  std::vector<CPoint> lattice(static_cast<std::size_t>(columns + 2) * pointRows);
+  const auto P = [&](int c, int k) -> CPoint& { return lattice[static_cast<std::size_t>(c) * pointRows + k]; };
+  crt::srand(0);
+  for (int c = 0; c <= columns + 1; ++c)
+    for (int k = 0; k <= rows + 1; ++k) {
+      const int rx = crt::rand();
+      const int ry = crt::rand();
+      P(c, k) = CPoint((c - 1) * cw + rx % cw, (k - 1) * ch + ry % ch);
+    }
+  CRgn region, other;
+  for (int c = 0; c <= columns; ++c)
+    for (int k = 0; k <= rows; ++k) {
+      RowFrame frame(1);
+      // The scan window around the cell's first corner holds the whole cell.
+      const CPoint o = P(c, k);
+      const CRect window = engine::TileClip(img, o.x - 2 * cw, o.y - 2 * ch, o.x + 2 * cw - 1,
+                                            o.y + 2 * ch - 1);
+      if constexpr (kTriangles) {
+        // A pixel in the first triangle belongs to it alone; where the cell
+        // is not convex the second triangle overlaps the first and keeps only
+        // the rest.
+        const CPoint first[3] = {P(c + 1, k), P(c, k + 1), P(c + 1, k + 1)};
+        const CPoint second[3] = {P(c, k), P(c + 1, k), P(c, k + 1)};
+        if (window.IsRectEmpty()) continue;
+        region.CreatePolygonRgn(first, 3, ALTERNATE);
+        other.CreatePolygonRgn(second, 3, ALTERNATE);
+        other.CombineRgn(&other, &region, RGN_DIFF);
+        engine::PaintMeanRegion(img, region, window);
+        engine::PaintMeanRegion(img, other, window);
+      } else {
+        const CPoint quad[4] = {P(c, k), P(c + 1, k), P(c + 1, k + 1), P(c, k + 1)};
+        engine::PaintMeanTile(img, region, quad, 4, window);
+      }
+    }
+}
+
+}  // namespace
+
+void CQvImage::MosaicRandomTriangles(int columns, int rows) { RandomPolygonMosaic<true>(*this, columns, rows); }
+
+void CQvImage::MosaicRandomSquares(int columns, int rows) { RandomPolygonMosaic<false>(*this, columns, rows); }

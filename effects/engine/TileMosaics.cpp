@@ -1,0 +1,94 @@
+// Bevelled and cylinder tile mosaics: tiles of w x l pixels laid in courses
+// (rows of tiles, or columns for the Alt forms), course k shifted back by an
+// amount that repeats every `feed` courses; one row frame per course. The
+// chocolate tile (ChocolateTile.h) is the truncated integer mean with a
+// light and a dark bevel; the cylinder tile is mean + light - E x shade by
+// the byte rule, E the distance from the tile's middle column (across) or
+// middle row, the mean in double precision. Only pixels inside the image are
+// read or written.
+#include <cstdlib>
+
+#include "effects/engine/ChocolateTile.h"
+#include "effects/engine/EffectFrame.h"
+#include "platform/core/ByteRule.h"
+
+namespace {
+
+void PaintCylinderTile(CQvImage& img, int x0, int y0, int w, int l, double light, double shade,
+                       bool across) {
+  const int xs = x0 < 0 ? 0 : x0, xe = x0 + w > img.width ? img.width : x0 + w;
+  const int ys = y0 < 0 ? 0 : y0, ye = y0 + l > img.height ? img.height : y0 + l;
+  if (xs >= xe || ys >= ye) return;
+  const long long stride = img.Stride();
+  long long sum[3] = {0, 0, 0};
+  for (int y = ys; y < ye; ++y) {
+    const BYTE* p = img.basePixels + y * stride + xs * 3;
+    for (int x = xs; x < xe; ++x, p += 3) {
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+    }
+  }
+  const double count = static_cast<double>(xe - xs) * (ye - ys);
+  double base[3];
+  for (int c = 0; c < 3; ++c) base[c] = static_cast<double>(sum[c]) / count + light;
+  for (int y = ys; y < ye; ++y) {
+    BYTE* p = img.pixels + y * stride + xs * 3;
+    const int j = y - y0;
+    for (int x = xs; x < xe; ++x, p += 3) {
+      const int e = across ? std::abs(x - x0 - w / 2) : std::abs(j - l / 2);
+      for (int c = 0; c < 3; ++c) p[c] = ByteRule(base[c] - e * shade);
+    }
+  }
+}
+
+}  // namespace
+
+void CQvImage::MosaicChocolate(int tileWidth, int tileLength, int bevel, int lightAmount, int darkAmount,
+                               int feed) {
+  if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
+  for (int y0 = 0; y0 < height; y0 += tileLength) {
+    RowFrame frame(tileLength);
+    const int k = y0 / tileLength;
+    for (int x0 = -(k % feed) * (tileWidth / feed); x0 < width; x0 += tileWidth)
+      engine::PaintChocolateTile(*this, x0, y0, tileWidth, tileLength, bevel, lightAmount, darkAmount);
+  }
+}
+
+void CQvImage::MosaicChocolateAlt(int tileWidth, int tileLength, int bevel, int lightAmount,
+                                  int darkAmount, int feed) {
+  if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
+  const int step = width > 0 ? static_cast<int>(static_cast<double>(height) * tileWidth / width) : 0;
+  for (int x0 = 0; x0 < width; x0 += tileWidth) {
+    RowFrame frame(step);
+    const int k = x0 / tileWidth;
+    for (int y0 = -(k % feed) * (tileLength / feed); y0 < height; y0 += tileLength)
+      engine::PaintChocolateTile(*this, x0, y0, tileWidth, tileLength, bevel, lightAmount, darkAmount);
+  }
+}
+
+void CQvImage::MosaicCylinder(int tileWidth, int tileLength, double light, double shade, bool across,
+                              int feed) {
+  if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
+  for (int y0 = 0; y0 < height + tileLength; y0 += tileLength) {
+    RowFrame frame(tileLength);
+    const int k = y0 / tileLength;
+    for (int x0 = -(((k % feed) * tileWidth) / feed); x0 < width + tileWidth; x0 += tileWidth)
+      PaintCylinderTile(*this, x0, y0, tileWidth, tileLength, light, shade, across);
+  }
+}
+
+void CQvImage::MosaicCylinderAlt(int tileWidth, int tileLength, double light, double shade, bool across,
+                                 int feed) {
+  if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
+  // A picture narrower than one tile has no whole column to divide by; each
+  // column then steps the bar by the height.
+  const int columns = width / tileWidth;
+  const int step = columns > 0 ? static_cast<int>(height / static_cast<double>(columns)) : height;
+  for (int x0 = 0; x0 < width + tileWidth; x0 += tileWidth) {
+    RowFrame frame(step);
+    const int k = x0 / tileWidth;
+    for (int y0 = -((k % feed) * (tileLength / feed)); y0 < height + tileLength; y0 += tileLength)
+      PaintCylinderTile(*this, x0, y0, tileWidth, tileLength, light, shade, across);
+  }
+}

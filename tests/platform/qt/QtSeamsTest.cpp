@@ -3,6 +3,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QListView>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -12,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/QtChoosers.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtProfile.h"
 #include "platform/qt/QtTimers.h"
@@ -196,4 +202,48 @@ TEST(QtHost, PumpDeliversEventsButNoAccelerators) {
   QCoreApplication::postEvent(action, new QShortcutEvent(QKeySequence("Ctrl+K"), 0));
   QCoreApplication::processEvents();
   EXPECT_EQ(fired, 1);
+}
+
+TEST(QtChoosers, FileDialogListsMatchesWhateverTheirCase) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"A.JPG", "b.jpg", "c.Jpeg", "d.png"}) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  qtui::QtChoosers choosers;
+  QStringList listed;
+  QString filterShown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* view = dialog->findChild<QListView*>("listView");
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    if (!view || !edit || !buttons) {
+      ADD_FAILURE() << "the file dialog's widgets were not found";
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    // The folder is read in the background: wait for its entries.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 3000));
+    QTest::qWait(100);
+    for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+      listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+    }
+    if (auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo")) filterShown = combo->currentText();
+    edit->setText("b.jpg");
+    buttons->button(QDialogButtonBox::Open)->click();
+  });
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::FileOpen;
+  request.filter = "Jpegファイル(*.jpg,*jpeg)|*.jp*g||";
+  request.path = dir.path().toStdString();
+  request.flags = ui::kFileMustExist;
+  EXPECT_EQ(ui::ChooseFile(request), ui::IDOK);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"A.JPG", "b.jpg", "c.Jpeg"}));
+  EXPECT_EQ(filterShown, "Jpegファイル(*.jpg,*jpeg)");
+  EXPECT_EQ(request.path, dir.filePath("b.jpg").toStdString());
+  EXPECT_EQ(request.filterIndex, 1);
 }

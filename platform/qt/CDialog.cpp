@@ -259,7 +259,10 @@ QWidget* CDialog::CreateControl(const res::Control& c) {
 void CDialog::Build() {
   if (built_) return;
   const CRect size = ui::DluRectToPixels(0, 0, tpl_.rect.cx, tpl_.rect.cy);
-  setFixedSize(size.Width(), size.Height());
+  // A dialog bar stretches with the frame it is docked in; a dialog keeps
+  // its template size.
+  if (tpl_.style & res::DS_CHILD) resize(size.Width(), size.Height());
+  else setFixedSize(size.Width(), size.Height());
   int group = 0;
   items_.clear();
   items_.reserve(tpl_.controls.size());

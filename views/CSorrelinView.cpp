@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include "model/document/CSorrelinDoc.h"
+#include "views/CProcessingDlg.h"
+
 CSorrelinView* g_pMainView = nullptr;
 
 CaptureClock CaptureClock::Now() {
@@ -22,9 +25,12 @@ CaptureClock CaptureClock::Now() {
 
 CSorrelinView::CSorrelinView(QWidget* parent) : ViewPane(parent) {
   g_pMainView = this;
+  m_pProcessingDlg = new CProcessingDlg(this);
 }
 
 CSorrelinView::~CSorrelinView() {
+  delete m_pProcessingDlg;
+  m_pProcessingDlg = nullptr;
   if (g_pMainView == this) g_pMainView = nullptr;
 }
 
@@ -65,7 +71,20 @@ std::intptr_t CSorrelinView::OnCaptureTestShot(std::uintptr_t, std::intptr_t) { 
 std::intptr_t CSorrelinView::OnCaptureRangeMoved(std::uintptr_t, std::intptr_t) { return 0; }
 std::intptr_t CSorrelinView::OnCaptureSetRange(std::uintptr_t, std::intptr_t) { return 0; }
 std::intptr_t CSorrelinView::OnCaptureRangeCancel(std::uintptr_t, std::intptr_t) { return 0; }
-std::intptr_t CSorrelinView::OnAbortProcessing(std::uintptr_t, std::intptr_t) { return 0; }
+
+std::intptr_t CSorrelinView::OnAbortProcessing(std::uintptr_t, std::intptr_t) {
+  if (g_pDoc) g_pDoc->m_bBusy = 0;
+  if (m_pProcessingDlg && m_pProcessingDlg->IsCreated()) m_pProcessingDlg->ShowWindow(SW_HIDE);
+  return 0;
+}
+
+void CSorrelinView::ShowProcessingDialog() {
+  if (!m_pProcessingDlg) return;
+  if (m_pProcessingDlg->IsCreated()) m_pProcessingDlg->ShowWindow(SW_SHOW);
+  else m_pProcessingDlg->Create();
+}
+
+void CSorrelinView::HideProcessingDialog() { OnAbortProcessing(0, 0); }
 void CSorrelinView::OnTimer(UINT) {}
 
 void CSorrelinView::ResetTickClock() {

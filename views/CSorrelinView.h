@@ -9,6 +9,8 @@
 #include "platform/core/Types.h"
 #include "views/ViewPane.h"
 
+class CProcessingDlg;
+
 // Messages that the capture panel and the processing dialog send to the
 // main view.
 constexpr UINT WM_USER = 0x0400;
@@ -46,6 +48,12 @@ class CSorrelinView : public ViewPane {
   void OnTimer(UINT idEvent);
   void ResetTickClock();
 
+  // The modeless processing dialog around long operations: shown (its
+  // window made on first use) and hidden again; hiding it also clears the
+  // document's processing flag, so it always ends a long operation.
+  void ShowProcessingDialog();
+  void HideProcessingDialog();
+
   // Drag state shared by the three views.
   CPoint m_ptDragOrigin;
   int m_bDragging = 0;
@@ -75,6 +83,7 @@ class CSorrelinView : public ViewPane {
   CaptureClock m_clockElapsedStart;
   int m_nFrameCount = 0;
   int m_nStartFrameCount = 0;
+  CProcessingDlg* m_pProcessingDlg = nullptr;  // owned
 
   float m_fScale = 1.0f;
 };

@@ -1,16 +1,122 @@
+// The document's core: construction and destruction, the private temporary
+// folder, the history file names, undo and redo, the photo mosaic's list
+// commands and the document's command map.
 #include "model/document/CSorrelinDoc.h"
 
-#include <fstream>
+#include <QDir>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/CMainFrame.h"
+#include "model/image/CQvImage.h"
+#include "model/image/FileException.h"
 #include "platform/core/Paths.h"
+#include "platform/qt/QtHost.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Profile.h"
+#include "res/DocumentResources.h"
+#include "res/ShellResources.h"
+#include "views/CCenterView.h"
+#include "views/CDKPView.h"
+#include "views/CSorrelinView.h"
 
 CSorrelinDoc* g_pDoc = nullptr;
 
+namespace {
+
+void RepaintMainView() {
+  if (g_pMainView) g_pMainView->update();
+}
+
+}  // namespace
+
 CSorrelinDoc::CSorrelinDoc() {
+  m_nLimitDistance = ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10);
+
+  const CPoint origin[6] = {};
+  for (CPoint& p : m_hitBandPoints) p = CPoint(0, 0);
+  m_rgnHitBand.CreatePolygonRgn(origin, 6, ALTERNATE);
+
+  m_backColor = RgbBytes::FromColorRef(
+      static_cast<COLORREF>(ui::GetProfileInt("color", "back_color", 0xFFFFFF)));
+  m_bCutDone = 0;
+  m_pointColor = RgbBytes::FromColorRef(
+      static_cast<COLORREF>(ui::GetProfileInt("color", "point_base", 0xFFFFFF)));
+  m_lineColor = RgbBytes::FromColorRef(static_cast<COLORREF>(ui::GetProfileInt("color", "line_base", 0)));
+
+  m_nCurPoint = -1;
+  m_bComposeMode = 0;
+  m_pComposeWnd = nullptr;
+
+  InitTempFolder();
   g_pDoc = this;
+
+  m_pImage = m_pWorkImage = m_pScratchImage = nullptr;
+  m_bSolidSizeEnabled = 1;
+  m_nHistoryLast = m_nHistoryPos = -1;
+
+  m_strScratchFolder = m_strTempFolder;
+  m_strWorkFolder.clear();
+
+  m_bShowingOriginal = 1;
+  m_bBusy = 0;
+  m_nRegionEditState = 0;
+
+  // Cancellable routines of the running program ask this document's flag.
+  if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost()))
+    qtHost->SetProcessingQuery([this] { return m_bBusy != 0; });
+
+  BindCommands();
 }
 
 CSorrelinDoc::~CSorrelinDoc() {
+  if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost())) qtHost->SetProcessingQuery(nullptr);
+
+  m_pComposeWnd = nullptr;
+  DeleteMosaicTempFiles();
+  // Every history file ever written lies between the scratch file (-1) and
+  // the last step; steps 0 and 1 may also hold the photo mosaic's states.
+  const int last = m_nHistoryLast > 1 ? m_nHistoryLast : 1;
+  for (int step = -1; step <= last; ++step) {
+    const std::string path = GetHistoryFileName(step);
+    if (path.empty()) break;
+    try {
+      CQvImage::DeleteFileIfPresent(path.c_str());
+    } catch (const FileException&) {
+      // A file that cannot be deleted keeps the folder; nothing to tell.
+    }
+  }
+  if (!m_strTempFolder.empty()) ::rmdir(m_strTempFolder.c_str());
+
+  m_points.clear();
+  m_pointR.clear();
+  m_pointG.clear();
+  m_pointB.clear();
+  m_tmpPoints.clear();
+  m_tmpR.clear();
+  m_tmpG.clear();
+  m_tmpB.clear();
+  m_candidateMaterials.clear();
+  m_materialDistance.clear();
+  m_tileMaterial.clear();
+  m_materialMeanR.clear();
+  m_materialMeanG.clear();
+  m_materialMeanB.clear();
+  m_tileMeanR.clear();
+  m_tileMeanG.clear();
+  m_tileMeanB.clear();
+  ResetMaterialLists();
+
+  delete m_pImage;
+  m_pImage = nullptr;
+  delete m_pWorkImage;
+  m_pWorkImage = nullptr;
+  delete m_pScratchImage;
+  m_pScratchImage = nullptr;
+
   if (g_pDoc == this) g_pDoc = nullptr;
 }
 
@@ -29,4 +135,167 @@ BOOL CSorrelinDoc::OnOpenDocument(const std::string& path) {
 void CSorrelinDoc::SetPathName(const std::string& path) {
   m_strPathName = path;
   m_strTitle = FileNamePart(path);
+}
+
+// ---- temporary folder and history ------------------------------------------
+
+void CSorrelinDoc::InitTempFolder() {
+  // A private folder with an unpredictable name: no other user can plant or
+  // read history files in it, and two running copies never share one.
+  std::string pattern = JoinPath(QDir::tempPath().toStdString(), std::string(res::kAppTitle) + "-XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  m_strTempFolder = ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+std::string CSorrelinDoc::GetHistoryFileName(int step) const {
+  if (m_strTempFolder.empty()) return std::string();
+  return JoinPath(m_strTempFolder, res::kHistoryFilePrefix + std::to_string(step) + ".tmp");
+}
+
+void CSorrelinDoc::DeleteMosaicTempFiles() {
+  for (const std::string& path : m_materialTempPaths) {
+    try {
+      CQvImage::DeleteFileIfPresent(path.c_str());
+    } catch (const FileException&) {
+      // A tile file that cannot be deleted stays; the next run rewrites it.
+    }
+  }
+}
+
+void CSorrelinDoc::ResetMaterialLists() {
+  m_materialNames.clear();
+  m_materialTempPaths.clear();
+  m_materialPaths.clear();
+  m_materialEnabled.clear();
+  m_materialUseCount.clear();
+}
+
+// ---- undo and redo ------------------------------------------------------------
+
+void CSorrelinDoc::OnEditUndo() {
+  if (m_bBusy) return;
+  if (m_nHistoryPos <= 0) {
+    ui::host().MessageBox(res::IDS_UNDO_AT_START, ui::MB_OK);
+    return;
+  }
+  MoveToHistoryStep(m_nHistoryPos - 1);
+}
+
+void CSorrelinDoc::OnEditRedo() {
+  if (m_bBusy) return;
+  if (m_nHistoryPos == m_nHistoryLast) {
+    ui::host().MessageBox(res::IDS_REDO_AT_END, ui::MB_OK);
+    return;
+  }
+  MoveToHistoryStep(m_nHistoryPos + 1);
+}
+
+bool CSorrelinDoc::MoveToHistoryStep(int step) {
+  if (!m_pImage) return false;
+  // The load checks the file whole before it touches the image, so a bad or
+  // missing step leaves image and position as they were.
+  try {
+    m_pImage->LoadHistoryFile(GetHistoryFileName(step).c_str());
+  } catch (const FileException&) {
+    ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return false;
+  }
+  m_nHistoryPos = step;
+
+  // A step of another size: the cut image follows the image, so no copy
+  // between the two can run past a layer; the cut is gone with it.
+  if (m_pWorkImage && (m_pWorkImage->width != m_pImage->width || m_pWorkImage->height != m_pImage->height)) {
+    ResetWorkImageToImage();
+    m_bCutDone = 0;
+    if (m_pScratchImage) {
+      CQvImage::FreeLayer(m_pScratchImage->basePixels);
+      CQvImage::FreeLayer(m_pScratchImage->pixels);
+      CQvImage::FreeLayer(m_pScratchImage->overPixels);
+      CQvImage::FreeLayer(m_pScratchImage->maskPixels);
+      m_pScratchImage->width = m_pImage->width;
+      m_pScratchImage->height = m_pImage->height;
+    }
+    if (g_pCenterView) g_pCenterView->update();
+    if (g_pDKPView) g_pDKPView->update();
+  }
+
+  if (g_pMainFrame) g_pMainFrame->SelectHistoryStep(step);
+  RepaintMainView();
+  return true;
+}
+
+void CSorrelinDoc::ResetWorkImageToImage() {
+  if (!m_pImage || !m_pWorkImage) return;
+  CQvImage& work = *m_pWorkImage;
+  if (work.width != m_pImage->width || work.height != m_pImage->height) {
+    CQvImage::FreeLayer(work.basePixels);
+    CQvImage::FreeLayer(work.pixels);
+    CQvImage::FreeLayer(work.overPixels);
+    CQvImage::FreeLayer(work.maskPixels);
+    work.width = m_pImage->width;
+    work.height = m_pImage->height;
+    work.bytesPerPixel = 3;
+  }
+  if (!m_pImage->pixels) return;
+  const auto bytes = static_cast<std::size_t>(m_pImage->LayerBytes());
+  if (!work.pixels) work.pixels = work.AllocLayer(false);
+  if (!work.overPixels) work.overPixels = work.AllocLayer(false);
+  std::memcpy(work.pixels, m_pImage->pixels, bytes);
+  std::memcpy(work.overPixels, m_pImage->pixels, bytes);
+}
+
+void CSorrelinDoc::OnUpdateEditUndo(ui::CmdUI& cmd) const {
+  cmd.Enable(m_nHistoryPos != 0 && m_pImage && !m_bComposeMode);
+}
+
+void CSorrelinDoc::OnUpdateEditRedo(ui::CmdUI& cmd) const {
+  cmd.Enable(m_nHistoryPos != m_nHistoryLast && m_pImage && !m_bComposeMode);
+}
+
+void CSorrelinDoc::OnUpdateComposeMode(ui::CmdUI& cmd) const { cmd.Enable(m_pImage && !m_bComposeMode); }
+
+void CSorrelinDoc::OnUpdateOpenImage(ui::CmdUI& cmd) const {
+  cmd.Enable(!m_bBusy && !(g_pMainView && g_pMainView->m_bCapturing));
+}
+
+// ---- photo-mosaic material list ----------------------------------------------
+
+void CSorrelinDoc::OnAddMaterialFolder() {
+  if (m_bBusy) return;
+  // Whether or not a folder was added, the newest material's line is shown.
+  if (!m_materialPaths.empty() && g_pMainFrame)
+    g_pMainFrame->SelectHistoryFromEnd(static_cast<int>(m_materialPaths.size()) - 1);
+}
+
+void CSorrelinDoc::OnClearMaterials() {
+  if (m_bBusy) return;
+  ResetMaterialLists();
+  if (g_pMainFrame) g_pMainFrame->ClearHistory();
+  delete m_pImage;
+  m_pImage = nullptr;
+  RepaintMainView();
+}
+
+// ---- command map ----------------------------------------------------------------
+
+void CSorrelinDoc::BindCommands() {
+  BindCommand(res::ID_EDIT_UNDO_STEP, [this] { OnEditUndo(); });
+  BindUpdate(res::ID_EDIT_UNDO_STEP, [this](ui::CmdUI& cmd) { OnUpdateEditUndo(cmd); });
+  BindCommand(res::ID_EDIT_REDO_STEP, [this] { OnEditRedo(); });
+  BindUpdate(res::ID_EDIT_REDO_STEP, [this](ui::CmdUI& cmd) { OnUpdateEditRedo(cmd); });
+  BindUpdate(res::ID_COMPOSE_MODE, [this](ui::CmdUI& cmd) { OnUpdateComposeMode(cmd); });
+
+  for (UINT id : {res::ID_FILE_OPEN_BACK_IMAGE, res::ID_MOSAIC_ADD_FOLDER, res::ID_MOSAIC_CLEAR_MATERIALS})
+    BindUpdate(id, [this](ui::CmdUI& cmd) { OnUpdateOpenImage(cmd); });
+  BindCommand(res::ID_MOSAIC_ADD_FOLDER, [this] { OnAddMaterialFolder(); });
+  BindCommand(res::ID_MOSAIC_CLEAR_MATERIALS, [this] { OnClearMaterials(); });
+
+  BindCommand(res::ID_POINT_REINSERT, [this] { OnReinsertPoint(); });
+  BindUpdate(res::ID_POINT_REINSERT, [](ui::CmdUI&) {});
+  BindCommand(res::ID_POINT_DELETE_ALL, [this] { OnDeleteAllPoints(); });
+  BindUpdate(res::ID_POINT_DELETE_ALL, [this](ui::CmdUI& cmd) { OnUpdateHasPoints(cmd); });
+
+  for (UINT id : res::kDocumentEmptyHookIds) BindCommand(id, [this] { EmptyHook(); });
+  BindUpdate(65535, [](ui::CmdUI&) {});
 }

@@ -1,13 +1,35 @@
-// The program's one document: the container of the working state (images,
-// points, colours, history, tool state). It stores nothing in a file, so
-// opening a document file reads nothing: only its name changes.
+// The program's one document: the container of the working state. It owns
+// the three images, the cut polygon's points with their colours, the
+// colours and insertion sensitivity, the processing flag, the undo history
+// counters, the private temporary folder of the history files and the state
+// the photo-mosaic, capture and composition tools keep. It stores nothing in
+// a file, so opening a document file reads nothing: only its name changes.
+//
+// The class is spread over several source files: this core (life cycle,
+// history, undo and redo, command map) in CSorrelinDoc.cpp, the point list
+// and hit band in PointList.cpp, and the workflow commands in their own
+// files. Each family declares its members in its own block below.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/gdi/CRgn.h"
 #include "platform/ui/Commands.h"
+
+class CQvImage;
+class CCaptureAreaDlg;
+
+// A colour as the document keeps it: three bytes, red first. The profile
+// and the colour chooser hold it as 0x00BBGGRR.
+struct RgbBytes {
+  BYTE red = 0;
+  BYTE green = 0;
+  BYTE blue = 0;
+  static RgbBytes FromColorRef(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+  COLORREF ToColorRef() const { return RGB(red, green, blue); }
+};
 
 // Commands reach it second on the route, after the active view.
 class CSorrelinDoc : public ui::CommandTarget {
@@ -15,32 +37,169 @@ class CSorrelinDoc : public ui::CommandTarget {
   CSorrelinDoc();
   ~CSorrelinDoc() override;
 
-  // The framework's new-document step: makes this the process-wide document.
+  // ---- framework life cycle ----------------------------------------------
+  // The new-document step: makes this the process-wide document again;
+  // images, points, colours and history stay as they are.
   virtual BOOL OnNewDocument();
-  // The framework's open step: the file must be readable, nothing is read.
+  // The open step: the file must be readable, nothing is read.
   virtual BOOL OnOpenDocument(const std::string& path);
-
-  // Name handling of the framework: the title is "無題" for a new document
-  // and the file name for an opened one.
+  // Name handling: the title is "無題" for a new document and the file name
+  // for an opened one.
   void SetPathName(const std::string& path);
   void SetTitle(const std::string& title) { m_strTitle = title; }
   const std::string& GetPathName() const { return m_strPathName; }
   const std::string& GetTitle() const { return m_strTitle; }
 
-  // Processing flag: set while a cancellable workflow command runs.
-  int m_bBusy = 0;
-  // Composition mode is on.
-  int m_bComposeMode = 0;
+  // ---- temporary folder and history --------------------------------------
+  // Makes the private temporary folder (mode 0700, its name starts with the
+  // application title) under the system's temporary directory. Empty when it
+  // could not be made; history files then fail in their own operations.
+  void InitTempFolder();
+  // The history file of a step: the temporary folder + "zbwpx_temp_" + step
+  // + ".tmp"; step -1 is the scratch file of a base layer. Empty when there
+  // is no temporary folder.
+  std::string GetHistoryFileName(int step) const;
+  // Deletes the photo mosaic's tile files named in m_materialTempPaths; the
+  // list stays as it is.
+  void DeleteMosaicTempFiles();
+  // Empties the five material lists (names, paths, tile paths, enabled
+  // flags, use counts); the lists each run rebuilds are left alone.
+  void ResetMaterialLists();
+  // Does nothing; several command ids are bound to it.
+  void EmptyHook() {}
 
-  // Photo-mosaic materials and capture frames, indexed by entry number.
+  // ---- commands of the core ----------------------------------------------
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnUpdateEditUndo(ui::CmdUI& cmd) const;
+  void OnUpdateEditRedo(ui::CmdUI& cmd) const;
+  // Enabled while there is an image and composition mode is off; the effect
+  // commands' shared update handler calls it too.
+  void OnUpdateComposeMode(ui::CmdUI& cmd) const;
+  // Enabled while no long operation and no capture runs (open image and the
+  // photo mosaic's background, folder and clear commands).
+  void OnUpdateOpenImage(ui::CmdUI& cmd) const;
+  void OnAddMaterialFolder();
+  void OnClearMaterials();
+
+  // ---- point list and segment hit band (PointList.cpp) --------------------
+  // Each returns the new count; the new or inserted point becomes current.
+  int AppendPoint(int x, int y, BYTE red, BYTE green, BYTE blue);
+  int InsertPoint(int x, int y, BYTE red, BYTE green, BYTE blue, int index);
+  // Removes the point at index (an index past the end removes the last
+  // point); the current point follows its point or becomes -1 with it.
+  int DeletePoint(int index);
+  void SetPointPos(int index, int x, int y);
+  void SetPointColor(int index, BYTE red, BYTE green, BYTE blue);
+  void RemoveAllPoints();
+  int GetPointCount() const { return static_cast<int>(m_points.size()); }
+  // Fills m_hitBandPoints with the six vertices of the band of half-width
+  // halfWidth around segment `segment` (point segment to the next, the last
+  // wrapping to point 0); with storeRegion also m_rgnHitBand.
+  void BuildSegmentHitBand(int segment, int halfWidth, BOOL storeRegion);
+  // The point nearest to point index (lowest index among equals), or index
+  // itself when no other point is nearer than squared distance 10,000,000.
+  int FindNearestPoint(int index) const;
+  void OnReinsertPoint();
+  void OnDeleteAllPoints();
+  void OnUpdateHasPoints(ui::CmdUI& cmd) const;
+
+  // ---- state --------------------------------------------------------------
+  std::string m_strScratchFolder;  // photo mosaic's tile files
+  std::string m_strWorkFolder;     // capture output folder
+  int m_nLimitDistance = 10;       // insertion sensitivity in pixels
+  int m_nBandMargin = 0;           // half-width the views repaint around a segment
+  int m_bCutDone = 0;              // a cut-out exists (or fine-adjust mode is on)
+  CRgn m_rgnHitBand;               // region of the last hit band built with its region
+  RgbBytes m_pointColor{255, 255, 255};
+  RgbBytes m_lineColor{0, 0, 0};
+  CPoint m_hitBandPoints[6] = {};
+  int m_nCurPoint = -1;            // selected point, -1 for none
+  std::vector<CPoint> m_points;    // the cut polygon, image pixels, y downwards
+  std::vector<BYTE> m_pointR, m_pointG, m_pointB;
+  std::vector<CPoint> m_tmpPoints;  // scratch copies refilled by every insertion
+  std::vector<BYTE> m_tmpR, m_tmpG, m_tmpB;
+
+  // Photo mosaic and capture (their commands keep these up to date).
+  std::vector<int> m_candidateMaterials;
+  int m_nCandidates = 0;
+  std::vector<double> m_materialDistance;
+  std::vector<int> m_tileMaterial;
+  std::vector<std::string> m_materialNames;
+  std::vector<std::string> m_materialTempPaths;
+  std::vector<std::string> m_materialPaths;
+  std::vector<double> m_materialMeanR, m_materialMeanG, m_materialMeanB;
   std::vector<int> m_materialEnabled;
   std::vector<int> m_materialUseCount;
-  std::vector<std::string> m_materialNames;
+  std::vector<double> m_tileMeanR, m_tileMeanG, m_tileMeanB;
   int m_nTileRows = 0;
+  int m_nTileCols = 0;
+  int m_nMosaicTileCount = 0;
+  int m_nEnabledMaterialCount = 0;
+  int m_nMosaicMode = 0;
+  int m_bKeepBackAspect = 1;
+  int m_bKeepTileAspect = 1;
+  int m_bCorrectBack = 1;
+  int m_bCorrectTiles = 0;
+
+  // Processing flag: set while a long workflow command runs; cancellable
+  // routines stop once it is cleared (the host's IsProcessing reads it).
+  int m_bBusy = 0;
+  BYTE m_bSolidSizeEnabled = 1;
+
+  CQvImage* m_pImage = nullptr;         // the image the main view shows
+  CQvImage* m_pWorkImage = nullptr;     // the cut image: base, remainder, piece
+  CQvImage* m_pScratchImage = nullptr;  // scratch image of the cropped saves
+
+  BYTE m_bComposeMode = 0;
+  RgbBytes m_backColor{255, 255, 255};
+  int m_nRegionEditState = 0;  // 0 none, 1 not yet confirmed, -1 confirmed
+
+  int m_nWeightR = 50;
+  int m_nWeightG = 50;
+  int m_nWeightB = 50;
+  int m_nCandidateCount = 20;
+  int m_nTileCorrection = 100;
+  int m_nBackCorrection = 100;
+  int m_bCaptureReady = 0;
+  int m_bMosaicSettingsDone = 0;
+  int m_bShowingOriginal = 1;
+  int m_bOriginalSaved = 0;
+  int m_bMosaicSaved = 0;
+  int m_nMosaicWidth = 0;
+  int m_nMosaicHeight = 0;
+  int m_nTileWidth = 0;
+  int m_nTileHeight = 0;
+  int m_nOriginalWidth = 0;
+  int m_nOriginalHeight = 0;
+  int m_bTestPaused = 0;
+  int m_bTestStopped = 0;
+  CCaptureAreaDlg* m_pComposeWnd = nullptr;  // not owned
+
+  std::string m_strTempFolder;
+  int m_nHistoryLast = -1;  // last recorded history step
+  int m_nHistoryPos = -1;   // history step shown now
 
  private:
+  void BindCommands();
+  // Loads history step `step` into the image and only then makes it the
+  // current position; false, after telling the user, when the file cannot
+  // be read (nothing changes then).
+  bool MoveToHistoryStep(int step);
+  // Gives the cut image the image's size and the image's pixels in both its
+  // remainder and piece layers (layers of another size are dropped first).
+  void ResetWorkImageToImage();
+
   std::string m_strPathName;
   std::string m_strTitle;
 };
 
 extern CSorrelinDoc* g_pDoc;
+
+// Slope helpers of the hit band (image coordinates).
+// (y1 - y2) / (x1 - x2), or 0 when the segment is vertical or horizontal.
+double LineSlope(int x1, int y1, int x2, int y2);
+// -1 / LineSlope of the same points, or 0 when that slope is 0.
+double PerpendicularSlope(int x1, int y1, int x2, int y2);
+// The intercept of the line of slope k through (x, y): y - x * k.
+double LineIntercept(double k, int x, int y);

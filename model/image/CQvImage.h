@@ -162,6 +162,24 @@ class CQvImage {
   BOOL SaveImage(const char* path, int format);
   BOOL SaveMask(const char* path, int format);
 
+  // ---- cut-out region operations (model/image/CutOutLayers.cpp) --------
+  // The region and the box are in (column, stored row) coordinates, the
+  // box's right and bottom exclusive; only pixels inside the image are
+  // touched. Colours are written as blue, green, red bytes.
+  // CutOut: over := background everywhere, pixels := basePixels, then inside
+  // the region within the box pixels := background and over := basePixels.
+  // Cancellable per box row; FALSE when cancelled or basePixels is missing.
+  BOOL CutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue);
+  // Splits the box again (both pixels and overPixels must exist): inside
+  // the region as CutOut does, outside it pixels := basePixels and over :=
+  // background. Not cancellable; FALSE only when a layer is missing.
+  BOOL UpdateCutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue);
+  // Makes pixels the box of basePixels (the image's size becomes the box's),
+  // inside the region copied, everything else the background; overPixels is
+  // freed and basePixels keeps the old size. Cancellable per new row; FALSE
+  // when cancelled, the box is empty or basePixels is missing.
+  BOOL CropToRegion(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue);
+
   // ---- effect engine I: tone, flips, metal, blinds, button, frame -------
   // Tone and colour corrections (effects/engine/ToneCorrections.cpp).
   void MapLevels(float outLow, float outHigh, float inLow, float inHigh, int channel);

@@ -1,0 +1,131 @@
+// The cut-out split and the crop of the cropped saves. The region is the cut
+// polygon scan-converted in (column, stored row) coordinates; the box is its
+// bounding rectangle, right and bottom exclusive, which may reach outside the
+// image (only pixels inside the image are written). Region membership comes
+// from the region's spans, so a row costs its spans, not a query per pixel.
+// Colours are written as blue, green, red bytes.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "model/image/CQvImage.h"
+#include "model/image/RowFrame.h"
+#include "platform/gdi/CRgn.h"
+
+namespace {
+
+// Fills n pixels from dst with one colour.
+inline void FillRun(BYTE* dst, int n, BYTE blue, BYTE green, BYTE red) {
+  for (int i = 0; i < n; ++i) {
+    dst[0] = blue;
+    dst[1] = green;
+    dst[2] = red;
+    dst += 3;
+  }
+}
+
+// Calls f(x0, x1) for the runs of stored row y that lie in the region and in
+// columns [left, right).
+template <class F>
+void RunsOfRow(const CRgn& region, int y, int left, int right, F&& f) {
+  const auto spans = region.RowSpans(y);
+  for (std::size_t i = 0; i + 1 < spans.size(); i += 2) {
+    const int x0 = std::max(spans[i], left);
+    const int x1 = std::min(spans[i + 1], right);
+    if (x0 < x1) f(x0, x1);
+  }
+}
+
+}  // namespace
+
+BOOL CQvImage::CutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue) {
+  if (!basePixels || !region || !box) return FALSE;
+  FreeLayer(overPixels);
+  FreeLayer(pixels);
+  const long long stride = Stride();
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  overPixels = AllocLayer(false);
+  for (int row = 0; row < height; ++row) {
+    BYTE* line = overPixels + row * stride;
+    FillRun(line, width, blue, green, red);
+    // The row's padding is zeroed so that a layer never carries stale bytes.
+    std::memset(line + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+  }
+  pixels = AllocLayer(false);
+  std::memcpy(pixels, basePixels, static_cast<std::size_t>(LayerBytes()));
+
+  const int left = std::max(box->left, 0);
+  const int right = std::min(box->right, width);
+  for (int row = box->top; row < box->bottom; ++row) {
+    if (!ContinueRow()) return FALSE;
+    if (row < 0 || row >= height) continue;
+    const long long offset = row * stride;
+    RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
+      FillRun(pixels + offset + x0 * 3, x1 - x0, blue, green, red);
+      std::memcpy(overPixels + offset + x0 * 3, basePixels + offset + x0 * 3,
+                  static_cast<std::size_t>(x1 - x0) * 3);
+    });
+  }
+  return TRUE;
+}
+
+BOOL CQvImage::UpdateCutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue) {
+  if (!basePixels || !pixels || !overPixels || !region || !box) return FALSE;
+  const long long stride = Stride();
+  const int left = std::max(box->left, 0);
+  const int right = std::min(box->right, width);
+  const int top = std::max(box->top, 0);
+  const int bottom = std::min(box->bottom, height);
+  if (left >= right) return TRUE;
+  for (int row = top; row < bottom; ++row) {
+    const long long offset = row * stride;
+    BYTE* remainder = pixels + offset;
+    BYTE* piece = overPixels + offset;
+    const BYTE* base = basePixels + offset;
+    // The whole box row as outside, then the region's runs as inside.
+    std::memcpy(remainder + left * 3, base + left * 3, static_cast<std::size_t>(right - left) * 3);
+    FillRun(piece + left * 3, right - left, blue, green, red);
+    RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
+      FillRun(remainder + x0 * 3, x1 - x0, blue, green, red);
+      std::memcpy(piece + x0 * 3, base + x0 * 3, static_cast<std::size_t>(x1 - x0) * 3);
+    });
+  }
+  return TRUE;
+}
+
+BOOL CQvImage::CropToRegion(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue) {
+  if (!basePixels || !region || !box) return FALSE;
+  const int newWidth = box->right - box->left;
+  const int newHeight = box->bottom - box->top;
+  if (newWidth <= 0 || newHeight <= 0) return FALSE;
+  const long long newStride = RowStride(newWidth);
+  std::unique_ptr<BYTE[]> fresh(new (std::nothrow) BYTE[static_cast<std::size_t>(newStride * newHeight)]());
+  if (!fresh) return FALSE;
+
+  const int oldWidth = width;
+  const int oldHeight = height;
+  const long long oldStride = Stride();
+  FreeLayer(overPixels);
+  FreeLayer(pixels);
+  pixels = fresh.release();
+  width = newWidth;
+  height = newHeight;
+  bytesPerPixel = 3;
+
+  // Source columns that are both in the box and in the old image.
+  const int left = std::max(box->left, 0);
+  const int right = std::min(box->right, oldWidth);
+  for (int i = 0; i < newHeight; ++i) {
+    if (!ContinueRow()) return FALSE;
+    BYTE* line = pixels + i * newStride;
+    FillRun(line, newWidth, blue, green, red);
+    const int row = box->top + i;
+    if (row < 0 || row >= oldHeight) continue;
+    const BYTE* source = basePixels + row * oldStride;
+    RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
+      std::memcpy(line + (x0 - box->left) * 3, source + x0 * 3, static_cast<std::size_t>(x1 - x0) * 3);
+    });
+  }
+  return TRUE;
+}

@@ -51,17 +51,46 @@ class RankWindow {
 
   static int Reflect(int c, int d, int n) { return (c + d >= 0 && c + d < n) ? c + d : c - d; }
 
-  void AddColumn(int column, int count) {
-    const int offset = column * 3;
+  // Adds column `in` and removes column `out` (either may be -1 for none),
+  // each count times, with the three channels' below-counts kept in
+  // registers: they are a running sum over every sample.
+  void MoveColumns(int out, int in, int count) {
+    int* const h0 = hist_[0];
+    int* const h1 = hist_[1];
+    int* const h2 = hist_[2];
+    const int c0 = cur_[0], c1 = cur_[1], c2 = cur_[2];
+    int b0 = below_[0], b1 = below_[1], b2 = below_[2];
     for (const Tap& tap : taps_) {
-      const BYTE* p = tap.row + offset;
       const int k = tap.count * count;
-      for (int c = 0; c < 3; ++c) {
-        const int v = p[c];
-        hist_[c][v] += k;
-        below_[c] += v < cur_[c] ? k : 0;
+      if (out >= 0) {
+        const BYTE* p = tap.row + out * 3;
+        const int v0 = p[0], v1 = p[1], v2 = p[2];
+        h0[v0] -= k;
+        h1[v1] -= k;
+        h2[v2] -= k;
+        b0 -= v0 < c0 ? k : 0;
+        b1 -= v1 < c1 ? k : 0;
+        b2 -= v2 < c2 ? k : 0;
+      }
+      if (in >= 0) {
+        const BYTE* p = tap.row + in * 3;
+        const int v0 = p[0], v1 = p[1], v2 = p[2];
+        h0[v0] += k;
+        h1[v1] += k;
+        h2[v2] += k;
+        b0 += v0 < c0 ? k : 0;
+        b1 += v1 < c1 ? k : 0;
+        b2 += v2 < c2 ? k : 0;
       }
     }
+    below_[0] = b0;
+    below_[1] = b1;
+    below_[2] = b2;
+  }
+
+  void AddColumn(int column, int count) {
+    if (count > 0) MoveColumns(-1, column, count);
+    else MoveColumns(column, -1, -count);
   }
 
   // Moves each channel's tracked value to the rank-th smallest sample.
@@ -97,8 +126,7 @@ class RankWindow {
     for (int x = 1; x < width_; ++x) {
       if (x - 1 - radius_ >= 0 && x + radius_ < width_) {
         // Plain window on both pixels: one column leaves, one enters.
-        AddColumn(x - 1 - radius_, -1);
-        AddColumn(x + radius_, 1);
+        MoveColumns(x - 1 - radius_, x + radius_, 1);
       } else {
         for (int d = -radius_; d <= radius_; ++d) {
           --delta_[static_cast<std::size_t>(Reflect(x - 1, d, width_))];

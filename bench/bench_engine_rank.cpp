@@ -4,7 +4,8 @@
 // too slow for the whole picture, so they run over a band of rows in the
 // middle; every benchmark reports ns_per_pixel, and each reference reports
 // x_slower, its time per pixel over the fast operation's (run just before).
-// The picture is photo-like: smooth shading with grain.
+// The picture is the engine benchmarks' one of random bytes, the hardest
+// case for a sliding rank (every window's values spread over all bytes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/EngineBench.h"
 #include "model/image/CQvImage.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/TestHost.h"
@@ -23,28 +25,10 @@
 
 namespace {
 
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
+using engine_bench::kHeight;
+using engine_bench::kWidth;
+using engine_bench::Picture;
 constexpr int kBandTop = 1500;
-
-CQvImage& Picture() {
-  static CQvImage* img = [] {
-    auto* p = new CQvImage(kWidth, kHeight, 0, 0, 0);
-    std::mt19937 gen(7);
-    std::uniform_int_distribution<int> grain(-20, 20);
-    const long long stride = p->Stride();
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        for (int c = 0; c < 3; ++c) {
-          const double shade = 120 + 80 * std::sin(x / 97.0 + c) * std::cos(y / 71.0);
-          p->basePixels[y * stride + x * 3 + c] =
-              static_cast<BYTE>(std::clamp(static_cast<int>(shade) + grain(gen), 0, 255));
-        }
-    p->EnsurePixels();
-    return p;
-  }();
-  return *img;
-}
 
 const std::vector<BYTE>& Original() {
   static const std::vector<BYTE> bytes(Picture().basePixels,

@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CutRegion.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
 using enginetest::Layer;
@@ -18,22 +19,9 @@ using enginetest::SameLayer;
 
 namespace {
 
-// A concave polygon in stored rows, partly outside a 41 x 33 picture, and the
-// rectangle the region commands pass (largest column and row exclusive).
-struct CutFixture {
-  std::vector<CPoint> points{{3, 2}, {38, 6}, {20, 14}, {44, 30}, {9, 36}, {14, 18}};
-  CRgn region;
-  CRect rect;
-  CutFixture() {
-    region.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE);
-    rect = CRect(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (const CPoint& p : points) {
-      rect.left = std::min(rect.left, p.x);
-      rect.top = std::min(rect.top, p.y);
-      rect.right = std::max(rect.right, p.x);
-      rect.bottom = std::max(rect.bottom, p.y);
-    }
-  }
+// A concave polygon in stored rows, partly outside a 41 x 33 picture.
+struct CutFixture : enginetest::CutRegion {
+  CutFixture() : CutRegion({{3, 2}, {38, 6}, {20, 14}, {44, 30}, {9, 36}, {14, 18}}) {}
 };
 
 bool Inside(const Layer& l, int x, int y) { return x >= 0 && x < l.width && y >= 0 && y < l.height; }

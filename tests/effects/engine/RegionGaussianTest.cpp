@@ -7,6 +7,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/TestHost.h"
+#include "tests/effects/engine/CutRegion.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/GaussianReference.h"
 
@@ -54,20 +55,7 @@ Expected Reference(const CQvImage& img, Kind kind, const CRgn& region, CRect r, 
   return {pixels, base};
 }
 
-struct Cut {
-  CRgn region;
-  CRect rect;
-  explicit Cut(std::vector<CPoint> points) {
-    region.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE);
-    rect = CRect(points[0].x, points[0].y, points[0].x, points[0].y);
-    for (const CPoint& p : points) {
-      rect.left = std::min(rect.left, p.x);
-      rect.top = std::min(rect.top, p.y);
-      rect.right = std::max(rect.right, p.x);
-      rect.bottom = std::max(rect.bottom, p.y);
-    }
-  }
-};
+using Cut = enginetest::CutRegion;
 
 }  // namespace
 

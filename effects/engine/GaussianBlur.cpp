@@ -10,10 +10,10 @@
 // the horizontally blurred picture.
 //
 // The weights are evaluated once per call instead of once per sample: the
-// same expression gives the same value, so the sums are unchanged. Products
-// of a weight and a byte are looked up in a 256-entry table per offset, and
-// each pass accumulates a whole row (or band of rows) for one offset at a
-// time, which keeps every pixel's additions in ascending k.
+// same expression gives the same value, so the sums are unchanged. The
+// samples of a row, or of a band of columns turned on its side, are widened
+// to 16-bit integers first, which the extended-precision unit loads and
+// multiplies directly; each pixel's three sums stay in registers.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,16 +25,14 @@ namespace {
 
 using Extended = long double;
 
-// Columns of the vertical pass computed together; their row frames are taken
-// before the band is written, so progress still moves once per column.
-constexpr int kBand = 256;
-// Up to this many offsets (4 MB of long doubles) the products are tabled.
-constexpr std::size_t kMaxTabledOffsets = 1025;
+// Columns of the vertical pass turned and computed together; their row
+// frames are taken before the band is written, so progress still moves once
+// per column.
+constexpr int kBand = 32;
 
 struct GaussTables {
   int radius = 0;
-  std::vector<Extended> weights;   // w(k) at [k + R]
-  std::vector<Extended> products;  // w(k) x v at [(k + R) * 256 + v], for small radii
+  std::vector<Extended> weights;  // w(k) at [k + R]
 
   // Offsets beyond the longer side never reach a sample inside, so the radius
   // stops there. w(0) is 1 for every sigma; setting it directly keeps a zero
@@ -46,11 +44,6 @@ struct GaussTables {
     weights.resize(2 * radius + 1);
     for (int k = -radius; k <= radius; ++k)
       weights[k + radius] = k == 0 ? Extended(1) : std::exp(-static_cast<Extended>(k) * k / (2 * (s * s)));
-    if (weights.size() <= kMaxTabledOffsets) {
-      products.resize(weights.size() * 256);
-      for (std::size_t i = 0; i < weights.size(); ++i)
-        for (int v = 0; v < 256; ++v) products[i * 256 + v] = weights[i] * v;
-    }
   }
 
   // Sum of w(k) for the k with 0 <= p + k < n, ascending.
@@ -60,69 +53,79 @@ struct GaussTables {
     return sum;
   }
 
-  // acc[i] += w(k) x src[i] for count bytes.
-  void Accumulate(Extended* acc, const BYTE* src, long long count, int k) const {
-    if (!products.empty()) {
-      const Extended* product = products.data() + (k + radius) * 256;
-      for (long long i = 0; i < count; ++i) acc[i] += product[src[i]];
-    } else {
-      const Extended w = weights[k + radius];
-      for (long long i = 0; i < count; ++i) acc[i] += w * src[i];
+  // Writes the three channels of sample p of a line of n samples (blue,
+  // green, red, 16 bits each) to out.
+  void Blur(const short* line, int p, int n, Extended weightSum, BYTE* out) const {
+    const int kLo = std::max(-radius, -p), kHi = std::min(radius, n - 1 - p);
+    const Extended* w = weights.data() + radius;
+    const short* sample = line + (p + kLo) * 3LL;
+    Extended b = 0, g = 0, r = 0;
+    for (int k = kLo; k <= kHi; ++k, sample += 3) {
+      const Extended wk = w[k];
+      b += wk * sample[0];
+      g += wk * sample[1];
+      r += wk * sample[2];
     }
+    out[0] = ToByte(b / weightSum);
+    out[1] = ToByte(g / weightSum);
+    out[2] = ToByte(r / weightSum);
+  }
+
+  static BYTE ToByte(Extended q) {
+    if (q > 255) return 255;
+    if (q < 0) return 0;
+#if defined(__x86_64__) || defined(__i386__)
+    // A plain conversion switches the unit to truncation and back for every
+    // value; rounding to nearest in the default mode and stepping down when
+    // that went up gives the same truncated value.
+    long long n;
+    __asm__("fistpll %0" : "=m"(n) : "t"(q) : "st");
+    return static_cast<BYTE>(n - (n > q));
+#else
+    return static_cast<BYTE>(static_cast<int>(q));
+#endif
   }
 };
-
-inline BYTE ToByte(Extended q) {
-  if (q > 255) return 255;
-  if (q < 0) return 0;
-  return static_cast<BYTE>(static_cast<int>(q));
-}
 
 }  // namespace
 
 void CQvImage::GaussianBlur(double sigma) {
   if (!engine::BeginEffect(*this)) return;
-  const GaussTables t(sigma, std::max(width, height));
-  const int R = t.radius, w = width, h = height;
+  const int w = width, h = height;
+  const GaussTables t(sigma, std::max(w, h));
   const long long stride = Stride();
 
-  // Horizontal pass: for offset k, pixels x with 0 <= x + k < w add the
-  // product of the sample at x + k.
+  // Horizontal pass.
   std::vector<Extended> columnSums(static_cast<std::size_t>(w));
   for (int x = 0; x < w; ++x) columnSums[x] = t.WeightSum(x, w);
-  std::vector<Extended> acc(static_cast<std::size_t>(w) * 3);
+  std::vector<short> line(static_cast<std::size_t>(std::max(w, h)) * 3);
   for (int y = 0; y < h; ++y) {
     RowFrame frame;
     const BYTE* in = basePixels + y * stride;
-    std::fill(acc.begin(), acc.end(), Extended(0));
-    for (int k = -R; k <= R; ++k) {
-      const long long x0 = std::max(0, -k), x1 = std::min<long long>(w, static_cast<long long>(w) - k);
-      if (x0 >= x1) continue;
-      t.Accumulate(acc.data() + x0 * 3, in + (x0 + k) * 3, (x1 - x0) * 3, k);
-    }
+    std::copy(in, in + w * 3LL, line.begin());
     BYTE* out = pixels + y * stride;
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) out[x * 3 + c] = ToByte(acc[x * 3 + c] / columnSums[x]);
+    for (int x = 0; x < w; ++x) t.Blur(line.data(), x, w, columnSums[x], out + x * 3LL);
   }
 
   std::memcpy(basePixels, pixels, static_cast<std::size_t>(LayerBytes()));
 
-  // Vertical pass over bands of columns: for each output row y and offset k,
-  // the band's pixels add the products of row y + k.
+  // Vertical pass: each band of columns is turned into lines of h samples.
   std::vector<Extended> rowSums(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) rowSums[y] = t.WeightSum(y, h);
-  std::vector<Extended> band(static_cast<std::size_t>(kBand) * 3);
+  std::vector<short> band(static_cast<std::size_t>(kBand) * h * 3);
   for (int bx = 0; bx < w; bx += kBand) {
-    const int bandEnd = std::min(w, bx + kBand);
-    for (int x = bx; x < bandEnd; ++x) RowFrame frame;
-    const long long n = (bandEnd - bx) * 3LL;
+    const int columns = std::min(w - bx, kBand);
+    for (int i = 0; i < columns; ++i) RowFrame frame;
     for (int y = 0; y < h; ++y) {
-      std::fill(band.begin(), band.begin() + n, Extended(0));
-      for (int k = std::max(-R, -y); k <= std::min(R, h - 1 - y); ++k) {
-        t.Accumulate(band.data(), basePixels + (y + k) * stride + bx * 3LL, n, k);
+      const BYTE* in = basePixels + y * stride + bx * 3LL;
+      for (int i = 0; i < columns; ++i, in += 3) {
+        short* to = band.data() + (static_cast<long long>(i) * h + y) * 3;
+        to[0] = in[0], to[1] = in[1], to[2] = in[2];
       }
+    }
+    for (int y = 0; y < h; ++y) {
       BYTE* out = pixels + y * stride + bx * 3LL;
-      for (long long i = 0; i < n; ++i) out[i] = ToByte(band[i] / rowSums[y]);
+      for (int i = 0; i < columns; ++i) t.Blur(band.data() + static_cast<long long>(i) * h * 3, y, h, rowSums[y], out + i * 3LL);
     }
   }
 }

@@ -54,6 +54,12 @@ TEST(GaussianBlur, MatchesOneExponentialPerSample) {
   for (const Case& c : cases) {
     CQvImage img;
     MakeImage(img, c.w, c.h, 3u + c.w);
+    // Half of the cases on flat areas and steps, where the means land on or
+    // next to whole numbers.
+    if (c.w % 2)
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+          for (int k = 0; k < 3; ++k) img.basePixels[y * img.Stride() + x * 3 + k] = x < c.w / 2 ? 200 : 7 * k;
     const Layer in(img, img.basePixels);
     const Layer expected = GaussReference(in, Layer(img, img.pixels), c.sigma);
     const int before = host.GetProgressPos();

@@ -8,6 +8,8 @@
 // weighted 1 3 5 3 1 / 3 5 7 5 3 / 5 7 over 48, then copy the two outer rows
 // and columns from two places in. One progress step per ordered row and per
 // decided diffusion row.
+#include <emmintrin.h>
+
 #include <cstring>
 #include <vector>
 
@@ -64,22 +66,95 @@ void PrintOrdered(CQvImage& img, const int* matrix, int n, const PrintColours& c
 }
 
 // The weighted errors of one decided pixel are summed row y-2 from left to
-// right, then row y-1 from left to right, then (-2, 0) and (-1, 0): the two
-// terms of the pixel's own row, which wait for the pixel just decided, come
-// last, so the ten others are summed while it is being decided.
-void PrintDiffusion(CQvImage& img, const PrintColours& colours, bool threeLevels) {
+// right, then row y-1 from left to right, then (-2, 0) and (-1, 0): the
+// two terms of the pixel's own row come last.
+//
+// Those two terms are the only link from one pixel to the next, and each is
+// the neighbour's input Y minus the Y of one of the kLevels colours, so the
+// value of a pixel can be worked out for every level its left neighbour may
+// take before that level is known (the same doubles in the same order as the
+// pixel-by-pixel reading).
+constexpr double kOneIn48 = 0.020833333333333332;
+
+// The level of a value: two levels split at 128, three at 86 and 171. The
+// sign bit of (limit - v) is v > limit without a branch, which the random
+// levels of a print would mispredict half the time.
+inline int Above(int v, int limit) { return static_cast<int>(static_cast<unsigned>(limit - v) >> 31); }
+
+template <int kLevels>
+inline int Quantise(int v) {
+  if constexpr (kLevels == 2) return Above(v, 127);
+  else return Above(v, 85) + Above(v, 170);
+}
+
+inline double Earlier(const double* e2, const double* e1, int x) {
+  return 1 * e2[x - 2] + 3 * e2[x - 1] + 5 * e2[x] + 3 * e2[x + 1] + 1 * e2[x + 2] +
+         3 * e1[x - 2] + 5 * e1[x - 1] + 7 * e1[x] + 5 * e1[x + 1] + 3 * e1[x + 2];
+}
+
+// Earlier for columns from .. to - 1 into out, two columns per step on the
+// vector unit: each lane does the same multiplications and additions in the
+// same order as the scalar form, so the doubles are the same.
+void EarlierRow(const double* e2, const double* e1, int from, int to, double* out) {
+  int x = from;
+  const __m128d k3 = _mm_set1_pd(3), k5 = _mm_set1_pd(5), k7 = _mm_set1_pd(7);
+  auto at = [](const double* e, int i) { return _mm_loadu_pd(e + i); };
+  for (; x + 2 <= to; x += 2) {
+    __m128d s = at(e2, x - 2);
+    s = _mm_add_pd(s, _mm_mul_pd(k3, at(e2, x - 1)));
+    s = _mm_add_pd(s, _mm_mul_pd(k5, at(e2, x)));
+    s = _mm_add_pd(s, _mm_mul_pd(k3, at(e2, x + 1)));
+    s = _mm_add_pd(s, at(e2, x + 2));
+    s = _mm_add_pd(s, _mm_mul_pd(k3, at(e1, x - 2)));
+    s = _mm_add_pd(s, _mm_mul_pd(k5, at(e1, x - 1)));
+    s = _mm_add_pd(s, _mm_mul_pd(k7, at(e1, x)));
+    s = _mm_add_pd(s, _mm_mul_pd(k5, at(e1, x + 1)));
+    s = _mm_add_pd(s, _mm_mul_pd(k3, at(e1, x + 2)));
+    _mm_storeu_pd(out + x, s);
+  }
+  for (; x < to; ++x) out[x] = Earlier(e2, e1, x);
+}
+
+// The three terms of Y by byte value, so a pixel's Y is two additions of
+// the same products.
+struct GreyTerms {
+  double blue[256], green[256], red[256];
+  GreyTerms() {
+    for (int v = 0; v < 256; ++v) {
+      blue[v] = v * 0.11;
+      green[v] = v * 0.59;
+      red[v] = v * 0.3;
+    }
+  }
+  double operator()(const BYTE* p) const { return (blue[p[0]] + green[p[1]]) + red[p[2]]; }
+};
+
+template <int kLevels>
+void PrintDiffusion(CQvImage& img, const PrintColours& colours) {
   if (!engine::BeginEffect(img)) return;
   const int w = img.width;
   const int h = img.height;
   const long long stride = img.Stride();
+  const BYTE* levelColour[3];
+  double levelY[3];
+  if constexpr (kLevels == 2) {
+    levelColour[0] = colours.dark, levelColour[1] = colours.light;
+    levelY[0] = colours.darkY, levelY[1] = colours.lightY;
+  } else {
+    levelColour[0] = colours.dark, levelColour[1] = colours.middle, levelColour[2] = colours.light;
+    levelY[0] = colours.darkY, levelY[1] = colours.middleY, levelY[2] = colours.lightY;
+  }
+  const size_t width = static_cast<size_t>(w > 0 ? w : 0);
   // Errors Y(base) - Y(pixels) of rows y-2, y-1 and y, in a ring of three.
-  std::vector<double> ring(static_cast<size_t>(w > 0 ? w : 0) * 3);
-  auto errors = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * w; };
+  std::vector<double> ring(width * 3), own(width), earlier(width);
+  const GreyTerms grey;
+  std::vector<BYTE> level(width);
+  auto errors = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * width; };
   auto fillErrors = [&](int y, int from, int to) {
     const BYTE* base = img.basePixels + y * stride;
     const BYTE* out = img.pixels + y * stride;
     double* e = errors(y);
-    for (int x = from; x < to; ++x) e[x] = GreyBlueFirst(base + x * 3) - GreyBlueFirst(out + x * 3);
+    for (int x = from; x < to; ++x) e[x] = grey(base + x * 3) - grey(out + x * 3);
   };
   const bool decides = w > 4;
   if (h > 4 && decides) {
@@ -94,25 +169,38 @@ void PrintDiffusion(CQvImage& img, const PrintColours& colours, bool threeLevels
     double* e0 = errors(y);
     fillErrors(y, 0, 2);
     const BYTE* base = img.basePixels + y * stride;
+    for (int x = 0; x < w; ++x) own[x] = grey(base + x * 3);
+    EarlierRow(e2, e1, 2, w - 2, earlier.data());
+    // Columns 2 and 3 directly, their left neighbours being undecided.
+    for (int x = 2; x <= 3 && x <= w - 3; ++x) {
+      const double sum = earlier[x] + 5 * e0[x - 2] + 7 * e0[x - 1];
+      level[x] = static_cast<BYTE>(Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48)));
+      e0[x] = own[x] - levelY[level[x]];
+    }
+    // From column 4 on, the level of x-2 is known one pixel before that of
+    // x-1: the pixel's value is worked out for every level x-1 may take,
+    // and x-1's level only picks one.
+    if (w - 3 >= 4) {
+      unsigned l2 = level[2], l1 = level[3];
+      for (int x = 4; x <= w - 3; ++x) {
+        const double partial = earlier[x] + 5 * (own[x - 2] - levelY[l2]);
+        // The level for each level j of x-1, two bits each at bit 2 j.
+        unsigned candidates = 0;
+        for (int j = 0; j < kLevels; ++j) {
+          const double sum = partial + 7 * (own[x - 1] - levelY[j]);
+          const int q = Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48));
+          candidates |= static_cast<unsigned>(q) << (2 * j);
+        }
+        const unsigned l = (candidates >> (2 * l1)) & 3u;
+        level[x] = static_cast<BYTE>(l);
+        l2 = l1;
+        l1 = l;
+      }
+    }
     BYTE* out = img.pixels + y * stride;
     for (int x = 2; x <= w - 3; ++x) {
-      const double earlier = 1 * e2[x - 2] + 3 * e2[x - 1] + 5 * e2[x] + 3 * e2[x + 1] +
-                             1 * e2[x + 2] + 3 * e1[x - 2] + 5 * e1[x - 1] + 7 * e1[x] +
-                             5 * e1[x + 1] + 3 * e1[x + 2];
-      const double sum = earlier + 5 * e0[x - 2] + 7 * e0[x - 1];
-      const double own = GreyBlueFirst(base + x * 3);
-      const int v = static_cast<int>(own + sum * 0.020833333333333332);
-      const BYTE* colour;
-      double colourY;
-      if (threeLevels ? v >= 171 : v >= 128) {
-        colour = colours.light, colourY = colours.lightY;
-      } else if (threeLevels && v > 85) {
-        colour = colours.middle, colourY = colours.middleY;
-      } else {
-        colour = colours.dark, colourY = colours.darkY;
-      }
-      Put(out + x * 3, colour);
-      e0[x] = own - colourY;
+      Put(out + x * 3, levelColour[level[x]]);
+      e0[x] = own[x] - levelY[level[x]];
     }
     fillErrors(y, w - 2, w);
   }
@@ -141,11 +229,11 @@ void CQvImage::PrintSingleColorOrdered(const int* matrix, int order, int ink) {
 }
 
 void CQvImage::PrintSingleColorDiffusion(int ink) {
-  PrintDiffusion(*this, PrintColours(ink, kWhitePaper), false);
+  PrintDiffusion<2>(*this, PrintColours(ink, kWhitePaper));
 }
 
 void CQvImage::PrintSingleColorThreeLevel(int ink) {
-  PrintDiffusion(*this, PrintColours(ink, kWhitePaper), true);
+  PrintDiffusion<3>(*this, PrintColours(ink, kWhitePaper));
 }
 
 void CQvImage::PrintTwoColorOrdered(const int* matrix, int order, int ink, int paper) {
@@ -153,9 +241,9 @@ void CQvImage::PrintTwoColorOrdered(const int* matrix, int order, int ink, int p
 }
 
 void CQvImage::PrintTwoColorDiffusion(int ink, int paper) {
-  PrintDiffusion(*this, PrintColours(ink, paper), false);
+  PrintDiffusion<2>(*this, PrintColours(ink, paper));
 }
 
 void CQvImage::PrintTwoColorThreeLevel(int ink, int paper) {
-  PrintDiffusion(*this, PrintColours(ink, paper), true);
+  PrintDiffusion<3>(*this, PrintColours(ink, paper));
 }

@@ -48,9 +48,10 @@ void BM_GaussianBlur(benchmark::State& state) {
 BENCHMARK(BM_GaussianBlur)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_OilPainting(benchmark::State& state) {
-  Run(state, [](CQvImage& img) { img.OilPainting(1, 10); });
+  const int radius = static_cast<int>(state.range(0));
+  Run(state, [radius](CQvImage& img) { img.OilPainting(radius, 10); });
 }
-BENCHMARK(BM_OilPainting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OilPainting)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_ResizeBilinearHalf(benchmark::State& state) {
   Run(state, [](CQvImage& img) { img.ResizeBilinear(kWidth / 2, kHeight / 2); }, true);
@@ -111,22 +112,22 @@ void BM_GaussianBlurReference(benchmark::State& state) {
 BENCHMARK(BM_GaussianBlurReference)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_OilPaintingReference(benchmark::State& state) {
-  const int r = 1, roughness = 10, side = 3;
+  const int r = static_cast<int>(state.range(0)), roughness = 10, side = 2 * r + 1;
   std::vector<BYTE> out(kCropWidth * kCropHeight * 3);
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int y = r; y < kCropHeight - r; ++y)
       for (int x = r; x < kCropWidth - r; ++x) {
-        int keys[9];
-        const BYTE* cells[9];
+        int keys[121];
+        const BYTE* cells[121];
         int i = 0;
         for (int dy = -r; dy <= r; ++dy)
           for (int dx = -r; dx <= r; ++dx, ++i) {
             cells[i] = Crop(x + dx, y + dy);
             keys[i] = static_cast<int>(0.59 * cells[i][1] + 0.30 * cells[i][2] + 0.11 * cells[i][0]) / roughness;
           }
-        int counts[9] = {};
+        int counts[121] = {};
         for (int a = 0; a < side * side; ++a)
           for (int b = a + 1; b < side * side; ++b) counts[a] += keys[a] == keys[b];
         int chosen = 0;
@@ -138,9 +139,9 @@ void BM_OilPaintingReference(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  PerPixel(state, (kCropWidth - 2) * (kCropHeight - 2), seconds);
+  PerPixel(state, (kCropWidth - 2 * r) * (kCropHeight - 2 * r), seconds);
 }
-BENCHMARK(BM_OilPaintingReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OilPaintingReference)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

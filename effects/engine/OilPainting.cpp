@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/EngineMath.h"
 
 namespace {
 
@@ -33,28 +34,36 @@ struct OilWindow {
   const CQvImage& img;
   int radius;
   const std::vector<BYTE>& keys;  // one class per pixel, rows of width
-  std::vector<int> counts = std::vector<int>(256, 0);
-  std::vector<int> rows;    // source rows of the window for the current row
-  std::vector<int> cells;   // pixel index of every cell, in cell order
+  int counts[256] = {};
+  std::vector<int> rows;       // source rows of the window for the current row, times width
+  std::vector<int> cells;      // pixel index of every cell, in cell order
+  std::vector<int> offsets;    // the cells about an interior pixel, as index offsets
+  std::vector<BYTE> cellKeys;  // the class of every cell
 
   OilWindow(const CQvImage& image, int r, const std::vector<BYTE>& k)
-      : img(image), radius(r), keys(k), rows(2 * r + 1), cells((2 * r + 1) * (2 * r + 1)) {}
+      : img(image), radius(r), keys(k), rows(2 * r + 1), cells((2 * r + 1) * (2 * r + 1)),
+        offsets(cells.size()), cellKeys(cells.size()) {
+    int i = 0;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) offsets[i++] = dy * img.width + dx;
+  }
 
-  // Writes pixel (x, y) of pixels from the window of cells already set.
-  void Choose(int x, int y, BYTE* out) {
+  // The cell whose colour the pixel takes, or -1 for the pixel's own colour.
+  int Choose() {
     const int n = static_cast<int>(cells.size());
-    for (int i = 0; i < n; ++i) ++counts[keys[cells[i]]];
+    for (int i = 0; i < n; ++i) cellKeys[i] = keys[cells[i]];
+    for (int i = 0; i < n; ++i) ++counts[cellKeys[i]];
     int best = 1, chosen = -1;
     for (int i = 0; i < n; ++i) {
-      const int c = counts[keys[cells[i]]];
-      if (c > best) best = c, chosen = cells[i];
+      // Written as selects: which cell wins is data-dependent and would
+      // defeat branch prediction.
+      const int c = counts[cellKeys[i]];
+      const bool better = c > best;
+      chosen = better ? i : chosen;
+      best = better ? c : best;
     }
-    for (int i = 0; i < n; ++i) counts[keys[cells[i]]] = 0;
-    const long long pixel = chosen >= 0 ? chosen : static_cast<long long>(y) * img.width + x;
-    const BYTE* p = img.basePixels + (pixel / img.width) * img.Stride() + (pixel % img.width) * 3;
-    out[0] = p[0];
-    out[1] = p[1];
-    out[2] = p[2];
+    for (int i = 0; i < n; ++i) counts[cellKeys[i]] = 0;
+    return chosen;
   }
 
   // Pixels x0 .. x1 - 1 of row y.
@@ -62,14 +71,32 @@ struct OilWindow {
     if (y < 0 || y >= img.height) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, img.width);
-    const int side = 2 * radius + 1;
+    const int side = 2 * radius + 1, n = side * side;
+    const bool interiorRow = y >= radius && y + radius < img.height;
     for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, img.height) * img.width;
     BYTE* out = engine::RowOf(img.pixels, img, y);
+    const long long stride = img.Stride();
     for (int x = x0; x < x1; ++x) {
-      int i = 0;
-      for (int r = 0; r < side; ++r)
-        for (int dx = -radius; dx <= radius; ++dx) cells[i++] = rows[r] + Mirror(x, dx, img.width);
-      Choose(x, y, out + x * 3LL);
+      int chosen;
+      const BYTE* from = img.basePixels + y * stride + x * 3LL;
+      if (interiorRow && x >= radius && x + radius < img.width) {
+        const int centre = y * img.width + x;
+        for (int i = 0; i < n; ++i) cells[i] = centre + offsets[i];
+        chosen = Choose();
+        if (chosen >= 0) from += (chosen / side - radius) * stride + (chosen % side - radius) * 3LL;
+      } else {
+        int i = 0;
+        for (int r = 0; r < side; ++r)
+          for (int dx = -radius; dx <= radius; ++dx) cells[i++] = rows[r] + Mirror(x, dx, img.width);
+        chosen = Choose();
+        if (chosen >= 0)
+          from = img.basePixels + rows[chosen / side] / img.width * stride +
+                 Mirror(x, chosen % side - radius, img.width) * 3LL;
+      }
+      BYTE* to = out + x * 3LL;
+      to[0] = from[0];
+      to[1] = from[1];
+      to[2] = from[2];
     }
   }
 };
@@ -80,12 +107,15 @@ void CQvImage::OilPainting(int radius, int roughness) {
   // The roughness divides; a window needs a radius of 0 or more.
   if (roughness < 1 || radius < 0) return;
   if (!engine::BeginEffect(*this)) return;
+  // The class of every whole grey level, then of every pixel.
+  const engine::ByteTable classOf = engine::MakeByteTable([roughness](int v) { return static_cast<BYTE>(v / roughness); });
   std::vector<BYTE> keys(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const BYTE* p = engine::RowOf(basePixels, *this, y);
+    BYTE* key = keys.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x, p += 3) {
       const double grey = 0.59 * p[1] + 0.30 * p[2] + 0.11 * p[0];
-      keys[static_cast<std::size_t>(y) * width + x] = static_cast<BYTE>(static_cast<int>(grey) / roughness);
+      key[x] = classOf[static_cast<BYTE>(static_cast<int>(grey))];
     }
   }
   OilWindow window(*this, radius, keys);

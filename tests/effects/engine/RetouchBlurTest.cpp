@@ -159,3 +159,16 @@ TEST(RetouchBlur, CancelInTheColumnPassLeavesColumnsDoneAndTheRowBlurInBase) {
         ASSERT_EQ(img.pixels[at], x < 70 ? full.pixels[at] : rows.at(x, y, c)) << x << ", " << y;
       }
 }
+
+TEST(RetouchBlur, ADeviationOfZeroLeavesThePicture) {
+  ui::TestHost host;
+  CQvImage img;
+  MakeImage(img, 9, 6, 4);
+  Layer expected(img, img.pixels);
+  const Layer base(img, img.basePixels);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      for (int c = 0; c < 3; ++c) expected.at(x, y, c) = base.at(x, y, c);
+  EXPECT_TRUE(img.RetouchBlur(0));
+  EXPECT_TRUE(SameLayer(expected, img.pixels));
+}

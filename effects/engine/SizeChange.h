@@ -9,18 +9,37 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "model/image/CQvImage.h"
 
 namespace engine {
 
-// A zero-filled layer of width x height, or nullptr when that size cannot be held.
+// A zero-filled layer of width x height, or nullptr when that size cannot be
+// held. The block is freed like every layer (delete[]); on Linux its whole
+// 2 MB pages are offered to the kernel as huge pages before they are first
+// touched, since faulting in a large new layer 4 KB at a time costs more
+// than the operation that fills it.
 inline BYTE* AllocSizedLayer(int width, int height) {
   if (width < 1 || height < 1 || width > (INT_MAX - 31) / 24) return nullptr;
   const long long stride = RowStride(width);
   if (static_cast<long long>(height) > static_cast<long long>(PTRDIFF_MAX / 2) / stride) return nullptr;
-  return new (std::nothrow) BYTE[static_cast<std::size_t>(stride * height)]();
+  const std::size_t bytes = static_cast<std::size_t>(stride * height);
+  BYTE* layer = new (std::nothrow) BYTE[bytes];
+  if (!layer) return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(layer) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(layer) + bytes) & ~(kHuge - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+  std::memset(layer, 0, bytes);
+  return layer;
 }
 
 // Installs a layer from AllocSizedLayer as pixels at the new size.

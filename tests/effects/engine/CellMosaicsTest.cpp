@@ -189,7 +189,7 @@ TEST(CellMosaics, ProgressPerBand) {
 // its right-hand neighbour is the other way round.
 TEST(CellMosaics, WeaveSaddleAlternates) {
   CQvImage img(60, 30, 100, 100, 100);
-  img.BackupPixels();
+  mosaicref::PixelsFromBase(img);
   img.MosaicWeave(5, 0, 1, 1);
   const auto grey = [&](int x, int y) { return int(img.pixels[y * img.Stride() + x * 3]); };
   // The cells are centred at (2, 0) and (12, 0); their edge columns and rows

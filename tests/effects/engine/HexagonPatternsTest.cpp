@@ -112,7 +112,7 @@ TEST(HexagonPatterns, MatchReference) {
 // reaches the threshold: 16.0 from the centre is already outside.
 TEST(HexagonPatterns, DiscThresholdIsExclusive) {
   CQvImage img(200, 160, 100, 100, 100);
-  img.BackupPixels();
+  mosaicref::PixelsFromBase(img);
   img.PatternDisc(20, 0.8, 0, 0, 0);
   // The hexagon of lattice row 2, cell 3 has its centre at (cx, cy).
   const engine::HexLattice t(20, 200, 160);

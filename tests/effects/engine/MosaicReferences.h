@@ -3,6 +3,7 @@
 // adds to a wide bar.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -38,6 +39,13 @@ inline void MeanTile(const enginetest::Layer& base, enginetest::Layer& out, cons
     for (int c = 0; c < 3; ++c) out.at(p.x, p.y, c) = static_cast<BYTE>(sum[c] / n);
     if (coverage) ++(*coverage)[static_cast<std::size_t>(p.y) * base.width + p.x];
   }
+}
+
+// Copies basePixels into a fresh pixels layer, as the effect commands do
+// before an operation runs.
+inline void PixelsFromBase(CQvImage& img) {
+  img.EnsurePixels();
+  std::memcpy(img.pixels, img.basePixels, static_cast<std::size_t>(img.LayerBytes()));
 }
 
 // The progress an operation adds, on a bar of 0 .. 1 000 000 from 0.

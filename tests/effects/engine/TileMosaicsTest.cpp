@@ -133,7 +133,7 @@ TEST(TileMosaics, MatchReference) {
 // screen down.
 TEST(TileMosaics, ChocolateBevelLayout) {
   CQvImage img(10, 6, 100, 100, 100);
-  img.BackupPixels();
+  mosaicref::PixelsFromBase(img);
   img.MosaicChocolate(10, 6, 2, 30, 40, 1);
   const char* rows[6] = {"llllllllld", "lllllllldd", "llmmmmmddd", "llmmmmmddd", "lddddddddd", "dddddddddd"};
   for (int j = 5; j >= 0; --j) {

@@ -1,0 +1,152 @@
+// The processing flag and the processing dialog: the template, showing and
+// hiding through the main view, the 中止 button, and a cancelled load that
+// says so once and leaves image and flag in order.
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+#include "tests/model/document/DocumentFixture.h"
+#include "model/image/KitBinding.h"
+#include "platform/qt/QtHost.h"
+#include "platform/ui/Modal.h"
+#include "res/DocumentResources.h"
+#include "views/CProcessingDlg.h"
+#include "views/CSorrelinView.h"
+
+TEST(ProcessingDialog, TemplateShowsOnlyTheStopButton) {
+  const res::DialogTemplate& t = res::kProcessingTemplate;
+  EXPECT_EQ(t.id, 210);
+  EXPECT_EQ(t.caption, "処理中");
+  EXPECT_EQ(t.rect.cx, 187);
+  EXPECT_EQ(t.rect.cy, 92);
+  EXPECT_TRUE(t.style & res::DS_VISIBLE);
+  ASSERT_EQ(t.controls.size(), 3u);
+  struct Expect {
+    int id;
+    const char* text;
+    bool hidden;
+  };
+  const Expect expected[] = {{1, "OK", true}, {2, "キャンセル", true}, {1248, "中止", false}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t.controls[i].id, expected[i].id);
+    EXPECT_EQ(t.controls[i].text, expected[i].text);
+    EXPECT_EQ((t.controls[i].style & res::WS_HIDDEN) != 0, expected[i].hidden);
+  }
+}
+
+namespace {
+
+// The running program's arrangement: a Qt host whose processing query is
+// the document's flag, the main view owning the dialog, and message boxes
+// answered and recorded.
+class ProcessingTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    qtHost.SetPumpInterval(std::chrono::microseconds(0));
+    DocumentTest::SetUp();
+    MakeDocument();
+  }
+
+  std::vector<std::string> Messages() const { return messages; }
+
+  CProcessingDlg& Dialog() { return *view.m_pProcessingDlg; }
+
+  qtui::QtHost qtHost;  // installed over the fixture's recording host
+  std::vector<std::string> messages;
+  ui::ScopedResponder answer{[this](ui::ModalRequest& q) {
+    if (q.kind != ui::ModalKind::MessageBox) return ui::IDCANCEL;
+    messages.push_back(q.text);
+    return ui::IDOK;
+  }};
+  CSorrelinView view;
+};
+
+}  // namespace
+
+TEST_F(ProcessingTest, ShowAndHideAroundAnOperation) {
+  // Hiding before the dialog ever appeared only clears the flag.
+  doc->m_bBusy = 1;
+  view.HideProcessingDialog();
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_FALSE(Dialog().IsCreated());
+
+  for (int round = 0; round < 2; ++round) {
+    doc->m_bBusy = 1;
+    view.ShowProcessingDialog();
+    EXPECT_TRUE(Dialog().IsCreated());
+    EXPECT_TRUE(Dialog().isVisible());
+    EXPECT_TRUE(ui::host().IsProcessing());
+    view.HideProcessingDialog();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_FALSE(ui::host().IsProcessing());
+  }
+  EXPECT_FALSE(Dialog().GetDlgItem(1248)->isHidden());
+  EXPECT_TRUE(Dialog().GetDlgItem(1)->isHidden());
+  EXPECT_TRUE(Dialog().GetDlgItem(2)->isHidden());
+}
+
+TEST_F(ProcessingTest, StopButtonEscapeAndCloseBoxStopTheOperation) {
+  struct Case {
+    const char* what;
+    std::function<void(CProcessingDlg&)> act;
+  };
+  const Case cases[] = {
+      {"中止", [](CProcessingDlg& dlg) { dlg.ClickDlgButton(1248); }},
+      {"Escape", [](CProcessingDlg& dlg) { dlg.reject(); }},
+      {"close box", [](CProcessingDlg& dlg) { dlg.close(); }},
+  };
+  for (const Case& c : cases) {
+    doc->m_bBusy = 1;
+    view.ShowProcessingDialog();
+    c.act(Dialog());
+    EXPECT_EQ(doc->m_bBusy, 0) << c.what;
+    EXPECT_FALSE(Dialog().isVisible()) << c.what;
+  }
+  // Enter does not end the operation.
+  doc->m_bBusy = 1;
+  view.ShowProcessingDialog();
+  Dialog().accept();
+  EXPECT_EQ(doc->m_bBusy, 1);
+  EXPECT_TRUE(Dialog().isVisible());
+  view.HideProcessingDialog();
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProcessingTest, StopDuringALoadReportsOnceAndLeavesTheImage) {
+  LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
+  ASSERT_NE(g_hImageKit, nullptr);
+  std::unique_ptr<CQvImage> picture(MakeImage(16, 40, 3));
+  const std::string path = tempRoot.filePath("picture.jpg").toStdString();
+  ASSERT_TRUE(picture->SaveJpeg(path.c_str()));
+
+  std::unique_ptr<CQvImage> target(MakeImage(4, 2, 9));
+  doc->m_bBusy = 1;
+  view.ShowProcessingDialog();
+  // The press arrives while the load drains the message queue.
+  QTimer::singleShot(0, &Dialog(), [this] { Dialog().ClickDlgButton(1248); });
+  EXPECT_FALSE(target->LoadImageFile(path.c_str()));
+  EXPECT_EQ(messages, std::vector<std::string>{"処理を中止しました。"});
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_FALSE(Dialog().isVisible());
+  EXPECT_EQ(target->width, 4);
+  EXPECT_EQ(target->height, 2);
+  EXPECT_TRUE(PixelsAre(*target, 9));
+
+  // The next operation starts at once and runs to its end.
+  messages.clear();
+  doc->m_bBusy = 1;
+  view.ShowProcessingDialog();
+  EXPECT_TRUE(target->LoadImageFile(path.c_str()));
+  view.HideProcessingDialog();
+  EXPECT_EQ(target->width, 16);
+  EXPECT_EQ(target->height, 40);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(doc->m_bBusy, 0);
+  FreeIk5Libraries();
+}

@@ -5,23 +5,18 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/ZeroLayer.h"
 
 namespace {
 
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
-
-Layer Blank(int w, int h) {
-  Layer l;
-  l.width = w, l.height = h, l.stride = RowStride(w);
-  l.bytes.assign(l.stride * h, 0);
-  return l;
-}
+using enginetest::ZeroLayer;
 
 // The reduction as described, with blocks at least one pixel across.
 Layer ReduceReference(const Layer& in, int n) {
-  Layer s = Blank(in.width / n, in.height / n);
+  Layer s = ZeroLayer(in.width / n, in.height / n);
   const double sx = static_cast<double>(s.width) / (in.width - 1);
   const double sy = static_cast<double>(s.height) / (in.height - 1);
   const int bw = std::max(1, static_cast<int>(1 / sx)), bh = std::max(1, static_cast<int>(1 / sy));
@@ -48,14 +43,14 @@ void RunReduced(CQvImage& img, Kind kind, int factor) {
 
 Layer WovenSquare(Layer s, bool wide) {
   if (wide) {
-    Layer t = Blank(s.height, s.width);
+    Layer t = ZeroLayer(s.height, s.width);
     for (int y = 0; y < t.height; ++y)
       for (int x = 0; x < t.width; ++x)
         for (int k = 0; k < 3; ++k) t.at(x, y, k) = s.at(y, x, k);
     s = t;
   }
   const int sw = s.width, sh = s.height, m = sw + sh, K = (sh - sw) / 2;
-  Layer T = Blank(m, m);
+  Layer T = ZeroLayer(m, m);
   for (int i = 0; i < m; ++i)
     for (int n = 0; n < m; ++n)
       for (int k = 0; k < 3; ++k) {
@@ -74,7 +69,7 @@ Layer WovenSquare(Layer s, bool wide) {
 Layer FillReference(const Layer& in, Kind kind, int n) {
   const Layer s = ReduceReference(in, n);
   const int w = s.width, h = s.height;
-  Layer out = Blank(in.width, in.height);
+  Layer out = ZeroLayer(in.width, in.height);
   const Layer T = kind == Kind::Woven ? WovenSquare(s, in.width > in.height) : Layer();
   for (int y = 0; y < in.height; ++y)
     for (int x = 0; x < in.width; ++x)

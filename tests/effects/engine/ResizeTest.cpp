@@ -6,20 +6,14 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/ZeroLayer.h"
 
 namespace {
 
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
-
-// A fresh zero-filled layer of the given size.
-Layer ZeroLayer(int w, int h) {
-  Layer l;
-  l.width = w, l.height = h, l.stride = RowStride(w);
-  l.bytes.assign(l.stride * h, 0);
-  return l;
-}
+using enginetest::ZeroLayer;
 
 // Straightforward readings of the three resamplings, pixel by pixel.
 Layer NearestReference(const Layer& in, int w1, int h1) {

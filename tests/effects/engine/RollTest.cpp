@@ -5,6 +5,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/ZeroLayer.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ BYTE Clamp(double v) {
 Layer RollReference(const Layer& in, bool horizontal, double shading, int turn) {
   const int length = horizontal ? in.width : in.height;
   const int r = static_cast<int>(length / kTwoPi);
-  Layer out;
-  out.width = horizontal ? 2 * r : in.width;
-  out.height = horizontal ? in.height : 2 * r;
-  out.stride = RowStride(out.width);
-  out.bytes.assign(out.stride * out.height, 0);
+  Layer out = enginetest::ZeroLayer(horizontal ? 2 * r : in.width, horizontal ? in.height : 2 * r);
   for (int j = 0; j < 2 * r; ++j) {
     const double a = std::acos(1 - static_cast<double>(j) / r);
     const double depth = r - r * std::sin(a);

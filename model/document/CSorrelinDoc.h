@@ -11,6 +11,7 @@
 // files. Each family declares its members in its own block below.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 
 class CQvImage;
 class CCaptureAreaDlg;
+class CSolidColorDlg;
 
 // A colour as the document keeps it: three bytes, red first. The profile
 // and the colour chooser hold it as 0x00BBGGRR.
@@ -179,6 +181,68 @@ class CSorrelinDoc : public ui::CommandTarget {
   std::string m_strTempFolder;
   int m_nHistoryLast = -1;  // last recorded history step
   int m_nHistoryPos = -1;   // history step shown now
+
+  // ---- cut-out workflow ----------------------------------------------------
+  // Cut and re-cuts (CutOut.cpp). Boxes are (column, stored row) rectangles,
+  // right and bottom exclusive; a point (x, y) maps to (x, height - 1 - y).
+  void OnCutOut();
+  void OnUpdateCutOut(ui::CmdUI& cmd) const;
+  // Re-split only the box of the moved point, its neighbours and its old
+  // position; the box, or an empty rectangle when nothing was done.
+  CRect RecutAfterMove(int prev, int index, int next, int oldX, int oldY);
+  CRect RecutAroundPoint(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  CRect ImageBoxToViewRect(int left, int top, int right, int bottom, double scale, int scrollX,
+                           int scrollY) const;
+  // The cut region of the current points (alternate fill, rows flipped with
+  // `height`) and its box.
+  void BuildCutRegion(int height, CRgn& region, CRect& box) const;
+  // Copies between the images. The cut image is rebuilt at the image's size
+  // first when the two differ, so no copy runs past a layer.
+  void CopySourceToWorkBase();
+  void RestoreWorkPixels();
+  void CopyWorkPixelsToSource();
+  void CopyWorkBaseToSource();
+  void RefillScratchImage();
+  // Opening an image (OpenImage.cpp).
+  void OnOpenImage();
+  BOOL LoadImageSlots(const std::string& path);
+  void OnAddImage();
+  // The result saves (ResultSaves.cpp).
+  void OnDKPViewSaveJpeg();
+  void OnDKPViewSavePng();
+  void OnCenterViewSaveJpeg();
+  void OnCenterViewSavePng();
+  void OnCenterViewSaveMinJpeg();
+  void OnCenterViewSaveMinPng();
+  void OnTestSave();
+  void OnUpdateSaveCutImage(ui::CmdUI& cmd) const;
+  // Point-set files (PointSetFile.cpp).
+  void OnSavePoints();
+  void OnLoadPoints();
+  void OnUpdateLoadPoints(ui::CmdUI& cmd) const;
+  // Settings (CutOutSettings.cpp).
+  void OnSettingPointColor();
+  void OnPointColor();
+  void OnCenterPointColor();
+  void OnDKPPointColor();
+  void OnBackgroundColor();
+  void OnSettingPointSensitivity();
+  void OnLineColor();
+  void OnFineAdjustMode();
+
+  struct SolidColorDlgDeleter {
+    void operator()(CSolidColorDlg* dlg) const;
+  };
+  // The fill and new-solid-image commands' dialog, made with the document.
+  std::unique_ptr<CSolidColorDlg, SolidColorDlgDeleter> m_dlgSolidColor;
+
+  // Binds the workflow's commands (and makes the solid-colour dialog) while
+  // the document is built, so the commands live in their own files.
+  void BindCutOutCommands();
+  struct CutOutBinder {
+    explicit CutOutBinder(CSorrelinDoc* doc) { doc->BindCutOutCommands(); }
+  };
+  CutOutBinder m_cutOutBinder{this};
 
  private:
   void BindCommands();

@@ -1,0 +1,31 @@
+#include "model/document/CPointSensitivityDlg.h"
+
+#include <string>
+
+#include "platform/ui/Profile.h"
+#include "res/CutOutResources.h"
+
+using namespace res::cutout;
+
+CPointSensitivityDlg::CPointSensitivityDlg(QWidget* parent) : CDialog(kPointSensitivityTemplate, parent) {
+  OnChanged(IDC_SENSITIVITY_SLIDER, [this] { SliderDrawn(); });
+}
+
+BOOL CPointSensitivityDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetTrackbarRange(IDC_SENSITIVITY_SLIDER, 1, 50, false);
+  SetTrackbarPos(IDC_SENSITIVITY_SLIDER, ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10));
+  SliderDrawn();
+  return TRUE;
+}
+
+void CPointSensitivityDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Slider(pDX, IDC_SENSITIVITY_SLIDER, m_nSensitivity);
+}
+
+void CPointSensitivityDlg::SliderDrawn() {
+  if (!GetDlgItem(IDC_SENSITIVITY_SLIDER)) return;
+  const int position = GetTrackbarPos(IDC_SENSITIVITY_SLIDER);
+  SetDlgItemText(IDC_SENSITIVITY_VALUE, std::to_string(position) + kPixelsSuffix);
+  ui::WriteProfileInt("c_limit_distance", "c_limit_distance", position);
+}

@@ -1,0 +1,24 @@
+// The insertion-sensitivity dialog: a slider from 1 to 50 pixels with its
+// value shown beside it as "<n>ピクセル". The profile value
+// "c_limit_distance"/"c_limit_distance" follows the slider while the dialog
+// is open (also when it is then cancelled); the caller takes
+// m_nSensitivity after OK. Other commands reuse it as a one-value dialog.
+#pragma once
+
+#include "platform/qt/CDialog.h"
+
+class CPointSensitivityDlg : public CDialog {
+ public:
+  explicit CPointSensitivityDlg(QWidget* parent = nullptr);
+
+  int m_mode = 0;  // set by commands that reuse the dialog; not read here
+  int m_nSensitivity = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+
+ private:
+  // Shows the slider's position in the value box and writes it to the profile.
+  void SliderDrawn();
+};

@@ -1,0 +1,143 @@
+// Point-set files: encoding and validated decoding, and the document's save
+// and load commands. A load checks the file whole before the points change,
+// so a bad file leaves the polygon as it was.
+#include "model/document/PointSetFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "model/document/CSorrelinDoc.h"
+#include "platform/ui/Choosers.h"
+#include "platform/ui/Host.h"
+#include "res/CutOutResources.h"
+#include "res/DocumentResources.h"
+#include "views/CCenterView.h"
+#include "views/CDKPView.h"
+#include "views/CSorrelinView.h"
+
+using namespace res::cutout;
+
+namespace {
+
+constexpr char kMagic[4] = {'K', 'W', 'O', 'T'};
+
+void PutInt(std::vector<BYTE>& out, std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<BYTE>(u >> shift));
+}
+
+std::int32_t GetInt(const BYTE* p) {
+  const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  return static_cast<std::int32_t>(u);
+}
+
+}  // namespace
+
+std::vector<BYTE> EncodePointSet(const PointSet& set) {
+  const std::size_t n = set.points.size();
+  std::vector<BYTE> out;
+  out.reserve(8 + 11 * n);
+  out.insert(out.end(), kMagic, kMagic + 4);
+  PutInt(out, static_cast<std::int32_t>(n));
+  for (const CPoint& p : set.points) {
+    PutInt(out, p.x);
+    PutInt(out, p.y);
+  }
+  out.insert(out.end(), set.red.begin(), set.red.end());
+  out.insert(out.end(), set.green.begin(), set.green.end());
+  out.insert(out.end(), set.blue.begin(), set.blue.end());
+  return out;
+}
+
+bool DecodePointSet(const std::vector<BYTE>& bytes, PointSet& set) {
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) return false;
+  const std::int64_t n = GetInt(bytes.data() + 4);
+  if (n < 0 || static_cast<std::uint64_t>(8 + 11 * n) != bytes.size()) return false;
+  PointSet read;
+  read.points.reserve(static_cast<std::size_t>(n));
+  const BYTE* p = bytes.data() + 8;
+  for (std::int64_t i = 0; i < n; ++i, p += 8) {
+    const int x = GetInt(p);
+    const int y = GetInt(p + 4);
+    if (x < -kPointSetCoordinateLimit || x > kPointSetCoordinateLimit || y < -kPointSetCoordinateLimit ||
+        y > kPointSetCoordinateLimit)
+      return false;
+    read.points.emplace_back(x, y);
+  }
+  read.red.assign(p, p + n);
+  read.green.assign(p + n, p + 2 * n);
+  read.blue.assign(p + 2 * n, p + 3 * n);
+  set = std::move(read);
+  return true;
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void CSorrelinDoc::OnSavePoints() {
+  for (;;) {
+    ui::ModalRequest request;
+    request.kind = ui::ModalKind::FileSave;
+    request.defaultExt = ".pts";
+    request.path = kPointSetDefaultName;
+    request.filter = kPointSetFilter;
+    request.flags = ui::kHideReadOnly;
+    if (ui::ChooseFile(request) != ui::IDOK) return;
+    const std::string& path = request.path;
+
+    if (::access(path.c_str(), F_OK) == 0) {
+      if (ui::host().MessageBox(kOverwritePointSet, ui::MB_OKCANCEL) != ui::IDOK) continue;
+      std::remove(path.c_str());
+    }
+    PointSet set{m_points, m_pointR, m_pointG, m_pointB};
+    const std::vector<BYTE> bytes = EncodePointSet(set);
+    // Created exclusively, so a file that appeared since the question is not
+    // written through.
+    bool written = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      written = (::close(fd) == 0) && written;
+      if (!written) std::remove(path.c_str());
+    }
+    if (!written) ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK);
+    return;
+  }
+}
+
+void CSorrelinDoc::OnLoadPoints() {
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::FileOpen;
+  request.defaultExt = ".pts";
+  request.filter = kPointSetFilter;
+  request.flags = ui::kHideReadOnly;
+  if (ui::ChooseFile(request) != ui::IDOK) return;
+
+  std::ifstream file(request.path, std::ios::binary);
+  if (!file) {
+    ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK);
+    return;
+  }
+  const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  PointSet set;
+  if (file.bad() || !DecodePointSet(bytes, set)) {
+    ui::host().MessageBox(kBadPointSet, ui::MB_OK);
+    return;
+  }
+  m_points = std::move(set.points);
+  m_pointR = std::move(set.red);
+  m_pointG = std::move(set.green);
+  m_pointB = std::move(set.blue);
+  if (m_nCurPoint >= GetPointCount()) m_nCurPoint = -1;
+  // The cut stays as it was until the next cut or re-cut.
+  if (g_pMainView) g_pMainView->update();
+  if (g_pDKPView) g_pDKPView->update();
+  if (g_pCenterView) g_pCenterView->update();
+}
+
+void CSorrelinDoc::OnUpdateLoadPoints(ui::CmdUI& cmd) const { cmd.Enable(m_pImage != nullptr); }

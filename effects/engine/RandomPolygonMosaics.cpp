@@ -15,6 +15,14 @@
 
 namespace {
 
+// Do p and q lie strictly on opposite sides of the line through a and b?
+bool OppositeSides(CPoint a, CPoint b, CPoint p, CPoint q) {
+  const long long dx = b.x - a.x, dy = b.y - a.y;
+  const long long sp = dx * (p.y - a.y) - dy * (p.x - a.x);
+  const long long sq = dx * (q.y - a.y) - dy * (q.x - a.x);
+  return (sp > 0 && sq < 0) || (sp < 0 && sq > 0);
+}
+
 template <bool kTriangles>
 void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
   if (!engine::BeginEffect(img)) return;
@@ -48,7 +56,11 @@ void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
         if (window.IsRectEmpty()) continue;
         region.CreatePolygonRgn(first, 3, ALTERNATE);
         other.CreatePolygonRgn(second, 3, ALTERNATE);
-        other.CombineRgn(&other, &region, RGN_DIFF);
+        // When the two far corners lie strictly on opposite sides of the
+        // diagonal the triangles meet only along it, and the region rule
+        // already gives each pixel there to one of them.
+        if (!OppositeSides(first[0], first[1], first[2], second[0]))
+          other.CombineRgn(&other, &region, RGN_DIFF);
         engine::PaintMeanRegion(img, region, window);
         engine::PaintMeanRegion(img, other, window);
       } else {

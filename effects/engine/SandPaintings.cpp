@@ -20,13 +20,13 @@ struct SandRule {
 };
 
 void Sand(CQvImage& img, int spread, COLORREF color, SandRule rule) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   const BYTE colour[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
   static const BYTE kWhite[3] = {255, 255, 255};
   static const BYTE kBlack[3] = {0, 0, 0};
   engine::SprayRows(img, [&](int x, int y, BYTE* out) {
-    const int dy = engine::SprayDraw(s);
-    const int dx = engine::SprayDraw(s);
+    const int dy = draw();
+    const int dx = draw();
     const BYTE* src = engine::MirroredCandidate(img, x, y, dx, dy);
     SandRule::Source which = rule.outside;
     if (src)

@@ -1,7 +1,6 @@
 // Pieces shared by the sprays and the sand paintings: the spray draw
 // d = (rand() % s) - s / 2 (so -s/2 .. s-1-s/2), the mirrored candidates of
-// a displacement, and byte-triple writes. A spread below 1 would divide by
-// zero; SprayDivisor raises it to 1, which moves nothing.
+// a displacement, byte-triple writes and the row walk.
 #pragma once
 
 #include "effects/engine/EffectFrame.h"
@@ -10,9 +9,17 @@
 
 namespace engine {
 
-inline int SprayDivisor(int spread) { return spread < 1 ? 1 : spread; }
+// The spray draw of one spread: (rand() % s) - s / 2. A spread below 1
+// would divide by zero; it is raised to 1, which moves nothing.
+class SprayDraw {
+ public:
+  explicit SprayDraw(int spread) : spread_(spread < 1 ? 1 : spread), half_(spread_ / 2) {}
+  int operator()() const { return crt::rand() % spread_ - half_; }
 
-inline int SprayDraw(int spread) { return crt::rand() % spread - spread / 2; }
+ private:
+  int spread_;
+  int half_;
+};
 
 // The base pixel at the first of (x+dx, y+dy), (x+dx, y-dy), (x-dx, y+dy),
 // (x-dx, y-dy) that lies inside the picture, or nullptr when none does.

@@ -16,7 +16,6 @@ namespace {
 
 using engine::CopyBgr;
 using engine::MirroredCandidate;
-using engine::SprayDraw;
 
 inline void CopyCandidate(const CQvImage& img, int x, int y, int dx, int dy, BYTE* out) {
   if (const BYTE* src = MirroredCandidate(img, x, y, dx, dy)) CopyBgr(out, src);
@@ -25,9 +24,9 @@ inline void CopyCandidate(const CQvImage& img, int x, int y, int dx, int dy, BYT
 // One draw per pixel, displaced by direction(d) = (dx, dy).
 template <class Direction>
 void SprayAlong(CQvImage& img, int spread, Direction&& direction) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   engine::SprayRows(img, [&](int x, int y, BYTE* out) {
-    const int d = SprayDraw(s);
+    const int d = draw();
     int dx, dy;
     direction(d, dx, dy);
     CopyCandidate(img, x, y, dx, dy, out);
@@ -38,10 +37,10 @@ void SprayAlong(CQvImage& img, int spread, Direction&& direction) {
 // trunc((r x k) / n), k = scale(x, y) and n the extent of the axis.
 template <class Scale>
 void SprayMoveAxis(CQvImage& img, int spread, bool horizontal, Scale&& scale) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   const double n = horizontal ? img.width : img.height;
   engine::SprayRows(img, [&](int x, int y, BYTE* out) {
-    const int r = SprayDraw(s);
+    const int r = draw();
     const int d = static_cast<int>(static_cast<double>(r * scale(x, y)) / n);
     CopyCandidate(img, x, y, horizontal ? d : 0, horizontal ? 0 : d, out);
   });
@@ -51,11 +50,11 @@ void SprayMoveAxis(CQvImage& img, int spread, bool horizontal, Scale&& scale) {
 // the centre (cx, cy) and grows with the distance from it, up to the full
 // draw at the distance farthest.
 void SprayMoveRadial(CQvImage& img, int spread, int cx, int cy, int farthest) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   engine::SprayRows(img, [&](int x, int y, BYTE* out) {
     const int vx = cx - x;
     const int vy = cy - y;
-    const int r = SprayDraw(s);
+    const int r = draw();
     int dx = 0, dy = 0;
     // At the centre the direction vy / vx is 0 / 0: the pixel copies itself
     // rather than being displaced by a number made from NaN. farthest is 0
@@ -150,10 +149,10 @@ void CQvImage::SprayMove5(int spread, int x, int y) {
 }
 
 void CQvImage::SprayOutline(int spread, int sensitivity) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   engine::SprayRows(*this, [&](int x, int y, BYTE* out) {
-    const int dy = SprayDraw(s);
-    const int dx = SprayDraw(s);
+    const int dy = draw();
+    const int dx = draw();
     const int cx = x + dx;
     const int cy = y + dy;
     if (cx >= 0 && cx < width && cy >= 0 && cy < height) {
@@ -168,10 +167,10 @@ void CQvImage::SprayOutline(int spread, int sensitivity) {
 }
 
 void CQvImage::SprayWhite(int spread) {
-  const int s = engine::SprayDivisor(spread);
+  const engine::SprayDraw draw(spread);
   engine::SprayRows(*this, [&](int x, int y, BYTE* out) {
-    const int dy = SprayDraw(s);
-    const int dx = SprayDraw(s);
+    const int dy = draw();
+    const int dx = draw();
     if (crt::rand() % 2 == 0) {
       engine::SetBgr(out, 255, 255, 255);
       return;

@@ -114,7 +114,7 @@ struct DialogTemplate {
 struct MenuItem {
   std::string text;
   UINT id = 0;
-  std::vector<MenuItem> items;  // a popup when not empty
+  std::vector<MenuItem> items{};  // a popup when not empty
   bool IsSeparator() const { return id == 0 && items.empty() && text.empty(); }
   bool IsPopup() const { return !items.empty(); }
 };

@@ -12,6 +12,7 @@
 // counts bytes, which gives the same bytes as any sort.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,14 +21,31 @@
 
 namespace {
 
-// Sorts count bytes ascending.
+// Slack after every sorted buffer: SortBytes writes each run of equal bytes
+// 16 at a time and may write up to 16 bytes past the count.
+constexpr std::size_t kSortSlack = 16;
+
+// Sorts count bytes ascending by counting them. Each value's run is written
+// as one unconditional 16-byte store (longer runs loop), so the walk over the
+// values has no branch that depends on the data for runs of up to 16.
 void SortBytes(BYTE* a, int count) {
-  int histogram[256] = {};
-  for (int i = 0; i < count; ++i) ++histogram[a[i]];
+  std::uint16_t histogram[256] = {};
+  int lo = 255, hi = 0;
+  for (int i = 0; i < count; ++i) {
+    const int v = a[i];
+    ++histogram[v];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
   BYTE* out = a;
-  for (int v = 0; v < 256; ++v) {
-    std::memset(out, v, static_cast<std::size_t>(histogram[v]));
-    out += histogram[v];
+  for (int v = lo; v <= hi; ++v) {
+    const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<std::uint64_t>(v);
+    const int run = histogram[v];
+    for (int k = 0; k < run || k == 0; k += 16) {
+      std::memcpy(out + k, &pattern, 8);
+      std::memcpy(out + k + 8, &pattern, 8);
+    }
+    out += run;
   }
 }
 
@@ -60,7 +78,7 @@ void Glass(CQvImage& img, int w, int l, const GlassLayout& layout) {
   // The slots are not cleared between cells: a slot none of whose positions
   // lies in the picture keeps the value of an earlier cell (0 at first).
   std::vector<BYTE> slots[3];
-  for (auto& s : slots) s.assign(static_cast<std::size_t>(n), 0);
+  for (auto& s : slots) s.assign(static_cast<std::size_t>(n) + kSortSlack, 0);
   std::vector<BYTE> tags(static_cast<std::size_t>(2 * w));
   const long long stride = img.Stride();
   const int W = img.width, H = img.height;
@@ -168,7 +186,7 @@ void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apex
   // Faces 1 .. 4, channels blue, green, red.
   std::vector<BYTE> buffers[4][3];
   for (auto& face : buffers)
-    for (auto& channel : face) channel.resize(area);
+    for (auto& channel : face) channel.resize(area + kSortSlack);
   // Face of each pixel of the block (0 for none), decided once so that the
   // collecting and the painting agree and no pixel takes a filler value.
   std::vector<BYTE> faceOf(area);

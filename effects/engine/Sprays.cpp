@@ -34,14 +34,16 @@ void SprayAlong(CQvImage& img, int spread, Direction&& direction) {
 }
 
 // The spray-move sprays along one axis: a draw r scaled to
-// trunc((r x k) / n), k = scale(x, y) and n the extent of the axis.
+// trunc((r x k) / n), k = scale(x, y) and n the extent of the axis. The
+// products are taken in 64 bits: the same numbers wherever 32 bits hold
+// them, and no overflow for a spread far beyond the commands' 300.
 template <class Scale>
 void SprayMoveAxis(CQvImage& img, int spread, bool horizontal, Scale&& scale) {
   const engine::SprayDraw draw(spread);
   const double n = horizontal ? img.width : img.height;
   engine::SprayRows(img, [&](int x, int y, BYTE* out) {
     const int r = draw();
-    const int d = static_cast<int>(static_cast<double>(r * scale(x, y)) / n);
+    const int d = static_cast<int>(static_cast<double>(static_cast<long long>(r) * scale(x, y)) / n);
     CopyCandidate(img, x, y, horizontal ? d : 0, horizontal ? 0 : d, out);
   });
 }
@@ -63,7 +65,7 @@ void SprayMoveRadial(CQvImage& img, int spread, int cx, int cy, int farthest) {
       const long long sq = static_cast<long long>(vx) * vx + static_cast<long long>(vy) * vy;
       const int dist = static_cast<int>(std::sqrt(static_cast<double>(sq)));
       const double q = static_cast<double>(vy) / vx;
-      const int g = static_cast<int>(static_cast<double>(r * dist) / farthest);
+      const int g = static_cast<int>(static_cast<double>(static_cast<long long>(r) * dist) / farthest);
       if (std::fabs(q) < 1) {
         dx = g;
         dy = static_cast<int>(g * q);

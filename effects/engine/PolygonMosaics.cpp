@@ -32,6 +32,17 @@ void PaintMeanHexagon(CQvImage& img, CRgn& region, const engine::HexLattice& lat
   engine::PaintMeanTile(img, region, v.data(), 6, clip);
 }
 
+// The even lattice rows below m, then the odd ones, each in a row frame that
+// steps the pitch; row(r, parity) paints the row's tiles.
+template <class RowFn>
+void ForEvenThenOddRows(const engine::HexLattice& lattice, int m, RowFn&& row) {
+  for (int parity = 0; parity < 2; ++parity)
+    for (int r = parity; r < m; r += 2) {
+      RowFrame frame(lattice.Step());
+      row(r, parity);
+    }
+}
+
 }  // namespace
 
 void CQvImage::MosaicTriangles(int side) {
@@ -54,17 +65,13 @@ void CQvImage::MosaicRhombuses(int side) {
   const engine::HexLattice lat(side, width, height);
   const int n = LatticeN(lat), m = LatticeM(lat);
   CRgn region;
-  for (int parity = 0; parity < 2; ++parity) {
-    for (int r = parity; r < m; r += 2) {
-      RowFrame frame(lat.Step());
-      for (int i = parity == 0 ? 1 : 0; i <= n; ++i) {
-        const CPoint top = parity == 0 ? lat.Rt(r + 1, i - 1) : lat.Rt(r + 1, i);
-        const CPoint v[4] = {lat.T(r, i), lat.Lf(r, i), top, lat.Rt(r, i)};
-        engine::PaintMeanTile(*this, region, v, 4,
-                              engine::TileClip(*this, v[1].x, v[0].y, v[3].x, top.y));
-      }
+  ForEvenThenOddRows(lat, m, [&](int r, int parity) {
+    for (int i = parity == 0 ? 1 : 0; i <= n; ++i) {
+      const CPoint top = parity == 0 ? lat.Rt(r + 1, i - 1) : lat.Rt(r + 1, i);
+      const CPoint v[4] = {lat.T(r, i), lat.Lf(r, i), top, lat.Rt(r, i)};
+      engine::PaintMeanTile(*this, region, v, 4, engine::TileClip(*this, v[1].x, v[0].y, v[3].x, top.y));
     }
-  }
+  });
 }
 
 void CQvImage::MosaicHexagons(int side) {
@@ -72,10 +79,7 @@ void CQvImage::MosaicHexagons(int side) {
   const engine::HexLattice lat(side, width, height);
   const int n = LatticeN(lat), m = LatticeM(lat);
   CRgn region;
-  for (int parity = 0; parity < 2; ++parity) {
-    for (int r = parity; r < m; r += 2) {
-      RowFrame frame(lat.Step());
-      for (int i = parity; i < n; i += 3) PaintMeanHexagon(*this, region, lat, r, i);
-    }
-  }
+  ForEvenThenOddRows(lat, m, [&](int r, int parity) {
+    for (int i = parity; i < n; i += 3) PaintMeanHexagon(*this, region, lat, r, i);
+  });
 }

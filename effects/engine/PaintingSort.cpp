@@ -3,7 +3,7 @@
 // its (2r + 1)^2 window (RankWindow.h: reflected windows at the edges), then
 // the push rule (1 - d / 15) x v + d x o / 15 with o the pixel's own byte and
 // d = |o - v|, in double precision, stored by the byte rule. Progress-driven,
-// one step per row; a rank at or beyond the window size does nothing at all.
+// one step per row; a rank outside the window does nothing at all.
 // The push rule depends only on (v, o), so it is tabulated once per call.
 #include <cstdlib>
 #include <vector>
@@ -39,7 +39,8 @@ void CQvImage::QuickSortBytes(BYTE* a, int lo, int hi) {
 
 void CQvImage::PaintArt(int radius, int rank) {
   const int side = 2 * radius + 1;
-  if (rank >= side * side) return;
+  // A rank outside the window (or a window without samples) has no value.
+  if (radius < 0 || rank < 0 || rank >= side * side) return;
   if (!engine::BeginEffect(*this)) return;
   constexpr double kFifteenth = 0.06666666666666667;
   std::vector<BYTE> push(256 * 256);

@@ -23,6 +23,7 @@ template <class RowFn>
 BOOL MedianRows(CQvImage& img, int radius, RowFn&& rowFn) {
   img.EnsurePixels();
   if (!img.basePixels) return TRUE;
+  if (radius < 0) radius = 0;  // no window smaller than the pixel itself
   const int side = 2 * radius + 1;
   engine::RankWindow window(img, radius, (side * side - 1) / 2);
   std::vector<BYTE> medians(static_cast<std::size_t>(img.width) * 3);

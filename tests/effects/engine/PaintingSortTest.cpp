@@ -116,7 +116,8 @@ TEST(PaintArt, RankBeyondTheWindowDoesNothingAndUniformStaysUniform) {
   host.SetProgressRange(0, 100);
   CQvImage img;
   MakeImage(img, 6, 5, 3, false);
-  img.PaintArt(1, 9);
+  for (auto [radius, rank] : {std::pair{1, 9}, std::pair{2, 25 + 3}, std::pair{1, -1}, std::pair{-1, 0}})
+    img.PaintArt(radius, rank);
   EXPECT_EQ(img.pixels, nullptr);
   EXPECT_EQ(host.GetProgressPos(), 0);
 

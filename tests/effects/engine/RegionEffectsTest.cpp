@@ -269,6 +269,27 @@ TEST(RegionEffects, WorkedNumbers) {
     for (int x = 0; x < img.width * 3; ++x) ASSERT_EQ(img.pixels[y * img.Stride() + x], base.at(x / 3, y, x % 3));
 }
 
+TEST(RegionEffects, CellsWhollyOutsideThePictureAreSkipped) {
+  // A region reaching left of the picture: the second pass's anchors start
+  // half a cell left of column 0, and with an even width the first cell has
+  // no pixel inside.
+  ui::TestHost host;
+  enginetest::CutRegion cut({{-30, 0}, {20, 0}, {20, 20}, {-30, 20}});
+  for (int w : {10, 4}) {
+    CQvImage img;
+    MakeImage(img, 25, 22, 6);
+    const Layer base(img, img.basePixels);
+    Layer expected(img, img.basePixels);
+    const CRect limited(0, 0, 20, 20);
+    ReferenceCells(expected, base, cut.region, limited, 0, 2 * (3 + 1), 0, w + 1, w, 3);
+    ReferenceCells(expected, base, cut.region, limited, 3 + 1, 2 * (3 + 1), -(w / 2), w + 1, w, 3);
+    CRect rect = cut.rect;
+    EXPECT_TRUE(img.RegionShiftedMosaic(&cut.region, &rect, w, 3, 1, 1));
+    EXPECT_EQ(rect, limited);
+    EXPECT_TRUE(SameLayer(expected, img.pixels)) << "width " << w;
+  }
+}
+
 TEST(RegionEffects, ChocolateTileMatchesTheDrawnTable) {
   // W = 10, L = 6, B = 2 on a flat base of 100: l light (130), d dark (60), m mean.
   const char* rows[] = {"llllllllld", "lllllllldd", "llmmmmmddd", "llmmmmmddd", "lddddddddd", "dddddddddd"};

@@ -1,0 +1,195 @@
+// The cut command, its cancel path, the re-cuts after point edits and the
+// open-image command, on documents whose pictures are made in the test.
+#include <fstream>
+
+#include "CutOutFixture.h"
+#include "res/CutOutResources.h"
+#include "res/ShellResources.h"
+
+namespace {
+
+const std::vector<CPoint> kOctagon = {{10, 4}, {30, 3}, {52, 12}, {55, 30}, {40, 46}, {20, 44}, {6, 33}, {3, 15}};
+
+}  // namespace
+
+using CutOut = CutOutFixture;
+
+TEST_F(CutOut, ReCutAfterAMoveEqualsAFullCutAndStaysInItsBox) {
+  OpenDirect(60, 50);
+  SetPoints(kOctagon);
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+  CQvImage& work = *doc->m_pWorkImage;
+  const auto remainderBefore = Layer(work, work.pixels);
+  const auto pieceBefore = Layer(work, work.overPixels);
+
+  const CPoint old = doc->m_points[3];
+  doc->SetPointPos(3, 44, 38);
+  const CRect box = doc->RecutAfterMove(2, 3, 4, old.x, old.y);
+  // Points 2, 3 (new and old) and 4, in stored rows of a 50-row picture.
+  EXPECT_EQ(box, CRect(40, 50 - 1 - 46, 55, 50 - 1 - 12));
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_EQ(doc->m_nRegionEditState, 1);
+  const auto remainderLocal = Layer(work, work.pixels);
+  const auto pieceLocal = Layer(work, work.overPixels);
+  for (int r = 0; r < 50; ++r)
+    for (int x = 0; x < 60; ++x) {
+      if (x >= box.left && x < box.right && r >= box.top && r < box.bottom) continue;
+      const std::size_t i = static_cast<std::size_t>(r * work.Stride() + x * 3);
+      ASSERT_EQ(std::memcmp(&remainderLocal[i], &remainderBefore[i], 3), 0) << x << "," << r;
+      ASSERT_EQ(std::memcmp(&pieceLocal[i], &pieceBefore[i], 3), 0) << x << "," << r;
+    }
+  EXPECT_NE(remainderLocal, remainderBefore);
+
+  doc->OnCutOut();
+  EXPECT_EQ(Layer(work, work.pixels), remainderLocal);
+  EXPECT_EQ(Layer(work, work.overPixels), pieceLocal);
+
+  // The four-point re-cut of the delete and snap commands, after a delete.
+  const CPoint gone = doc->m_points[5];
+  doc->DeletePoint(5);
+  doc->RecutAroundPoint(doc->m_points[4].x, doc->m_points[4].y, gone.x, gone.y, doc->m_points[5].x,
+                        doc->m_points[5].y, gone.x, gone.y);
+  const auto remainderDeleted = Layer(work, work.pixels);
+  doc->OnCutOut();
+  EXPECT_EQ(Layer(work, work.pixels), remainderDeleted);
+}
+
+TEST_F(CutOut, ReCutsDoNothingWhileBusyOrWithoutAnImage) {
+  EXPECT_TRUE(doc->RecutAroundPoint(1, 1, 5, 5, 9, 9, 1, 9).IsRectEmpty());
+  OpenDirect(20, 20);
+  SetPoints({{1, 1}, {15, 2}, {10, 15}});
+  doc->m_bBusy = 1;
+  EXPECT_TRUE(doc->RecutAfterMove(0, 1, 2, 3, 3).IsRectEmpty());
+  EXPECT_TRUE(doc->RecutAfterMove(0, 7, 2, 3, 3).IsRectEmpty());
+}
+
+TEST_F(CutOut, CancelLeavesBothResultsUncutAndTheSavesOff) {
+  OpenDirect(40, 40);
+  SetPoints({{10, 10}, {30, 10}, {10, 30}});
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+
+  host.clearProcessingAfterPumps = host.pumpCalls + 15;
+  doc->OnCutOut();
+  host.processing = true;
+  host.clearProcessingAfterPumps = -1;
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+  const CQvImage& image = *doc->m_pImage;
+  const CQvImage& work = *doc->m_pWorkImage;
+  EXPECT_EQ(Layer(work, work.pixels), Layer(image, image.pixels));
+  EXPECT_EQ(Layer(work, work.overPixels), Layer(image, image.pixels));
+  EXPECT_EQ(doc->m_bCutDone, 0);
+  EXPECT_EQ(doc->m_bBusy, 0);
+  ui::CmdUI save(res::cutout::ID_SAVE_PIECE_PNG);
+  doc->OnUpdateSaveCutImage(save);
+  EXPECT_FALSE(save.enabled);
+}
+
+TEST_F(CutOut, CutCommandNeedsThreePointsAndAnImage) {
+  ui::CmdUI cmd(res::ID_EDIT_CUT_OUT);
+  doc->OnUpdateCutOut(cmd);
+  EXPECT_FALSE(cmd.enabled);
+  OpenDirect(20, 20);
+  SetPoints({{1, 1}, {15, 2}});
+  doc->OnUpdateCutOut(cmd);
+  EXPECT_FALSE(cmd.enabled);
+  doc->OnCutOut();  // refused even when run directly
+  EXPECT_EQ(doc->m_bCutDone, 0);
+  doc->AppendPoint(9, 14, 0, 0, 0);
+  doc->OnUpdateCutOut(cmd);
+  EXPECT_TRUE(cmd.enabled);
+}
+
+TEST_F(CutOut, AnImageOfAnotherSizeRebuildsTheCutImageFirst) {
+  OpenDirect(30, 20);
+  SetPoints({{2, 2}, {25, 3}, {12, 18}});
+  doc->OnCutOut();
+  // An effect or an undo step changed the image's size.
+  Paint(*doc->m_pImage, 50, 41, 9);
+  doc->OnCutOut();
+  const CQvImage& work = *doc->m_pWorkImage;
+  ASSERT_EQ(work.width, 50);
+  ASSERT_EQ(work.height, 41);
+  EXPECT_EQ(Layer(work, work.basePixels), Layer(*doc->m_pImage, doc->m_pImage->pixels));
+  Paint(*doc->m_pImage, 12, 70, 4);
+  doc->RecutAfterMove(0, 1, 2, 25, 3);
+  EXPECT_EQ(doc->m_pWorkImage->width, 12);
+  EXPECT_EQ(doc->m_pWorkImage->height, 70);
+}
+
+TEST_F(CutOut, OpenCutThenOpenAgainShowsTheNewPictureUncut) {
+  ui::ScopedResponder answer(Chooser());
+  files = {MakePicture("first.png", 40, 30, 1), MakePicture("second.png", 33, 21, 2)};
+  doc->OnOpenImage();
+  EXPECT_EQ(lastFileRequest.filter, "Jpegファイル(*.jpg,*jpeg)|*.jp*g||");
+  ASSERT_NE(doc->m_pImage, nullptr);
+  SetPoints({{2, 2}, {35, 3}, {12, 25}});
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+
+  doc->OnOpenImage();
+  EXPECT_EQ(doc->GetPointCount(), 0);
+  EXPECT_EQ(doc->m_nCurPoint, -1);
+  EXPECT_EQ(doc->m_bCutDone, 0);
+  EXPECT_EQ(doc->m_nRegionEditState, 0);
+  EXPECT_EQ(doc->m_bBusy, 0);
+  for (CQvImage* img : {doc->m_pImage, doc->m_pWorkImage, doc->m_pScratchImage}) {
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, 33);
+    EXPECT_EQ(img->height, 21);
+  }
+  CQvImage expected;
+  Paint(expected, 33, 21, 2);
+  const CQvImage& work = *doc->m_pWorkImage;
+  EXPECT_EQ(Layer(work, work.pixels), Layer(expected, expected.pixels));
+  EXPECT_EQ(Layer(work, work.overPixels), Layer(expected, expected.pixels));
+  EXPECT_EQ(work.basePixels, nullptr);
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CutOut, OpenFailuresLeaveNoImage) {
+  ui::ScopedResponder answer(Chooser());
+  const std::string bad = Path("broken.jpg");
+  std::ofstream(bad) << "not a picture";
+  files = {bad};
+  doc->OnOpenImage();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "ファイルを開けませんでした。");
+  EXPECT_EQ(doc->m_pImage, nullptr);
+  EXPECT_EQ(doc->m_pWorkImage, nullptr);
+  EXPECT_EQ(doc->m_bBusy, 0);
+
+  // A cancelled load tells only that it was cancelled.
+  host.messages.clear();
+  files = {MakePicture("big.png", 40, 300)};
+  host.clearProcessingAfterPumps = host.pumpCalls + 350;
+  doc->OnOpenImage();
+  host.processing = true;
+  host.clearProcessingAfterPumps = -1;
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+  EXPECT_EQ(doc->m_pImage, nullptr);
+  EXPECT_EQ(doc->m_pScratchImage, nullptr);
+  EXPECT_EQ(doc->m_bBusy, 0);
+
+  // Cancel in the file dialog changes nothing.
+  OpenDirect(10, 10);
+  SetPoints({{1, 1}, {8, 1}, {4, 8}});
+  doc->OnOpenImage();
+  EXPECT_EQ(doc->GetPointCount(), 3);
+  EXPECT_NE(doc->m_pImage, nullptr);
+}
+
+TEST_F(CutOut, CommandsRunThroughTheRouter) {
+  ui::router().SetDocument(doc.get());
+  OpenDirect(20, 20);
+  SetPoints({{1, 1}, {15, 2}, {10, 15}});
+  EXPECT_TRUE(ui::router().ExecuteIfEnabled(res::ID_EDIT_CUT_OUT));
+  EXPECT_EQ(doc->m_bCutDone, 1);
+  for (UINT id : {res::cutout::ID_SAVE_PIECE_PNG, res::cutout::ID_SAVE_PIECE_CROPPED_JPEG,
+                  res::cutout::ID_SAVE_REMAINDER_JPEG, res::ID_POINT_SAVE, res::ID_POINT_LOAD})
+    EXPECT_TRUE(ui::router().Update(id).enabled) << id;
+  ui::router().SetDocument(nullptr);
+}

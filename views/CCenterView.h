@@ -1,17 +1,24 @@
-// The piece view: shows the cut-out piece (the cut image's over layer).
+// The piece view: shows the cut-out piece (the cut image's over layer),
+// with its own zoom, its own show-points setting and the shared point
+// editing.
 #pragma once
 
-#include "views/ViewPane.h"
+#include "views/PointEditor.h"
 
-class CCenterView : public ViewPane {
+class CCenterView : public PointEditView {
  public:
   explicit CCenterView(QWidget* parent = nullptr);
   ~CCenterView() override;
 
+  // Scroll sizes 100 x 100 and scale 1.0; the zoom mode stays.
   void OnInitialUpdate() override;
 
-  float m_fScale = 1.0f;  // image pixel x m_fScale = client pixel
-  bool m_bFit = false;    // fitted to the window; false = 1:1 with scroll bars
+ protected:
+  CQvImage* FitImage() const override;
+  CQvImage* ScrollImage() const override;
+  bool CanZoom() const override;
+  CQvImage* PictureImage() const override;
+  bool DrawPicture(CDC* dc) override;
 };
 
 extern CCenterView* g_pCenterView;

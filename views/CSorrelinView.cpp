@@ -1,8 +1,17 @@
 #include "views/CSorrelinView.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include "model/document/CSorrelinDoc.h"
+#include "model/image/CQvImage.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/Profile.h"
+#include "res/ViewResources.h"
 #include "views/CProcessingDlg.h"
 
 CSorrelinView* g_pMainView = nullptr;
@@ -23,9 +32,41 @@ CaptureClock CaptureClock::Now() {
   return c;
 }
 
-CSorrelinView::CSorrelinView(QWidget* parent) : ViewPane(parent) {
+namespace {
+
+const PointEditView::Ids kMainViewIds = {
+    res::ID_VIEW_FIT,         res::ID_VIEW_ACTUAL_SIZE, res::ID_VIEW_REFRESH,
+    res::ID_POINT_DELETE,     res::ID_POINT_SNAP,       res::ID_VIEW_SHOW_POINTS,
+    res::ID_VIEW_HIDE_POINTS, &res::kViewMenu,          &res::kPointMenu,
+};
+
+}  // namespace
+
+CSorrelinView::CSorrelinView(QWidget* parent) : PointEditView(kMainViewIds, parent) {
   g_pMainView = this;
   m_pProcessingDlg = new CProcessingDlg(this);
+  const struct {
+    UINT id;
+    int mode;
+  } modes[] = {{res::ID_DISPLAY_BASE, DISPLAY_BASE},
+               {res::ID_DISPLAY_OVER, DISPLAY_OVER},
+               {res::ID_DISPLAY_MASK, DISPLAY_MASK},
+               {res::ID_DISPLAY_COMPOSITE, DISPLAY_COMPOSITE}};
+  for (const auto& m : modes) {
+    const int mode = m.mode;
+    BindCommand(m.id, [this, mode] {
+      if (mode == DISPLAY_COMPOSITE) OnDisplayComposite();
+      else SetDisplayMode(mode);
+    });
+    BindUpdate(m.id, [this, mode](ui::CmdUI& cmd) {
+      cmd.SetCheck(m_nDisplayMode == mode ? 1 : 0);
+      cmd.Enable(g_pDoc && g_pDoc->m_bComposeMode);
+    });
+  }
+  BindCommand(res::ID_DRAW_REGION_POINTS, [this] { OnDrawRegionPoints(); });
+  BindCommand(ui::ID_FILE_PRINT, [this] { OnFilePrint(); });
+  BindCommand(ui::ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(); });
+  BindCommand(ui::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 CSorrelinView::~CSorrelinView() {
@@ -52,7 +93,113 @@ void CSorrelinView::OnInitialUpdate() {
   ResetTickClock();
   m_nFrameCount = 0;
   m_nStartFrameCount = 0;
+  SetScrollSizes(CSize(10, 10));
   m_fScale = 1.0f;
+}
+
+// ---- what the main view shows
+
+CQvImage* CSorrelinView::FitImage() const { return g_pDoc ? g_pDoc->m_pImage : nullptr; }
+CQvImage* CSorrelinView::ScrollImage() const { return FitImage(); }
+bool CSorrelinView::CanZoom() const { return FitImage() != nullptr; }
+CQvImage* CSorrelinView::PictureImage() const { return FitImage(); }
+
+bool CSorrelinView::DrawPicture(CDC* dc) {
+  CQvImage* image = g_pDoc->m_pImage;
+  switch (m_nDisplayMode) {
+    case DISPLAY_BASE:
+      if (!image->IsBaseEmpty()) image->DrawBase(dc, m_fScale);
+      break;
+    case DISPLAY_OVER:
+      if (!image->IsOverEmpty()) image->DrawOver(dc, m_fScale);
+      break;
+    case DISPLAY_MASK:
+      if (!image->IsMaskEmpty()) image->DrawMask(dc, m_fScale);
+      break;
+    case DISPLAY_COMPOSITE:
+      if (m_bFit) {
+        image->Draw(dc, m_fScale);
+      } else {
+        CRect part = GetClientRect();
+        const CPoint scroll = GetScrollPosition();
+        part.OffsetRect(scroll.x, scroll.y);
+        image->DrawPart(dc, part);
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void CSorrelinView::SetDisplayMode(int mode) {
+  m_nDisplayMode = mode;
+  if (g_pDoc && g_pDoc->m_pImage) {
+    const CRect visible = GetVisibleImageRect();
+    InvalidateRect(&visible, TRUE);
+  }
+}
+
+void CSorrelinView::OnDisplayBase() { SetDisplayMode(DISPLAY_BASE); }
+void CSorrelinView::OnDisplayOver() { SetDisplayMode(DISPLAY_OVER); }
+void CSorrelinView::OnDisplayMask() { SetDisplayMode(DISPLAY_MASK); }
+
+void CSorrelinView::OnDisplayComposite() {
+  SetDisplayMode(DISPLAY_COMPOSITE);
+  Invalidate(TRUE);
+}
+
+void CSorrelinView::SaveFitSetting() { ui::WriteProfileString("view", "sFit", m_bFit ? "TRUE" : "FALSE"); }
+
+void CSorrelinView::OnDrawRegionPoints() {
+  if (g_pDoc && g_pDoc->m_nCurPoint >= 0) g_pDoc->BuildSegmentHitBand(g_pDoc->m_nCurPoint, 50, TRUE);
+}
+
+// ---- printing
+
+void CSorrelinView::PrintPage(QPrinter& printer) {
+  const CRect client = GetClientRect();
+  if (client.IsRectEmpty()) return;
+  Surface page(client.Width(), client.Height());
+  CDC dc(&page);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
+  // The surface is bottom-up: wrap its rows and flip them upright.
+  const QImage rows(page.Bits(), page.Width(), page.Height(), page.Stride(), QImage::Format_BGR888);
+  QPainter painter(&printer);
+  painter.drawImage(QPoint(0, 0), rows.mirrored(false, true));
+}
+
+void CSorrelinView::OnFilePrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::Dialog;
+  request.templateId = static_cast<int>(ui::ID_FILE_PRINT);
+  request.title = "印刷";
+  const int answer = ui::AskResponder(request);
+  if (answer == ui::kNotAnswered) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  } else {
+    if (answer != ui::IDOK) return;
+    if (!request.path.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(request.path));
+    }
+  }
+  PrintPage(printer);
+}
+
+void CSorrelinView::OnFilePrintPreview() {
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::Dialog;
+  request.templateId = static_cast<int>(ui::ID_FILE_PRINT_PREVIEW);
+  request.title = "印刷プレビュー";
+  if (ui::AskResponder(request) != ui::kNotAnswered) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPage(*p); });
+  preview.exec();
 }
 
 std::intptr_t CSorrelinView::SendMessage(UINT message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/Types.h"
-#include "views/ViewPane.h"
+#include "views/PointEditor.h"
 
 class CProcessingDlg;
 
@@ -29,12 +29,36 @@ struct CaptureClock {
   static CaptureClock Now();
 };
 
-class CSorrelinView : public ViewPane {
+// Which layer of the image the main view shows.
+constexpr int DISPLAY_BASE = 1;
+constexpr int DISPLAY_OVER = 2;
+constexpr int DISPLAY_MASK = 3;
+constexpr int DISPLAY_COMPOSITE = 4;
+
+class CSorrelinView : public PointEditView {
  public:
   explicit CSorrelinView(QWidget* parent = nullptr);
   ~CSorrelinView() override;
 
   void OnInitialUpdate() override;
+
+  // Display-mode commands: the mode, and a repaint of the picture.
+  void OnDisplayBase();
+  void OnDisplayOver();
+  void OnDisplayMask();
+  void OnDisplayComposite();
+  // Writes "view"/"sFit" as "TRUE" or "FALSE".
+  void SaveFitSetting();
+  // Lets the document build the hit band of the selected point's segment
+  // with half-width 50 (nothing is drawn).
+  void OnDrawRegionPoints();
+
+  // Printing: the print dialog (answerable by the modal responder, which may
+  // name a PDF file in its path), the preview, and one page: OnDraw on a
+  // printer surface of the client size at the current scale.
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  void PrintPage(QPrinter& printer);
 
   // Delivers one of the WM_CAPTURE_* or WM_ABORT_PROCESSING messages to its
   // handler; other messages are ignored.
@@ -54,6 +78,8 @@ class CSorrelinView : public ViewPane {
   void ShowProcessingDialog();
   void HideProcessingDialog();
 
+  int m_nDisplayMode = DISPLAY_COMPOSITE;
+
   // Drag state shared by the three views.
   CPoint m_ptDragOrigin;
   int m_bDragging = 0;
@@ -72,9 +98,6 @@ class CSorrelinView : public ViewPane {
   int m_nDiskLimitGB = 1;
   int m_nIntervalMs = 1000;
   CRect m_rcCapture{0, 0, 300, 240};
-  bool m_bFit = false;
-  int m_bNoDrag = 0;
-  int m_bShowPoints = 1;
   std::string m_strFrameFolder;
   int m_bRangeSet = 0;
   int m_bRestartClock = 1;
@@ -85,7 +108,18 @@ class CSorrelinView : public ViewPane {
   int m_nStartFrameCount = 0;
   CProcessingDlg* m_pProcessingDlg = nullptr;  // owned
 
-  float m_fScale = 1.0f;
+ protected:
+  CQvImage* FitImage() const override;
+  CQvImage* ScrollImage() const override;
+  bool CanZoom() const override;
+  CQvImage* PictureImage() const override;
+  bool DrawPicture(CDC* dc) override;
+  void OnZoomChanged() override { SaveFitSetting(); }
+  // OnDraw paints every pixel, so nothing is erased first.
+  bool OnEraseBkgnd(CDC&) override { return true; }
+
+ private:
+  void SetDisplayMode(int mode);
 };
 
 extern CSorrelinView* g_pMainView;

@@ -28,7 +28,7 @@ CSorrelinDoc* g_pDoc = nullptr;
 namespace {
 
 void RepaintMainView() {
-  if (g_pMainView) g_pMainView->update();
+  if (g_pMainView) g_pMainView->Invalidate(TRUE);
 }
 
 }  // namespace
@@ -216,12 +216,21 @@ bool CSorrelinDoc::MoveToHistoryStep(int step) {
       m_pScratchImage->width = m_pImage->width;
       m_pScratchImage->height = m_pImage->height;
     }
-    if (g_pCenterView) g_pCenterView->update();
-    if (g_pDKPView) g_pDKPView->update();
+    for (PointEditView* view : {static_cast<PointEditView*>(g_pCenterView), static_cast<PointEditView*>(g_pDKPView)}) {
+      if (!view) continue;
+      view->UpdateFitScale();
+      view->UpdateScrollSizes();
+      view->Invalidate(TRUE);
+    }
   }
 
   if (g_pMainFrame) g_pMainFrame->SelectHistoryStep(step);
-  RepaintMainView();
+  if (g_pMainView) {
+    g_pMainView->UpdateFitScale();
+    g_pMainView->UpdateScrollSizes();
+    g_pMainView->m_nDisplayMode = DISPLAY_COMPOSITE;
+    g_pMainView->Invalidate(TRUE);
+  }
   return true;
 }
 

@@ -203,9 +203,9 @@ void CSorrelinDoc::OnDeleteAllPoints() {
   RemoveAllPoints();
   // Piece and remainder views show the uncut image again.
   if (m_pImage && m_pWorkImage) ResetWorkImageToImage();
-  if (g_pMainView) g_pMainView->update();
-  if (g_pDKPView) g_pDKPView->update();
-  if (g_pCenterView) g_pCenterView->update();
+  if (g_pMainView) g_pMainView->Invalidate(TRUE);
+  if (g_pDKPView) g_pDKPView->Invalidate(TRUE);
+  if (g_pCenterView) g_pCenterView->Invalidate(TRUE);
   m_bCutDone = 0;
   if (g_pMainView) {
     g_pMainView->m_bDragging = 0;

@@ -169,9 +169,12 @@ TEST_F(DocumentTest, UndoAndRedoWalkThreeStepsAndSelectTheirLines) {
   };
   const Move moves[] = {{true, 1, nullptr}, {true, 0, nullptr}, {true, 0, "初期状態です。元に戻せません。"},
                         {false, 1, nullptr}, {false, 2, nullptr}, {false, 2, "最新状態です。やり直せません。"}};
+  ASSERT_NE(g_pMainView, nullptr);
   for (const Move& m : moves) {
     host.messages.clear();
+    g_pMainView->m_nDisplayMode = DISPLAY_BASE;
     m.undo ? d.OnEditUndo() : d.OnEditRedo();
+    EXPECT_EQ(g_pMainView->m_nDisplayMode, m.msg ? DISPLAY_BASE : DISPLAY_COMPOSITE);
     EXPECT_EQ(d.m_nHistoryPos, m.pos);
     EXPECT_TRUE(PixelsAre(*d.m_pImage, 10 * m.pos)) << "at " << m.pos;
     EXPECT_EQ(frame.GetHistoryItemText(frame.GetHistoryCurSel()), "step " + std::to_string(m.pos));

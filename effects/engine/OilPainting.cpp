@@ -12,8 +12,10 @@
 //
 // Counting the later cells of the same class for each cell and picking the
 // first largest count gives the first cell of the first class of the largest
-// frequency; a class histogram of the window finds the same cell in one scan.
+// frequency; a class histogram of the window finds the same cell in one scan,
+// and along the interior of a row the histogram slides a column at a time.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -33,20 +35,15 @@ inline int Mirror(int p, int d, int n) {
 struct OilWindow {
   const CQvImage& img;
   int radius;
-  const std::vector<BYTE>& keys;  // one class per pixel, rows of width
+  const BYTE* keys;  // one class per pixel, rows of width
   int counts[256] = {};
-  std::vector<int> rows;       // source rows of the window for the current row, times width
+  std::vector<int> rows;       // source rows of the window for the current pixel
   std::vector<int> cells;      // pixel index of every cell, in cell order
-  std::vector<int> offsets;    // the cells about an interior pixel, as index offsets
   std::vector<BYTE> cellKeys;  // the class of every cell
 
-  OilWindow(const CQvImage& image, int r, const std::vector<BYTE>& k)
+  OilWindow(const CQvImage& image, int r, const BYTE* k)
       : img(image), radius(r), keys(k), rows(2 * r + 1), cells((2 * r + 1) * (2 * r + 1)),
-        offsets(cells.size()), cellKeys(cells.size()) {
-    int i = 0;
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx) offsets[i++] = dy * img.width + dx;
-  }
+        cellKeys(cells.size()) {}
 
   // The cell whose colour the pixel takes, or -1 for the pixel's own colour.
   int Choose() {
@@ -66,38 +63,96 @@ struct OilWindow {
     return chosen;
   }
 
-  // Pixels x0 .. x1 - 1 of row y.
+  // Pixels x0 .. x1 - 1 of row y: the interior ones (window inside the
+  // picture) by a histogram that slides along the row, the others cell by cell.
   void Row(int y, int x0, int x1) {
     if (y < 0 || y >= img.height) return;
     x0 = std::max(x0, 0);
     x1 = std::min(x1, img.width);
-    const int side = 2 * radius + 1, n = side * side;
-    const bool interiorRow = y >= radius && y + radius < img.height;
-    for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, img.height) * img.width;
-    BYTE* out = engine::RowOf(img.pixels, img, y);
-    const long long stride = img.Stride();
-    for (int x = x0; x < x1; ++x) {
-      int chosen;
-      const BYTE* from = img.basePixels + y * stride + x * 3LL;
-      if (interiorRow && x >= radius && x + radius < img.width) {
-        const int centre = y * img.width + x;
-        for (int i = 0; i < n; ++i) cells[i] = centre + offsets[i];
-        chosen = Choose();
-        if (chosen >= 0) from += (chosen / side - radius) * stride + (chosen % side - radius) * 3LL;
-      } else {
-        int i = 0;
-        for (int r = 0; r < side; ++r)
-          for (int dx = -radius; dx <= radius; ++dx) cells[i++] = rows[r] + Mirror(x, dx, img.width);
-        chosen = Choose();
-        if (chosen >= 0)
-          from = img.basePixels + rows[chosen / side] / img.width * stride +
-                 Mirror(x, chosen % side - radius, img.width) * 3LL;
-      }
-      BYTE* to = out + x * 3LL;
-      to[0] = from[0];
-      to[1] = from[1];
-      to[2] = from[2];
+    int a = x1, b = x1;  // the interior run
+    if (y >= radius && y + radius < img.height) {
+      a = std::min(std::max(x0, radius), x1);
+      b = std::max(std::min(x1, img.width - radius), a);
     }
+    for (int x = x0; x < a; ++x) EdgePixel(x, y);
+    if (a < b) InteriorRun(y, a, b);
+    for (int x = b; x < x1; ++x) EdgePixel(x, y);
+  }
+
+  void EdgePixel(int x, int y) {
+    const int side = 2 * radius + 1;
+    for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, img.height);
+    int i = 0;
+    for (int r = 0; r < side; ++r)
+      for (int dx = -radius; dx <= radius; ++dx) cells[i++] = rows[r] * img.width + Mirror(x, dx, img.width);
+    const int chosen = Choose();
+    const long long stride = img.Stride();
+    const BYTE* from = chosen < 0 ? img.basePixels + y * stride + x * 3LL
+                                  : img.basePixels + rows[chosen / side] * stride +
+                                        Mirror(x, chosen % side - radius, img.width) * 3LL;
+    Copy(x, y, from);
+  }
+
+  void Copy(int x, int y, const BYTE* from) {
+    BYTE* to = img.pixels + y * img.Stride() + x * 3LL;
+    to[0] = from[0];
+    to[1] = from[1];
+    to[2] = from[2];
+  }
+
+  // Sliding window state: the frequency of every class, how many classes
+  // have each frequency, and the largest frequency.
+  int frequency[256] = {};
+  std::vector<int> classesWith;
+  int largest = 0;
+
+  void Add(int key) {
+    --classesWith[frequency[key]];
+    const int f = ++frequency[key];
+    ++classesWith[f];
+    largest = f > largest ? f : largest;
+  }
+  void Remove(int key) {
+    const int f = frequency[key]--;
+    --classesWith[f];
+    ++classesWith[f - 1];
+    if (f == largest && classesWith[f] == 0) --largest;
+  }
+  // Adds (sign 1) or removes (sign -1) the window column at x for row y.
+  void Column(int x, int y, int sign) {
+    const BYTE* key = keys + static_cast<long long>(y - radius) * img.width + x;
+    for (int dy = -radius; dy <= radius; ++dy, key += img.width) sign > 0 ? Add(*key) : Remove(*key);
+  }
+
+  // Interior pixels x0 .. x1 - 1 of row y. The pixel takes the colour of the
+  // first cell, in cell order, whose class has the largest frequency: that is
+  // the first cell of the first most frequent class, which the count of
+  // later cells picks. A largest frequency of 1 keeps the pixel's colour.
+  void InteriorRun(int y, int x0, int x1) {
+    const int side = 2 * radius + 1;
+    classesWith.assign(static_cast<std::size_t>(side) * side + 2, 0);
+    classesWith[0] = 256;
+    largest = 0;
+    for (int x = x0 - radius; x <= x0 + radius; ++x) Column(x, y, 1);
+    const long long stride = img.Stride();
+    for (int x = x0;; ++x) {
+      const BYTE* from = img.basePixels + y * stride + x * 3LL;
+      if (largest > 1) {
+        const BYTE* key = keys + static_cast<long long>(y - radius) * img.width + x - radius;
+        int dy = 0, dx = 0;
+        for (;; ++dx) {
+          if (dx == side) dx = 0, ++dy, key += img.width - side;
+          if (frequency[*key] == largest) break;
+          ++key;
+        }
+        from += (dy - radius) * stride + (dx - radius) * 3LL;
+      }
+      Copy(x, y, from);
+      if (x + 1 == x1) break;
+      Column(x - radius, y, -1);
+      Column(x + radius + 1, y, 1);
+    }
+    for (int x = x1 - 1 - radius; x <= x1 - 1 + radius; ++x) Column(x, y, -1);
   }
 };
 
@@ -109,16 +164,17 @@ void CQvImage::OilPainting(int radius, int roughness) {
   if (!engine::BeginEffect(*this)) return;
   // The class of every whole grey level, then of every pixel.
   const engine::ByteTable classOf = engine::MakeByteTable([roughness](int v) { return static_cast<BYTE>(v / roughness); });
-  std::vector<BYTE> keys(static_cast<std::size_t>(width) * height);
+  // Every entry is written below, so the block is left uninitialised.
+  const std::unique_ptr<BYTE[]> keys(new BYTE[static_cast<std::size_t>(width) * height]);
   for (int y = 0; y < height; ++y) {
     const BYTE* p = engine::RowOf(basePixels, *this, y);
-    BYTE* key = keys.data() + static_cast<std::size_t>(y) * width;
+    BYTE* key = keys.get() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x, p += 3) {
       const double grey = 0.59 * p[1] + 0.30 * p[2] + 0.11 * p[0];
       key[x] = classOf[static_cast<BYTE>(static_cast<int>(grey))];
     }
   }
-  OilWindow window(*this, radius, keys);
+  OilWindow window(*this, radius, keys.get());
   const int r = radius, w = width, h = height;
   const auto pass = [&](int y0, int y1, int x0, int x1) {
     for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) {

@@ -53,7 +53,7 @@ TEST(OilPainting, MatchesReferenceOnRandomPictures) {
     int w, h, r, roughness;
   };
   const Case cases[] = {{1, 1, 1, 10}, {3, 2, 5, 10}, {2, 7, 2, 1},  {7, 3, 1, 50}, {13, 11, 1, 10},
-                        {13, 11, 5, 50}, {11, 11, 5, 1}, {20, 15, 2, 30}, {16, 9, 3, 10}};
+                        {13, 11, 5, 50}, {11, 11, 5, 1}, {20, 15, 2, 30}, {16, 9, 3, 10}, {60, 25, 5, 50}, {45, 14, 1, 3}};
   for (const Case& c : cases) {
     CQvImage img;
     MakeImage(img, c.w, c.h, 5u + c.w * 3u + c.r);

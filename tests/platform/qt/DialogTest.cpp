@@ -222,3 +222,20 @@ TEST(Dialog, PressesOverPictureControlsReachTheDialog) {
   EXPECT_EQ(dlg.presses.size(), 4u);
   dlg.DestroyWindow();
 }
+
+TEST(Dialog, CanBeAnsweredOverAFrameThatALongOperationDisabled) {
+  QWidget frame;
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  frame.setEnabled(false);
+  TestDlg dlg;
+  bool usable = false;
+  QTimer::singleShot(0, &dlg, [&] {
+    usable = dlg.isEnabled();
+    if (usable) dlg.ClickDlgButton(1);
+    else dlg.EndDialog(ui::IDCANCEL);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::IDOK);
+  EXPECT_TRUE(usable);
+}

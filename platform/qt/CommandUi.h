@@ -12,7 +12,7 @@
 //   qtui::FillToolBar(tools, kMainToolbar);
 //   qtui::InstallAccelerators(this, kMainAccelerators);
 //   m_updater.Watch(tools);                 // qtui::IdleUpdater m_updater{this};
-//   m_updater.WatchActions(this);           // the accelerators
+//   m_updater.Watch(this);                  // the accelerators
 //
 // and a view opens a context menu with
 //

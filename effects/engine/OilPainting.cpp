@@ -38,7 +38,7 @@ struct OilWindow {
   const BYTE* keys;  // one class per pixel, rows of width
   int counts[256] = {};
   std::vector<int> rows;       // source rows of the window for the current pixel
-  std::vector<int> cells;      // pixel index of every cell, in cell order
+  std::vector<long long> cells;  // pixel index of every cell, in cell order
   std::vector<BYTE> cellKeys;  // the class of every cell
 
   OilWindow(const CQvImage& image, int r, const BYTE* k)
@@ -84,7 +84,7 @@ struct OilWindow {
     for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, img.height);
     int i = 0;
     for (int r = 0; r < side; ++r)
-      for (int dx = -radius; dx <= radius; ++dx) cells[i++] = rows[r] * img.width + Mirror(x, dx, img.width);
+      for (int dx = -radius; dx <= radius; ++dx) cells[i++] = static_cast<long long>(rows[r]) * img.width + Mirror(x, dx, img.width);
     const int chosen = Choose();
     const long long stride = img.Stride();
     const BYTE* from = chosen < 0 ? img.basePixels + y * stride + x * 3LL

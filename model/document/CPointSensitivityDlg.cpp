@@ -12,9 +12,11 @@ CPointSensitivityDlg::CPointSensitivityDlg(QWidget* parent) : CDialog(kPointSens
 }
 
 BOOL CPointSensitivityDlg::OnInitDialog() {
+  m_bReady = false;
   CDialog::OnInitDialog();
   SetTrackbarRange(IDC_SENSITIVITY_SLIDER, 1, 50, false);
   SetTrackbarPos(IDC_SENSITIVITY_SLIDER, ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10));
+  m_bReady = true;
   SliderDrawn();
   return TRUE;
 }
@@ -24,7 +26,7 @@ void CPointSensitivityDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPointSensitivityDlg::SliderDrawn() {
-  if (!GetDlgItem(IDC_SENSITIVITY_SLIDER)) return;
+  if (!m_bReady || !GetDlgItem(IDC_SENSITIVITY_SLIDER)) return;
   const int position = GetTrackbarPos(IDC_SENSITIVITY_SLIDER);
   SetDlgItemText(IDC_SENSITIVITY_VALUE, std::to_string(position) + kPixelsSuffix);
   ui::WriteProfileInt("c_limit_distance", "c_limit_distance", position);

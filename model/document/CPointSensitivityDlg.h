@@ -21,4 +21,8 @@ class CPointSensitivityDlg : public CDialog {
  private:
   // Shows the slider's position in the value box and writes it to the profile.
   void SliderDrawn();
+
+  // The slider is first drawn once the dialog has set it up; positions the
+  // data exchange passes through before that are not shown or stored.
+  bool m_bReady = false;
 };

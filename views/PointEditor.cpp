@@ -20,23 +20,6 @@ constexpr COLORREF kGrey = RGB(102, 102, 102);
 
 bool IsArrowKey(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
-// The re-cuts after a point edit belong to the cut-out; they are called
-// when the document offers them and skipped otherwise.
-template <class Doc>
-concept RecutsAfterMove = requires(Doc& d) { d.RecutAfterMove(0, 0, 0, 0, 0); };
-template <class Doc>
-concept RecutsAroundPoint = requires(Doc& d) { d.RecutAroundPoint(0, 0, 0, 0, 0, 0, 0, 0); };
-
-template <class Doc>
-void RecutAfterMove(Doc& doc, int prev, int index, int next, CPoint origin) {
-  if constexpr (RecutsAfterMove<Doc>) doc.RecutAfterMove(prev, index, next, origin.x, origin.y);
-}
-
-template <class Doc>
-void RecutAroundPoint(Doc& doc, CPoint a, CPoint b, CPoint c, CPoint d) {
-  if constexpr (RecutsAroundPoint<Doc>) doc.RecutAroundPoint(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
-}
-
 }  // namespace
 
 PointEditView::PointEditView(const Ids& ids, QWidget* parent) : ViewPane(parent), m_ids(ids) {
@@ -407,7 +390,8 @@ void PointEditView::OnLButtonUp(UINT, CPoint) {
   CSorrelinDoc* doc = g_pDoc;
   if (doc != nullptr && doc->m_bCutDone && doc->m_nCurPoint >= 0 && g_pMainView) {
     const int w = doc->m_nCurPoint, n = doc->GetPointCount();
-    RecutAfterMove(*doc, PrevPoint(w, n), w, NextPoint(w, n), g_pMainView->m_ptDragOrigin);
+    const CPoint origin = g_pMainView->m_ptDragOrigin;
+    doc->RecutAfterMove(PrevPoint(w, n), w, NextPoint(w, n), origin.x, origin.y);
   }
   if (ViewPane* holder = GetCapture()) holder->ReleaseCapture();
   if (g_pMainView) g_pMainView->m_bDragging = 0;
@@ -496,7 +480,7 @@ void PointEditView::OnPointDelete() {
     }
   }
   if (k >= 1) RepaintSegment(w > 0 ? w - 1 : k - 1);
-  if (doc->m_bCutDone) RecutAroundPoint(*doc, prev, mid, next, gone);
+  if (doc->m_bCutDone) doc->RecutAroundPoint(prev.x, prev.y, mid.x, mid.y, next.x, next.y, gone.x, gone.y);
 }
 
 void PointEditView::OnPointSnap() {
@@ -525,7 +509,7 @@ void PointEditView::OnPointSnap() {
   doc->SetPointPos(w, target.x, target.y);
   RepaintSegment(PrevPoint(w, n));
   RepaintSegment(w);
-  if (doc->m_bCutDone) RecutAroundPoint(*doc, prev, target, next, old);
+  if (doc->m_bCutDone) doc->RecutAroundPoint(prev.x, prev.y, target.x, target.y, next.x, next.y, old.x, old.y);
 }
 
 void PointEditView::OnShowPoints() {

@@ -115,7 +115,8 @@ void ViewPane::resizeEvent(QResizeEvent* event) {
 }
 
 void ViewPane::paintEvent(QPaintEvent*) {
-  // Only the corner between the two bars shows the pane itself.
+  // Only the corner between the two bars shows the pane itself; the views
+  // repaint their pictures through Invalidate, not through update().
   QPainter painter(this);
   painter.fillRect(rect(), QColor(102, 102, 102));
 }

@@ -31,10 +31,10 @@ std::vector<MenuItem> CenterViewItems() {
                                           ID_CENTERVIEW_HIDE_POINTS, ID_CENTERVIEW_REFRESH);
   items.push_back(Separator());
   items.push_back(MenuItem{"画像の保存（全範囲）", 0,
-                           {Item("JPEG形式で保存", ID_SAVE_PIECE_JPEG), Item("PNG形式で保存", ID_SAVE_PIECE_PNG)}});
+                           {Item("JPEG形式で保存", cutout::ID_SAVE_PIECE_JPEG), Item("PNG形式で保存", cutout::ID_SAVE_PIECE_PNG)}});
   items.push_back(MenuItem{"画像の保存（最小範囲）", 0,
-                           {Item("JPEG形式で保存", ID_SAVE_PIECE_CROPPED_JPEG),
-                            Item("PNG形式で保存", ID_SAVE_PIECE_CROPPED_PNG)}});
+                           {Item("JPEG形式で保存", cutout::ID_SAVE_PIECE_CROPPED_JPEG),
+                            Item("PNG形式で保存", cutout::ID_SAVE_PIECE_CROPPED_PNG)}});
   return items;
 }
 
@@ -43,8 +43,8 @@ std::vector<MenuItem> DKPViewItems() {
                                           ID_DKPVIEW_HIDE_POINTS, ID_DKPVIEW_REFRESH);
   items.push_back(Separator());
   items.push_back(MenuItem{"画像の保存（全範囲）", 0,
-                           {Item("JPEG形式で保存", ID_SAVE_REMAINDER_JPEG),
-                            Item("PNG形式で保存", ID_SAVE_REMAINDER_PNG)}});
+                           {Item("JPEG形式で保存", cutout::ID_SAVE_REMAINDER_JPEG),
+                            Item("PNG形式で保存", cutout::ID_SAVE_REMAINDER_PNG)}});
   return items;
 }
 
@@ -55,10 +55,10 @@ const Menu kViewMenu = {MenuItem{"View", 0,
                                            ID_VIEW_HIDE_POINTS, ID_VIEW_REFRESH)}};
 const Menu kCenterViewMenu = {MenuItem{"中央のビュー", 0, CenterViewItems()}};
 const Menu kDKPViewMenu = {MenuItem{"DKPVIEW", 0, DKPViewItems()}};
-const Menu kPointMenu = {MenuItem{"Point", 0, PointItems(ID_POINT_COLOR, ID_POINT_DELETE, ID_POINT_SNAP)}};
+const Menu kPointMenu = {MenuItem{"Point", 0, PointItems(cutout::ID_POINT_COLOR, ID_POINT_DELETE, ID_POINT_SNAP)}};
 const Menu kCenterPointMenu = {
-    MenuItem{"CENTER_POINT", 0, PointItems(ID_CENTER_POINT_COLOR, ID_CENTER_POINT_DELETE, ID_CENTER_POINT_SNAP)}};
+    MenuItem{"CENTER_POINT", 0, PointItems(cutout::ID_CENTER_POINT_COLOR, ID_CENTER_POINT_DELETE, ID_CENTER_POINT_SNAP)}};
 const Menu kDKPPointMenu = {
-    MenuItem{"DKP_POINT", 0, PointItems(ID_DKP_POINT_COLOR, ID_DKP_POINT_DELETE, ID_DKP_POINT_SNAP)}};
+    MenuItem{"DKP_POINT", 0, PointItems(cutout::ID_DKP_POINT_COLOR, ID_DKP_POINT_DELETE, ID_DKP_POINT_SNAP)}};
 
 }  // namespace res

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "res/CutOutResources.h"
 #include "res/ResourceFormat.h"
 #include "res/ShellResources.h"
 
@@ -49,17 +50,8 @@ constexpr UINT ID_DKP_POINT_SNAP = 33177;
 constexpr UINT ID_DKPVIEW_SHOW_POINTS = 33165;
 constexpr UINT ID_DKPVIEW_HIDE_POINTS = 33166;
 
-// Document commands offered by the views' menus: point colour of the
-// selected point, and the result saves (full size and cropped).
-constexpr UINT ID_POINT_COLOR = 33126;
-constexpr UINT ID_CENTER_POINT_COLOR = 33159;
-constexpr UINT ID_DKP_POINT_COLOR = 33160;
-constexpr UINT ID_SAVE_PIECE_JPEG = 33152;
-constexpr UINT ID_SAVE_PIECE_PNG = 33171;
-constexpr UINT ID_SAVE_PIECE_CROPPED_JPEG = 33175;
-constexpr UINT ID_SAVE_PIECE_CROPPED_PNG = 33176;
-constexpr UINT ID_SAVE_REMAINDER_JPEG = 33153;
-constexpr UINT ID_SAVE_REMAINDER_PNG = 33172;
+// The document commands the views' menus offer (point colour and the
+// result saves) are the cut-out workflow's, in res/CutOutResources.h.
 
 // The arrow-key prompt of a fitted view.
 inline constexpr const char* kArrowKeyFitPrompt =

@@ -7,10 +7,8 @@
 #include <cstring>
 
 #include "model/document/CSorrelinDoc.h"
+#include "model/document/CutOutViews.h"
 #include "model/image/CQvImage.h"
-#include "views/CCenterView.h"
-#include "views/CDKPView.h"
-#include "views/CSorrelinView.h"
 
 namespace {
 
@@ -23,8 +21,8 @@ void ReplaceLayer(const CQvImage& owner, BYTE*& target, const BYTE* source) {
 }
 
 void RepaintResultViews() {
-  if (g_pCenterView) g_pCenterView->update();
-  if (g_pDKPView) g_pDKPView->update();
+  cutout_views::InvalidateVisibleImage(g_pDKPView);
+  cutout_views::InvalidateVisibleImage(g_pCenterView);
 }
 
 // Widens box to hold the flipped point (x, height - 1 - y).
@@ -121,7 +119,8 @@ CRect CSorrelinDoc::RecutAroundPoint(int x1, int y1, int x2, int y2, int x3, int
 
   m_bShowingOriginal = 0;
   if (g_pMainView) g_pMainView->HideProcessingDialog();
-  RepaintResultViews();
+  cutout_views::InvalidateBox(*this, g_pCenterView, box);
+  cutout_views::InvalidateBox(*this, g_pDKPView, box);
   m_bBusy = 0;
   m_nRegionEditState = 1;
   return box;

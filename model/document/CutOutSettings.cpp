@@ -10,17 +10,11 @@
 #include "platform/ui/Profile.h"
 #include "res/CutOutResources.h"
 #include "res/ShellResources.h"
-#include "views/CCenterView.h"
-#include "views/CDKPView.h"
-#include "views/CSorrelinView.h"
+#include "model/document/CutOutViews.h"
 
 namespace {
 
-void RepaintAllViews() {
-  if (g_pMainView) g_pMainView->update();
-  if (g_pDKPView) g_pDKPView->update();
-  if (g_pCenterView) g_pCenterView->update();
-}
+void RepaintAllViews() { cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView}); }
 
 // Runs the colour chooser preset with `colour`; true with the choice on OK.
 bool ChooseColour(COLORREF& colour) {
@@ -61,7 +55,12 @@ void CSorrelinDoc::OnPointColor() {
   COLORREF colour = RGB(m_pointR[m_nCurPoint], m_pointG[m_nCurPoint], m_pointB[m_nCurPoint]);
   if (!ChooseColour(colour)) return;
   SetPointColor(m_nCurPoint, GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  RepaintAllViews();
+  for (PointEditView* view : {static_cast<PointEditView*>(g_pMainView), static_cast<PointEditView*>(g_pDKPView),
+                              static_cast<PointEditView*>(g_pCenterView)})
+    if (view) {
+      const CRect box = view->GetPointRect(m_nCurPoint);
+      view->InvalidateRect(&box, TRUE);
+    }
 }
 
 void CSorrelinDoc::OnCenterPointColor() { OnPointColor(); }
@@ -79,7 +78,7 @@ void CSorrelinDoc::OnLineColor() {
   COLORREF chosen = 0;
   if (!ChooseProfileColour("line_base", 0, chosen)) return;
   m_lineColor = RgbBytes::FromColorRef(chosen);
-  if (g_pMainView) g_pMainView->update();
+  cutout_views::InvalidateWhole({g_pMainView});
 }
 
 void CSorrelinDoc::OnFineAdjustMode() { m_bCutDone = 1; }

@@ -5,6 +5,7 @@
 // image alone.
 #include "app/CMainFrame.h"
 #include "model/document/CSorrelinDoc.h"
+#include "model/document/CutOutViews.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
 #include "platform/core/Paths.h"
@@ -12,19 +13,8 @@
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
 #include "res/DocumentResources.h"
-#include "views/CCenterView.h"
-#include "views/CDKPView.h"
-#include "views/CSorrelinView.h"
 
-namespace {
-
-void RepaintAllViews() {
-  if (g_pMainView) g_pMainView->update();
-  if (g_pDKPView) g_pDKPView->update();
-  if (g_pCenterView) g_pCenterView->update();
-}
-
-}  // namespace
+using cutout_views::Refit;
 
 void CSorrelinDoc::OnOpenImage() {
   if (m_bBusy) return;
@@ -61,7 +51,14 @@ BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
     m_pImage = m_pWorkImage = m_pScratchImage = nullptr;
     m_bBusy = 0;
     if (g_pMainView) g_pMainView->HideProcessingDialog();
-    if (refreshViews) RepaintAllViews();
+    if (refreshViews) {
+      for (PointEditView* view : {static_cast<PointEditView*>(g_pDKPView), static_cast<PointEditView*>(g_pMainView)})
+        if (view) {
+          view->UpdateFitScale();
+          view->UpdateScrollSizes();
+        }
+      cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView});
+    }
     if (!cancelled) host.MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return FALSE;
   };
@@ -69,7 +66,7 @@ BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
   delete m_pImage;
   m_pImage = new CQvImage();
   if (!m_pImage->LoadImageFile(path.c_str())) return fail(true);
-  if (g_pMainView) g_pMainView->update();
+  Refit(g_pMainView);
 
   if (m_pWorkImage) {
     delete m_pWorkImage;
@@ -93,8 +90,8 @@ BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
   m_pWorkImage = new CQvImage();
   if (!m_pWorkImage->LoadImageFile(path.c_str())) return fail(true);
   m_pWorkImage->SnapshotOver();
-  if (g_pDKPView) g_pDKPView->update();
-  if (g_pCenterView) g_pCenterView->update();
+  Refit(g_pDKPView);
+  Refit(g_pCenterView);
 
   delete m_pScratchImage;
   m_pScratchImage = new CQvImage();
@@ -120,5 +117,5 @@ void CSorrelinDoc::OnAddImage() {
   } catch (const FileException&) {
     ui::host().MessageBox(res::cutout::IDS_OPEN_IMAGE_FAILED, ui::MB_OK);
   }
-  RepaintAllViews();
+  cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView});
 }

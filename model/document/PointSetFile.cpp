@@ -16,9 +16,7 @@
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
 #include "res/DocumentResources.h"
-#include "views/CCenterView.h"
-#include "views/CDKPView.h"
-#include "views/CSorrelinView.h"
+#include "model/document/CutOutViews.h"
 
 using namespace res::cutout;
 
@@ -135,9 +133,7 @@ void CSorrelinDoc::OnLoadPoints() {
   m_pointB = std::move(set.blue);
   if (m_nCurPoint >= GetPointCount()) m_nCurPoint = -1;
   // The cut stays as it was until the next cut or re-cut.
-  if (g_pMainView) g_pMainView->update();
-  if (g_pDKPView) g_pDKPView->update();
-  if (g_pCenterView) g_pCenterView->update();
+  cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView});
 }
 
 void CSorrelinDoc::OnUpdateLoadPoints(ui::CmdUI& cmd) const { cmd.Enable(m_pImage != nullptr); }

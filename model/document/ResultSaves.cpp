@@ -7,9 +7,7 @@
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
-#include "views/CCenterView.h"
-#include "views/CDKPView.h"
-#include "views/CSorrelinView.h"
+#include "model/document/CutOutViews.h"
 
 using namespace res::cutout;
 
@@ -47,7 +45,7 @@ void ReportSaveFailed() { ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK); }
 
 // Full-size save of one layer of the cut image; `view` is repainted after a
 // successful write.
-void SaveFullSize(CSorrelinDoc& doc, Layer layer, Format format, const SaveDialog& dialog, QWidget* view) {
+void SaveFullSize(CSorrelinDoc& doc, Layer layer, Format format, const SaveDialog& dialog, PointEditView* view) {
   if (doc.m_bBusy || !doc.m_pWorkImage) return;
   std::string path;
   if (!AskSavePath(dialog, path)) return;
@@ -56,10 +54,10 @@ void SaveFullSize(CSorrelinDoc& doc, Layer layer, Format format, const SaveDialo
   host.EnableFrame(false);
   host.BeginWaitCursor();
   if (WriteLayer(*doc.m_pWorkImage, layer, format, path)) {
-    if (view) view->update();
+    cutout_views::InvalidateWhole({view});
   } else {
     ReportSaveFailed();
-    if (g_pMainView) g_pMainView->update();
+    cutout_views::InvalidateWhole({g_pMainView});
   }
   host.EnableFrame(true);
   doc.m_bBusy = 0;

@@ -64,8 +64,7 @@ TEST_F(PointSetFile, SavesTheFieldsByteForByteAndLoadsThemBack) {
 }
 
 TEST_F(PointSetFile, BadFilesAreRefusedAndThePolygonStays) {
-  std::vector<BYTE> truncated = kThreePoints;
-  truncated.pop_back();
+  const std::vector<BYTE> truncated(kThreePoints.begin(), kThreePoints.end() - 1);
   std::vector<BYTE> negative = kThreePoints;
   negative[4] = negative[5] = negative[6] = negative[7] = 0xFF;
   std::vector<BYTE> wrongMagic = kThreePoints;

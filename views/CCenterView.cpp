@@ -44,10 +44,7 @@ bool CCenterView::DrawPicture(CDC* dc) {
   if (m_bFit) {
     cut->DrawOver(dc, m_fScale);
   } else {
-    CRect part = GetClientRect();
-    const CPoint scroll = GetScrollPosition();
-    part.OffsetRect(scroll.x, scroll.y);
-    cut->DrawOverPart(dc, part);
+    cut->DrawOverPart(dc, GetScrolledClientRect());
   }
   return true;
 }

@@ -42,10 +42,7 @@ bool CDKPView::DrawPicture(CDC* dc) {
   if (m_bFit) {
     cut->Draw(dc, m_fScale);
   } else {
-    CRect part = GetClientRect();
-    const CPoint scroll = GetScrollPosition();
-    part.OffsetRect(scroll.x, scroll.y);
-    cut->DrawPart(dc, part);
+    cut->DrawPart(dc, GetScrolledClientRect());
   }
   return true;
 }

@@ -120,10 +120,7 @@ bool CSorrelinView::DrawPicture(CDC* dc) {
       if (m_bFit) {
         image->Draw(dc, m_fScale);
       } else {
-        CRect part = GetClientRect();
-        const CPoint scroll = GetScrollPosition();
-        part.OffsetRect(scroll.x, scroll.y);
-        image->DrawPart(dc, part);
+        image->DrawPart(dc, GetScrolledClientRect());
       }
       break;
     default:

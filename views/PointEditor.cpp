@@ -73,6 +73,13 @@ CRect PointEditView::GetVisibleImageRect() const {
   return visible;
 }
 
+CRect PointEditView::GetScrolledClientRect() const {
+  CRect part = GetClientRect();
+  const CPoint scroll = GetScrollPosition();
+  part.OffsetRect(scroll.x, scroll.y);
+  return part;
+}
+
 void PointEditView::OnViewFit() {
   if (m_bFit) return;
   m_bFit = true;
@@ -147,13 +154,10 @@ int PointEditView::HitTestSegment(int x, int y) {
 // ---- drawing -------------------------------------------------------------------------
 
 void PointEditView::OnDraw(CDC* dc) {
-  CRect client = GetClientRect();
+  const CRect client = GetClientRect();
   // The DC is prepared with the scroll offset; the client area in logical
   // coordinates starts at the scroll position.
-  const CPoint scroll = GetScrollPosition();
-  CRect logicalClient = client;
-  logicalClient.OffsetRect(scroll.x, scroll.y);
-  dc->FillSolidRect(logicalClient, kGrey);
+  dc->FillSolidRect(GetScrolledClientRect(), kGrey);
   const CQvImage* picture = PictureImage();
   if (picture == nullptr) return;
   dc->FillSolidRect(CRect(0, 0, std::max(picture->width, client.right), std::max(picture->height, client.bottom)),

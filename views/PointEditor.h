@@ -50,6 +50,8 @@ class PointEditView : public ViewPane {
   void UpdateScrollSizes();
   // The document's image at the current scale, clipped to the client area.
   CRect GetVisibleImageRect() const;
+  // The part of the picture that the client area shows at 1:1.
+  CRect GetScrolledClientRect() const;
   void OnViewFit();
   void OnViewActualSize();
   void OnViewRefresh() { Invalidate(TRUE); }

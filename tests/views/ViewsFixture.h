@@ -1,59 +1,36 @@
-// The three views side by side with a document in a sandbox: each view is a
-// shown top-level widget of a chosen size on the offscreen platform, a
-// recording host answers message boxes, and an in-memory profile stands in
-// for the settings. Mouse events are sent to a view's client area as the
+// The three views beside a document in its sandbox (DocumentTest): each view
+// is a shown top-level widget of a chosen size on the offscreen platform. Mouse events are sent to a view's client area as the
 // window system would send them.
 #pragma once
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "model/document/CSorrelinDoc.h"
-#include "model/image/CQvImage.h"
 #include "platform/ui/Commands.h"
-#include "platform/ui/Profile.h"
-#include "platform/ui/TestHost.h"
+#include "tests/model/document/DocumentFixture.h"
 #include "views/CCenterView.h"
 #include "views/CDKPView.h"
 #include "views/CSorrelinView.h"
 
-// A layer of the image's size filled with a smooth pattern.
-inline BYTE* PatternLayer(const CQvImage& image, int seed) {
-  BYTE* layer = image.AllocLayer(false);
-  for (int y = 0; y < image.height; ++y) {
-    BYTE* row = layer + y * image.Stride();
-    for (int x = 0; x < image.width; ++x) {
-      row[3 * x] = static_cast<BYTE>(seed + x);
-      row[3 * x + 1] = static_cast<BYTE>(seed + 2 * y);
-      row[3 * x + 2] = static_cast<BYTE>(seed + x + y);
-    }
-  }
-  return layer;
-}
-
+// A picture with a pattern in its pixels and, when asked, its over layer.
 inline CQvImage* MakePicture(int width, int height, int seed, bool withOver) {
-  auto* image = new CQvImage();
-  image->width = width;
-  image->height = height;
-  image->bytesPerPixel = 3;
-  image->pixels = PatternLayer(*image, seed);
-  if (withOver) image->overPixels = PatternLayer(*image, seed + 90);
+  CQvImage* image = MakeImage(width, height, seed);
+  if (withOver) {
+    image->overPixels = image->AllocLayer(false);
+    for (long long i = 0; i < image->LayerBytes(); ++i) image->overPixels[i] = static_cast<BYTE>(seed + 90 + 7 * i);
+  }
   return image;
 }
 
-class ViewsTest : public ::testing::Test {
+class ViewsTest : public DocumentTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(tempRoot.isValid());
-    previousTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tempRoot.path().toUtf8());
-    ui::SetProfile(&profile);
-    doc = std::make_unique<CSorrelinDoc>();
+    DocumentTest::SetUp();
+    MakeDocument();
     main = std::make_unique<CSorrelinView>();
     center = std::make_unique<CCenterView>();
     dkp = std::make_unique<CDKPView>();
@@ -72,10 +49,7 @@ class ViewsTest : public ::testing::Test {
     dkp.reset();
     center.reset();
     main.reset();
-    doc.reset();
-    ui::SetProfile(nullptr);
-    if (previousTmp.isEmpty()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", previousTmp);
+    DocumentTest::TearDown();
   }
 
   std::vector<PointEditView*> Views() const { return {main.get(), dkp.get(), center.get()}; }
@@ -126,11 +100,6 @@ class ViewsTest : public ::testing::Test {
     Release(v, p);
   }
 
-  QTemporaryDir tempRoot;
-  QByteArray previousTmp;
-  ui::MemoryProfile profile;
-  ui::TestHost host;
-  std::unique_ptr<CSorrelinDoc> doc;
   std::unique_ptr<CSorrelinView> main;
   std::unique_ptr<CCenterView> center;
   std::unique_ptr<CDKPView> dkp;

@@ -78,20 +78,20 @@ void FillLayerFromPicture(const bmp::Picture& pic, BYTE* layer, bool rowFrames) 
   }
 }
 
-// The checks the over and mask readers share: an 8-bit or 24-bit file of the
-// image's size. False (after the size message, or the format message when
-// formatMessage) when the file does not qualify.
-bool QualifiesForLayer(const CQvImage& img, const bmp::Picture& pic, bmp::Status status,
-                       bool formatMessage) {
-  if (pic.width != img.width || pic.height != img.height) {
-    ui::host().MessageBox(kSizeMessage, ui::MB_OK);
-    return false;
-  }
-  if (status != bmp::Status::Ok) {
-    if (formatMessage) ui::host().MessageBox(kFormatMessage, ui::MB_OK);
-    return false;
-  }
-  return true;
+// The first check the over and mask readers share: a file of the image's
+// size. False, after the size message, when the size differs.
+bool SizeMatches(const CQvImage& img, const bmp::Picture& pic) {
+  if (pic.width == img.width && pic.height == img.height) return true;
+  ui::host().MessageBox(kSizeMessage, ui::MB_OK);
+  return false;
+}
+
+// The mask readers' second check, made once the progress controls are up:
+// an 8-bit or 24-bit file. False, after the format message, otherwise.
+bool DepthSupported(bmp::Status status) {
+  if (status == bmp::Status::Ok) return true;
+  ui::host().MessageBox(kFormatMessage, ui::MB_OK);
+  return false;
 }
 
 // Replaces the mask by a zero-filled layer of the image's size.
@@ -178,19 +178,24 @@ void CQvImage::LoadBmp24(const char* path) {
 void CQvImage::LoadOverBmp(const char* path) {
   bmp::Picture pic;
   const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!QualifiesForLayer(*this, pic, status, false)) return;
-  std::unique_ptr<BYTE[]> over = NewLayer(LayerBytes());
-  FillLayerFromPicture(pic, over.get(), false);
-  FreeLayer(overPixels);
-  overPixels = over.release();
+  if (!SizeMatches(*this, pic)) return;
+  // A file of another depth is passed over in silence; the composite is
+  // brought up to date all the same.
+  if (status == bmp::Status::Ok) {
+    std::unique_ptr<BYTE[]> over = NewLayer(LayerBytes());
+    FillLayerFromPicture(pic, over.get(), false);
+    FreeLayer(overPixels);
+    overPixels = over.release();
+  }
   if (maskPixels && basePixels && overPixels) Compose();
 }
 
 BOOL CQvImage::LoadMaskBmp(const char* path) {
   bmp::Picture pic;
   const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!QualifiesForLayer(*this, pic, status, true)) return FALSE;
+  if (!SizeMatches(*this, pic)) return FALSE;
   StartMaskProgress(height);
+  if (!DepthSupported(status)) return FALSE;
   std::unique_ptr<BYTE[]> mask = NewLayer(LayerBytes());
   FillLayerFromPicture(pic, mask.get(), true);
   FreeLayer(maskPixels);
@@ -203,8 +208,9 @@ BOOL CQvImage::LoadMask(const char* path, BOOL keepDarker) {
   if (!maskPixels) return FALSE;
   bmp::Picture pic;
   const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!QualifiesForLayer(*this, pic, status, true)) return FALSE;
+  if (!SizeMatches(*this, pic)) return FALSE;
   StartMaskProgress(2 * height);
+  if (!DepthSupported(status)) return FALSE;
   std::unique_ptr<BYTE[]> file = NewLayer(LayerBytes());
   FillLayerFromPicture(pic, file.get(), true);
   const long long stride = Stride();

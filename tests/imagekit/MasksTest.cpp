@@ -249,6 +249,37 @@ TEST_F(BmpReaders, MismatchedSizeAndBitCountGetTheirMessagesAndChangeNothing) {
   }
 }
 
+// The mask readers compare the size before they show their progress and the
+// depth after; the over reader recomposes after a file of another depth too.
+TEST_F(BmpReaders, DepthIsJudgedAfterTheProgressIsShownAndTheOverReaderStillRecomposes) {
+  BmpSpec sixteen;
+  sixteen.bits = 16;
+  BmpSpec wider;
+  wider.width = 6;
+  const std::string depthPath = Write("d.bmp", MakeBmp(sixteen));
+  const std::string sizePath = Write("s.bmp", MakeBmp(wider));
+  for (bool merge : {false, true}) {
+    auto img = ImageWithMask(5, 3, 77);
+    host.operationText = "before";
+    EXPECT_FALSE(merge ? img->LoadMask(sizePath.c_str(), TRUE) : img->LoadMaskBmp(sizePath.c_str()));
+    EXPECT_EQ(host.operationText, "before") << merge;
+    EXPECT_FALSE(merge ? img->LoadMask(depthPath.c_str(), TRUE) : img->LoadMaskBmp(depthPath.c_str()));
+    EXPECT_EQ(host.operationText, "マスクを開く") << merge;
+  }
+
+  auto img = ImageWithMask(5, 3, 255);
+  img->basePixels = PatternLayer(*img, 8);
+  img->overPixels = PatternLayer(*img, 9);
+  const std::vector<BYTE> over(img->overPixels, img->overPixels + img->LayerBytes());
+  host.messages.clear();
+  host.progress.SetRange(0, 1000);
+  host.progress.SetPos(0);
+  img->LoadOverBmp(depthPath.c_str());
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.progress.Pos(), 3);
+  EXPECT_TRUE(SamePixels(img->pixels, over.data(), 5, 3));
+}
+
 TEST_F(BmpReaders, DamagedFilesRaiseFileExceptionAndChangeNothing) {
   const std::vector<std::uint8_t> good = MakeBmp(BmpSpec{});
   struct Case {

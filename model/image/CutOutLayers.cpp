@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "model/image/CQvImage.h"
 #include "model/image/RowFrame.h"
@@ -41,31 +42,59 @@ void RunsOfRow(const CRgn& region, int y, int left, int right, F&& f) {
 
 BOOL CQvImage::CutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue) {
   if (!basePixels || !region || !box) return FALSE;
-  FreeLayer(overPixels);
-  FreeLayer(pixels);
+  // Layers of the current size are reused: every byte of them is written
+  // below, and fresh pages would cost a fault each on a large picture.
+  if (!overPixels) overPixels = AllocLayer(false);
+  if (!pixels) pixels = AllocLayer(false);
   const long long stride = Stride();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-  overPixels = AllocLayer(false);
-  for (int row = 0; row < height; ++row) {
-    BYTE* line = overPixels + row * stride;
-    FillRun(line, width, blue, green, red);
-    // The row's padding is zeroed so that a layer never carries stale bytes.
-    std::memset(line + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
-  }
-  pixels = AllocLayer(false);
-  std::memcpy(pixels, basePixels, static_cast<std::size_t>(LayerBytes()));
+  const std::size_t rowBytes = static_cast<std::size_t>(stride);
+  // One row of the background, padding zeroed, copied into every piece row.
+  std::vector<BYTE> backRow(rowBytes, 0);
+  FillRun(backRow.data(), width, blue, green, red);
 
+  // A row outside the cut: piece := background, remainder := base (padding
+  // included, as a whole-layer copy would give).
+  const auto prepare = [&](int row) {
+    std::memcpy(overPixels + row * stride, backRow.data(), rowBytes);
+    std::memcpy(pixels + row * stride, basePixels + row * stride, rowBytes);
+  };
+  const int firstRow = std::clamp(box->top, 0, height);
+  const int endRow = std::clamp(box->bottom, firstRow, height);
+  for (int row = 0; row < firstRow; ++row) prepare(row);
+  for (int row = endRow; row < height; ++row) prepare(row);
+
+  // A row of the box is written once, run by run: inside the region the
+  // remainder gets the background and the piece the base, outside the
+  // other way round. The background comes from backRow at the same offset.
   const int left = std::max(box->left, 0);
   const int right = std::min(box->right, width);
   for (int row = box->top; row < box->bottom; ++row) {
-    if (!ContinueRow()) return FALSE;
+    if (!ContinueRow()) {
+      // The rows not reached still get the state before the split.
+      for (int rest = std::max(row, firstRow); rest < endRow; ++rest) prepare(rest);
+      return FALSE;
+    }
     if (row < 0 || row >= height) continue;
-    const long long offset = row * stride;
+    BYTE* remainder = pixels + row * stride;
+    BYTE* piece = overPixels + row * stride;
+    const BYTE* base = basePixels + row * stride;
+    const BYTE* back = backRow.data();
+    int x = 0;
+    const auto outside = [&](int x1) {
+      const std::size_t n = static_cast<std::size_t>(x1 - x) * 3;
+      std::memcpy(remainder + x * 3, base + x * 3, n);
+      std::memcpy(piece + x * 3, back + x * 3, n);
+    };
     RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
-      FillRun(pixels + offset + x0 * 3, x1 - x0, blue, green, red);
-      std::memcpy(overPixels + offset + x0 * 3, basePixels + offset + x0 * 3,
-                  static_cast<std::size_t>(x1 - x0) * 3);
+      outside(x0);
+      const std::size_t n = static_cast<std::size_t>(x1 - x0) * 3;
+      std::memcpy(remainder + x0 * 3, back + x0 * 3, n);
+      std::memcpy(piece + x0 * 3, base + x0 * 3, n);
+      x = x1;
     });
+    outside(width);
+    std::memcpy(remainder + width * 3, base + width * 3, rowBytes - static_cast<std::size_t>(width) * 3);
+    std::memcpy(piece + width * 3, back + width * 3, rowBytes - static_cast<std::size_t>(width) * 3);
   }
   return TRUE;
 }

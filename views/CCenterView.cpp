@@ -44,7 +44,7 @@ bool CCenterView::DrawPicture(CDC* dc) {
   if (m_bFit) {
     cut->DrawOver(dc, m_fScale);
   } else {
-    cut->DrawOverPart(dc, GetScrolledClientRect());
+    cut->DrawOverPart(dc, GetPaintPart(dc));
   }
   return true;
 }

@@ -42,7 +42,7 @@ bool CDKPView::DrawPicture(CDC* dc) {
   if (m_bFit) {
     cut->Draw(dc, m_fScale);
   } else {
-    cut->DrawPart(dc, GetScrolledClientRect());
+    cut->DrawPart(dc, GetPaintPart(dc));
   }
   return true;
 }

@@ -120,7 +120,7 @@ bool CSorrelinView::DrawPicture(CDC* dc) {
       if (m_bFit) {
         image->Draw(dc, m_fScale);
       } else {
-        image->DrawPart(dc, GetScrolledClientRect());
+        image->DrawPart(dc, GetPaintPart(dc));
       }
       break;
     default:

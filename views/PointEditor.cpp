@@ -80,6 +80,14 @@ CRect PointEditView::GetScrolledClientRect() const {
   return part;
 }
 
+CRect PointEditView::GetPaintPart(CDC* dc) const {
+  CRect clip;
+  dc->GetClipBox(&clip);
+  CRect part;
+  part.IntersectRect(GetScrolledClientRect(), clip);
+  return part;
+}
+
 void PointEditView::OnViewFit() {
   if (m_bFit) return;
   m_bFit = true;

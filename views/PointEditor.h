@@ -52,6 +52,9 @@ class PointEditView : public ViewPane {
   CRect GetVisibleImageRect() const;
   // The part of the picture that the client area shows at 1:1.
   CRect GetScrolledClientRect() const;
+  // The part of it that a paint on dc can change (its clip box), so a small
+  // repaint copies only the pixels it shows.
+  CRect GetPaintPart(CDC* dc) const;
   void OnViewFit();
   void OnViewActualSize();
   void OnViewRefresh() { Invalidate(TRUE); }

@@ -64,6 +64,12 @@ void ViewPane::ScrollToPosition(CPoint position) {
   m_vBar->setValue(position.y);
 }
 
+void ViewPane::OnMouseWheel(UINT, int delta, CPoint) {
+  QScrollBar* bar = m_vBar->maximum() > 0 ? m_vBar : m_hBar;
+  if (bar->maximum() <= 0) return;
+  bar->setValue(bar->value() - MulDiv(delta, 3, 120) * bar->singleStep());
+}
+
 void ViewPane::SetCapture() {
   if (g_captureView && g_captureView != this) g_captureView->ReleaseCapture();
   g_captureView = this;
@@ -91,10 +97,11 @@ void ViewPane::LayoutBars() {
   const int ch = std::max(0, h - (needH ? thick : 0));
   m_hBar->setRange(0, needH ? m_totalSize.cx - cw : 0);
   m_hBar->setPageStep(std::max(1, cw));
-  m_hBar->setSingleStep(std::max(1, cw / 100));
+  // A line is a hundredth of the total size, as the framework's default.
+  m_hBar->setSingleStep(std::max(1, m_totalSize.cx / 100));
   m_vBar->setRange(0, needV ? m_totalSize.cy - ch : 0);
   m_vBar->setPageStep(std::max(1, ch));
-  m_vBar->setSingleStep(std::max(1, ch / 100));
+  m_vBar->setSingleStep(std::max(1, m_totalSize.cy / 100));
   m_hBar->setGeometry(0, ch, cw, needH ? thick : 0);
   m_vBar->setGeometry(cw, 0, needV ? thick : 0, ch);
   m_hBar->setVisible(needH);

@@ -58,6 +58,8 @@ class ViewPane : public QWidget, public ui::CommandTarget, public SurfaceOwner {
 
   // ---- SurfaceOwner --------------------------------------------------------------
   void OnPaint(CDC& dc, const CRect& updateBox) override;
+  // Three lines per notch, vertically, or horizontally without a vertical bar.
+  void OnMouseWheel(UINT flags, int delta, CPoint point) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

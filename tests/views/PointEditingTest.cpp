@@ -360,3 +360,38 @@ TEST_F(ViewsTest, RegionPointsCommandBuildsTheWideBand) {
   EXPECT_TRUE(doc->m_rgnHitBand.PtInRegion(100, 65));   // 45 pixels below segment 0
   EXPECT_FALSE(doc->m_rgnHitBand.PtInRegion(100, 75));
 }
+
+TEST_F(ViewsTest, ScrolledViewDrawsAndEditsAtItsScrollPosition) {
+  OpenPicture(900, 700);
+  SetPoints({{520, 330}, {700, 330}, {600, 500}});
+  main->ScrollToPosition(CPoint(500, 300));
+  ASSERT_EQ(main->GetScrollPosition(), CPoint(500, 300));
+  PaintAll();
+  const CQvImage& image = *doc->m_pImage;
+  auto picture = [&](int x, int y) {
+    const BYTE* p = image.pixels + (image.height - 1 - y) * image.Stride() + 3 * x;
+    return RGB(p[2], p[1], p[0]);
+  };
+  const Surface& s = main->Client()->GetSurface();
+  EXPECT_EQ(s.GetPixel(60, 80), picture(560, 380));
+  EXPECT_EQ(s.GetPixel(100, 30), picture(600, 330) ^ 0xFFFFFF);  // the outline
+
+  // A small repaint redraws exactly its part.
+  const std::vector<BYTE> whole = Pixels(*main);
+  const CRect box(50, 20, 90, 40);
+  main->InvalidateRect(&box, TRUE);
+  main->UpdateWindow();
+  EXPECT_TRUE(Pixels(*main) == whole) << FirstDifference(*main, whole);
+
+  // Presses and drags map through the scroll position.
+  Press(*main, {20, 30});
+  ASSERT_EQ(doc->m_nCurPoint, 0);
+  Move(*main, {40, 50});
+  Release(*main, {40, 50});
+  EXPECT_EQ(doc->m_points[0], CPoint(540, 350));
+
+  // The wheel scrolls three lines (hundredths of the scroll size) a notch.
+  const int line = (700 - 1) / 100;
+  main->OnMouseWheel(0, -120, CPoint());
+  EXPECT_EQ(main->GetScrollPosition().y, 300 + 3 * line);
+}

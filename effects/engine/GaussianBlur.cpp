@@ -3,11 +3,11 @@
 //
 // Window half-width R = trunc(3 sigma); weight w(k) = exp(-k^2 / (2 sigma^2))
 // in extended precision (long double). Each output is the sum of w(k) x value
-// over the samples inside the picture, k ascending from zero, divided by the
-// sum of those weights (same order), then 255 above 255, 0 below 0 and
-// truncated in between. One row frame per row in the first pass and one per
-// column in the second: height + width steps. After the call basePixels holds
-// the horizontally blurred picture.
+// over the samples inside the picture, k ascending from the lowest offset
+// inside, divided by the sum of those weights (same order), then 255 above
+// 255, 0 below 0 and truncated in between. One row frame per row in the first
+// pass and one per column in the second: height + width steps. After the call
+// basePixels holds the horizontally blurred picture.
 //
 // The weights are evaluated once per call instead of once per sample: the
 // same expression gives the same value, so the sums are unchanged. The

@@ -7,9 +7,11 @@
 // The reduction averages blocks of trunc(1 / sx) x trunc(1 / sy) source
 // pixels starting at (trunc(x' / sx), trunc(y' / sy)), sx = w / (W - 1),
 // sy = h / (H - 1) in double precision, sums in 64-bit integers and int
-// division. A block is at least one pixel across, so a factor of 1 gives
-// the picture itself rather than an empty, black copy. A factor below 1 or
-// above the width or height has no small copy and leaves the image unchanged.
+// division. A block is at least one pixel across, so a factor of 1 gives a
+// copy of the picture moved one pixel right and up (from x' = 1 on, block x'
+// starts at column x' - 1; the first column and row are doubled) rather than
+// an empty, black copy. A factor below 1 or above the width or height has no
+// small copy and leaves the image unchanged.
 // Rows count from the bottom; one row frame per row of S, then per row of the
 // picture. pixels is replaced by a fresh zero-filled layer of the same size.
 #include <algorithm>

@@ -57,22 +57,21 @@ void SprayMoveRadial(CQvImage& img, int spread, int cx, int cy, int farthest) {
     const int vx = cx - x;
     const int vy = cy - y;
     const int r = draw();
-    int dx = 0, dy = 0;
-    // At the centre the direction vy / vx is 0 / 0: the pixel copies itself
-    // rather than being displaced by a number made from NaN. farthest is 0
-    // only for a 1 x 1 picture, whose one pixel is the centre.
-    if ((vx != 0 || vy != 0) && farthest > 0) {
-      const long long sq = static_cast<long long>(vx) * vx + static_cast<long long>(vy) * vy;
-      const int dist = static_cast<int>(std::sqrt(static_cast<double>(sq)));
-      const double q = static_cast<double>(vy) / vx;
-      const int g = static_cast<int>(static_cast<double>(static_cast<long long>(r) * dist) / farthest);
-      if (std::fabs(q) < 1) {
-        dx = g;
-        dy = static_cast<int>(g * q);
-      } else {
-        dy = g;
-        dx = static_cast<int>(g * (1 / q));
-      }
+    // At the centre the direction vy / vx is 0 / 0 and has no candidate: the
+    // pixel keeps its own value in pixels (the draw is still made). farthest
+    // is 0 only for a 1 x 1 picture, whose one pixel is the centre.
+    if ((vx == 0 && vy == 0) || farthest <= 0) return;
+    const long long sq = static_cast<long long>(vx) * vx + static_cast<long long>(vy) * vy;
+    const int dist = static_cast<int>(std::sqrt(static_cast<double>(sq)));
+    const double q = static_cast<double>(vy) / vx;
+    const int g = static_cast<int>(static_cast<double>(static_cast<long long>(r) * dist) / farthest);
+    int dx, dy;
+    if (std::fabs(q) < 1) {
+      dx = g;
+      dy = static_cast<int>(g * q);
+    } else {
+      dy = g;
+      dx = static_cast<int>(g * (1 / q));
     }
     CopyCandidate(img, x, y, dx, dy, out);
   });

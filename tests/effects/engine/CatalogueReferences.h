@@ -92,10 +92,7 @@ inline Layer Spray(const CQvImage& img, SprayOp op, SprayArgs args) {
         case Move4: case Move5: {
           const int vx = cx - x, vy = cy - y;
           const int r = Draw(s);
-          if (vx == 0 && vy == 0) {  // the centre copies itself
-            CopyFrom(base, out, x, y, x, y);
-            break;
-          }
+          if (vx == 0 && vy == 0) break;  // the centre keeps its own value
           const int dist = static_cast<int>(std::sqrt(static_cast<double>(vx * vx + vy * vy)));
           const double q = static_cast<double>(vy) / vx;
           const int g = static_cast<int>(static_cast<double>(r * dist) / far);

@@ -78,9 +78,10 @@ TEST(Sprays, SpreadOneMovesNothing) {
   for (int op = Horizontal; op <= Move5; ++op)
     for (int spread : {1, 0, -4}) {  // below 1 would divide by zero; it runs as 1
       CQvImage img;
-      MakeImage(img, 9, 7, 21, false);
-      img.EnsurePixels();
+      MakeImage(img, 9, 7, 21);
+      // Pixels as the command leaves them: a copy of the base picture.
       const Layer expected = BaseAsPixels(img);
+      std::copy(expected.bytes.begin(), expected.bytes.end(), img.pixels);
       RunOp(img, static_cast<SprayOp>(op), {spread, 4, 3});
       EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " spread " << spread;
     }
@@ -124,16 +125,18 @@ TEST(Sprays, MoveLeavesItsZeroEdgeAndCentre) {
   EXPECT_TRUE(column0());
   img.SprayMove3(40);
   for (int i = 0; i < 31 * 3; ++i) ASSERT_EQ(img.pixels[i], base.bytes[i]) << "bottom row";
-  // The centre pixel's direction is 0 / 0: it copies itself, even into a
-  // fresh pixels layer.
-  CQvImage fresh;
-  MakeImage(fresh, 31, 21, 8, false);
-  fresh.SprayMove4(40);
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(fresh.pixels[10 * fresh.Stride() + 15 * 3 + c], base.at(15, 10, c));
-  fresh.SprayMove5(40, 0, 0);
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(fresh.pixels[c], base.at(0, 0, c));
+  // The centre pixel has no direction (0 / 0): it keeps its own value in
+  // pixels, here the marker, not the base pixel under it; so does the one
+  // pixel of a 1 x 1 picture, and the given point of SprayMove5.
+  CQvImage marked;
+  MakeImage(marked, 31, 21, 8);
+  marked.SprayMove4(40);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(marked.pixels[10 * marked.Stride() + 15 * 3 + c], enginetest::kUnwritten);
+  MakeImage(marked, 31, 21, 8);
+  marked.SprayMove5(40, 0, 0);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(marked.pixels[c], enginetest::kUnwritten);
   CQvImage one;
-  MakeImage(one, 1, 1, 3, false);
+  MakeImage(one, 1, 1, 3);
   one.SprayMove4(10);
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(one.pixels[c], one.basePixels[c]);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(one.pixels[c], enginetest::kUnwritten);
 }

@@ -65,7 +65,7 @@ CSorrelinView::CSorrelinView(QWidget* parent) : PointEditView(kMainViewIds, pare
   }
   BindCommand(res::ID_DRAW_REGION_POINTS, [this] { OnDrawRegionPoints(); });
   BindCommand(ui::ID_FILE_PRINT, [this] { OnFilePrint(); });
-  BindCommand(ui::ID_FILE_PRINT_DIRECT, [this] { OnFilePrint(); });
+  BindCommand(ui::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
   BindCommand(ui::ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
@@ -163,12 +163,12 @@ void CSorrelinView::PrintPage(QPrinter& printer) {
   OnDraw(&dc);
   // The surface is bottom-up: wrap its rows and flip them upright.
   const QImage rows(page.Bits(), page.Width(), page.Height(), page.Stride(), QImage::Format_BGR888);
-  QPainter painter(&printer);
+  QPainter painter;
+  if (!painter.begin(&printer)) return;  // no printer to print on
   painter.drawImage(QPoint(0, 0), rows.mirrored(false, true));
 }
 
-void CSorrelinView::OnFilePrint() {
-  QPrinter printer(QPrinter::HighResolution);
+bool CSorrelinView::OnPreparePrinting(QPrinter& printer) {
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Dialog;
   request.templateId = static_cast<int>(ui::ID_FILE_PRINT);
@@ -176,15 +176,29 @@ void CSorrelinView::OnFilePrint() {
   const int answer = ui::AskResponder(request);
   if (answer == ui::kNotAnswered) {
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-  } else {
-    if (answer != ui::IDOK) return;
-    if (!request.path.empty()) {
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(QString::fromStdString(request.path));
-    }
+    return dialog.exec() == QDialog::Accepted;
   }
+  if (answer != ui::IDOK) return false;
+  if (!request.path.empty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(request.path));
+  }
+  return true;
+}
+
+void CSorrelinView::OnFilePrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!OnPreparePrinting(printer)) return;
+  OnBeginPrinting(printer);
   PrintPage(printer);
+  OnEndPrinting(printer);
+}
+
+void CSorrelinView::OnFilePrintDirect() {
+  QPrinter printer(QPrinter::HighResolution);
+  OnBeginPrinting(printer);
+  PrintPage(printer);
+  OnEndPrinting(printer);
 }
 
 void CSorrelinView::OnFilePrintPreview() {

@@ -53,11 +53,17 @@ class CSorrelinView : public PointEditView {
   // with half-width 50 (nothing is drawn).
   void OnDrawRegionPoints();
 
-  // Printing: the print dialog (answerable by the modal responder, which may
-  // name a PDF file in its path), the preview, and one page: OnDraw on a
-  // printer surface of the client size at the current scale.
+  // Printing. The print dialog asks the modal responder first, which may
+  // name a PDF file in its path; direct printing goes to the default
+  // printer without it. Each page is OnDraw on a printer surface of the
+  // client size at the current scale, in printer pixels.
   void OnFilePrint();
+  void OnFilePrintDirect();
   void OnFilePrintPreview();
+  // The print dialog; false when it was cancelled.
+  bool OnPreparePrinting(QPrinter& printer);
+  void OnBeginPrinting(QPrinter&) {}
+  void OnEndPrinting(QPrinter&) {}
   void PrintPage(QPrinter& printer);
 
   // Delivers one of the WM_CAPTURE_* or WM_ABORT_PROCESSING messages to its

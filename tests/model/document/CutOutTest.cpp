@@ -3,6 +3,9 @@
 #include <fstream>
 
 #include "CutOutFixture.h"
+#include "app/CMainFrame.h"
+#include "views/CProcessingDlg.h"
+#include "views/CSorrelinView.h"
 #include "res/CutOutResources.h"
 #include "res/ShellResources.h"
 
@@ -192,4 +195,18 @@ TEST_F(CutOut, CommandsRunThroughTheRouter) {
                   res::cutout::ID_SAVE_REMAINDER_JPEG, res::ID_POINT_SAVE, res::ID_POINT_LOAD})
     EXPECT_TRUE(ui::router().Update(id).enabled) << id;
   ui::router().SetDocument(nullptr);
+}
+
+TEST_F(CutOut, OpenAddsAHistoryLineWithTheFileNameAtTheTop) {
+  CMainFrame frame;
+  ASSERT_TRUE(frame.LoadFrame());
+  frame.AddHistoryText("older line");
+  ui::ScopedResponder answer(Chooser());
+  files = {MakePicture("cat.png", 12, 9)};
+  doc->OnOpenImage();
+  ASSERT_GE(frame.GetHistoryCount(), 2);
+  EXPECT_EQ(frame.GetHistoryItemText(0), "ファイルを開く ( cat.png )");
+  ASSERT_NE(g_pMainView, nullptr);
+  EXPECT_EQ(g_pMainView->m_bPointInserted, 0);
+  EXPECT_FALSE(g_pMainView->m_pProcessingDlg->isVisible());
 }

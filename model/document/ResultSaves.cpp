@@ -114,7 +114,7 @@ void SaveCropped(CSorrelinDoc& doc, Format format, const SaveDialog& dialog) {
     return;
   }
   if (g_pMainView) g_pMainView->HideProcessingDialog();
-  doc.m_bBusy = 1;  // the dialog and the write still belong to this command
+  doc.m_bBusy = 0;
   host.EnableFrame(false);
   std::string path;
   if (AskSavePath(dialog, path)) {

@@ -210,3 +210,30 @@ TEST_F(CutOut, OpenAddsAHistoryLineWithTheFileNameAtTheTop) {
   EXPECT_EQ(g_pMainView->m_bPointInserted, 0);
   EXPECT_FALSE(g_pMainView->m_pProcessingDlg->isVisible());
 }
+
+TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
+  ui::ScopedResponder answer(Chooser());
+  OpenDirect(20, 10);
+  SetPoints({{1, 1}, {15, 2}, {10, 8}});
+  CQvImage bmp;
+  Paint(bmp, 7, 5, 3);
+  const std::string path = Path("seven.bmp");
+  ASSERT_TRUE(bmp.SaveImage(path.c_str(), 1));
+  files = {path};
+  doc->OnAddImage();
+  EXPECT_EQ(lastFileRequest.filter, "bmpファイル(*.bmp)|*.bmp|jpgファイル(*.jpg)|*.jpg||");
+  ASSERT_EQ(doc->m_pImage->width, 7);
+  EXPECT_EQ(Layer(*doc->m_pImage, doc->m_pImage->basePixels), Layer(bmp, bmp.pixels));
+  EXPECT_EQ(doc->m_pWorkImage->width, 20);
+  EXPECT_EQ(doc->GetPointCount(), 3);
+
+  // A file of another kind: the message, and an empty image stays.
+  const std::string bad = Path("bad.bmp");
+  std::ofstream(bad) << "BM but not really";
+  files = {bad};
+  doc->OnAddImage();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
+  ASSERT_NE(doc->m_pImage, nullptr);
+  EXPECT_EQ(doc->m_pImage->width, 0);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,12 +18,19 @@ TEST(Program, StartsAndClosesOffscreen) {
   env.insert("XDG_CONFIG_HOME", home.path());
   env.insert("XDG_RUNTIME_DIR", home.path());
   env.insert("XDG_DATA_HOME", home.path());
+  env.insert("TMPDIR", home.path());
   program.setProcessEnvironment(env);
   program.start(QString(ZANTHORP_BUILD_DIR) + "/app/zanthorp", {});
   ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
   // Still running after a second: the event loop is up and the frame shown.
   EXPECT_FALSE(program.waitForFinished(1000));
   ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+  // A termination signal closes the frame normally: exit code 0 and the
+  // private temporary folder removed with the document.
+  EXPECT_FALSE(QDir(home.path()).entryList({"Zanthorp-*"}, QDir::Dirs).isEmpty());
   program.terminate();
-  EXPECT_TRUE(program.waitForFinished(5000));
+  ASSERT_TRUE(program.waitForFinished(5000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 0);
+  EXPECT_TRUE(QDir(home.path()).entryList({"Zanthorp-*"}, QDir::Dirs).isEmpty());
 }

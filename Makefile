@@ -25,5 +25,11 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+# Our engine beside libjpeg-turbo, ImageMagick and libvips on one photo.
+.PHONY: bench-compare
+bench-compare: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_compare
+	@bash scripts/bench-compare $(BUILD_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR)

@@ -224,3 +224,41 @@ TEST_F(ViewsTest, InitialUpdateResetsScaleButKeepsFit) {
   EXPECT_EQ(dkp->m_nLastTile, -1);
   EXPECT_EQ(dkp->GetTotalSize(), CSize(100, 100));
 }
+
+TEST_F(ViewsTest, DisplayModesShowTheirLayerAndNeedCompositionMode) {
+  OpenPicture(200, 100);
+  CQvImage& image = *doc->m_pImage;
+  image.basePixels = image.AllocLayer(false);
+  std::fill(image.basePixels, image.basePixels + image.LayerBytes(), BYTE{30});
+  ui::router().SetActiveView(main.get());
+  EXPECT_FALSE(ui::router().Update(res::ID_DISPLAY_BASE).enabled);
+  doc->m_bComposeMode = 1;
+  EXPECT_TRUE(ui::router().Update(res::ID_DISPLAY_BASE).enabled);
+
+  const Surface& s = main->Client()->GetSurface();
+  ui::router().Execute(res::ID_DISPLAY_BASE);
+  EXPECT_EQ(main->m_nDisplayMode, DISPLAY_BASE);
+  EXPECT_EQ(ui::router().Update(res::ID_DISPLAY_BASE).checked, 1);
+  PaintAll();
+  EXPECT_EQ(s.GetPixel(60, 60), RGB(30, 30, 30));
+  ui::router().Execute(res::ID_DISPLAY_OVER);  // no over layer: grey
+  PaintAll();
+  EXPECT_EQ(s.GetPixel(60, 60), kGrey);
+  ui::router().Execute(res::ID_DISPLAY_COMPOSITE);
+  PaintAll();
+  EXPECT_NE(s.GetPixel(60, 60), kGrey);
+  EXPECT_NE(s.GetPixel(60, 60), RGB(30, 30, 30));
+  doc->m_bComposeMode = 0;
+}
+
+TEST_F(ViewsTest, ResizeWaitsAndRefitsOnlyWithAPicture) {
+  main->OnViewFit();
+  main->resize(500, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(host.sleptMs, 0);
+  OpenPicture(100, 100);
+  main->resize(600, 200);
+  QApplication::processEvents();
+  EXPECT_GE(host.sleptMs, 100);
+  EXPECT_EQ(main->m_fScale, 2.0f);
+}

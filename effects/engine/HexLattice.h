@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "model/image/RowFrame.h"
@@ -118,5 +119,31 @@ void ForEachCellSpan(CRgn& region, const std::array<CPoint, 6>& corners, const C
   region.CreatePolygonRgn(corners.data(), 6, ALTERNATE);
   region.ForEachSpanIn(clip, f);
 }
+
+// Centre of a cell: the sums of the six corner coordinates divided by 6,
+// each truncated toward zero.
+inline CPoint CellCentre(const std::array<CPoint, 6>& corners) {
+  int sx = 0;
+  int sy = 0;
+  for (const CPoint& p : corners) {
+    sx += p.x;
+    sy += p.y;
+  }
+  return {sx / 6, sy / 6};
+}
+
+// Light point of position 1 .. 6: the integer average of the centre and the
+// corners p and p + 1 (modulo 6), going round from the upper left corner;
+// position 0 (and anything else) is the centre.
+inline CPoint CellLightPoint(const std::array<CPoint, 6>& corners, CPoint centre, int position) {
+  if (position < 1 || position > 6) return centre;
+  const CPoint& first = corners[position % 6];
+  const CPoint& second = corners[(position + 1) % 6];
+  return {(first.x + second.x + centre.x) / 3, (first.y + second.y + centre.y) / 3};
+}
+
+// The distance of a pixel from a cell point: the square root of the 32-bit
+// integer sum of squares, in double precision.
+inline double CellDistance(int dx, int dy) { return std::sqrt(static_cast<double>(dx * dx + dy * dy)); }
 
 }  // namespace engine

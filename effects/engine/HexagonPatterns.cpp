@@ -8,37 +8,12 @@
 // basePixels. Distances are square roots of 32-bit integer sums in double
 // precision; channel values are 32-bit sums clamped to 0 .. 255. A hexagon
 // with no pixel in the image is skipped.
-#include <cmath>
-
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/HexLattice.h"
 #include "effects/engine/PolygonTiles.h"
 
 namespace {
-
-// Centre of a hexagon: each coordinate sum of the six corners divided by 6,
-// truncated toward zero.
-CPoint HexagonCentre(const std::array<CPoint, 6>& v) {
-  int sx = 0, sy = 0;
-  for (const CPoint& p : v) {
-    sx += p.x;
-    sy += p.y;
-  }
-  return {sx / 6, sy / 6};
-}
-
-// Light point of position 1 .. 6: the integer average of the centre and the
-// corners p and p + 1 (modulo 6), going round from the upper left corner;
-// position 0 (and anything else) is the centre.
-CPoint HexagonLight(const std::array<CPoint, 6>& v, CPoint centre, int position) {
-  if (position < 1 || position > 6) return centre;
-  const CPoint& a = v[position % 6];
-  const CPoint& b = v[(position + 1) % 6];
-  return {(centre.x + a.x + b.x) / 3, (centre.y + a.y + b.y) / 3};
-}
-
-inline double Distance(int dx, int dy) { return std::sqrt(static_cast<double>(dx * dx + dy * dy)); }
 
 // For every hexagon: builds its region and clip, then calls
 // hexagon(region, clip, corners) unless the hexagon has no pixel in the
@@ -79,9 +54,9 @@ void CQvImage::PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE
     if (s.count == 0) return;
     const BYTE mean[3] = {static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)),
                           static_cast<BYTE>(s.Mean(2))};
-    const CPoint c = HexagonCentre(v);
+    const CPoint c = engine::CellCentre(v);
     ForEachMember(*this, region, clip, [&](BYTE* p, int x, int y) {
-      const bool inside = Distance(c.x - x, c.y - y) < t;
+      const bool inside = engine::CellDistance(c.x - x, c.y - y) < t;
       p[0] = inside ? mean[0] : blue;
       p[1] = inside ? mean[1] : green;
       p[2] = inside ? mean[2] : red;
@@ -97,16 +72,16 @@ void CQvImage::PatternSphere(int spacing, int shade, int brightness, double rati
     const engine::TileSums s = engine::SumTile(*this, basePixels, region, clip);
     if (s.count == 0) return;
     const int mean[3] = {s.Mean(0), s.Mean(1), s.Mean(2)};
-    const CPoint c = HexagonCentre(v);
-    const CPoint light = HexagonLight(v, c, lightPosition);
+    const CPoint c = engine::CellCentre(v);
+    const CPoint light = engine::CellLightPoint(v, c, lightPosition);
     ForEachMember(*this, region, clip, [&](BYTE* p, int x, int y) {
-      if (Distance(c.x - x, c.y - y) >= t) {
+      if (engine::CellDistance(c.x - x, c.y - y) >= t) {
         p[0] = blue;
         p[1] = green;
         p[2] = red;
         return;
       }
-      const int k = static_cast<int>(shade * Distance(light.x - x, light.y - y));
+      const int k = static_cast<int>(shade * engine::CellDistance(light.x - x, light.y - y));
       for (int ch = 0; ch < 3; ++ch) p[ch] = engine::ClampAdd(mean[ch], brightness - k);
     });
   });
@@ -116,9 +91,9 @@ void CQvImage::PatternRaised(int spacing, int shade, int brightness, double rati
   if (!engine::BeginEffect(*this)) return;
   const double t = spacing * ratio;
   ForEachHexagon(*this, spacing, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
-    const CPoint c = HexagonCentre(v);
+    const CPoint c = engine::CellCentre(v);
     ForEachMember(*this, region, clip, [&](BYTE* p, int x, int y) {
-      const double d = Distance(c.x - x, c.y - y);
+      const double d = engine::CellDistance(c.x - x, c.y - y);
       if (d >= t) return;
       const int k = static_cast<int>(shade * d);
       for (int ch = 0; ch < 3; ++ch) p[ch] = engine::ClampAdd(p[ch], brightness - k);

@@ -14,25 +14,40 @@
 
 namespace engine {
 
+// The part of a w x l tile at (x0, y0) that lies inside the image (columns
+// xs .. xe - 1, rows ys .. ye - 1) and the 64-bit channel sums of basePixels
+// over it.
+struct TileBox {
+  int xs, xe, ys, ye;
+  long long sum[3] = {0, 0, 0};
+
+  bool IsEmpty() const { return xs >= xe || ys >= ye; }
+  long long Count() const { return IsEmpty() ? 0 : static_cast<long long>(xe - xs) * (ye - ys); }
+};
+
+inline TileBox SumTileBox(const CQvImage& img, int x0, int y0, int w, int l) {
+  TileBox box{x0 < 0 ? 0 : x0, x0 + w > img.width ? img.width : x0 + w, y0 < 0 ? 0 : y0,
+              y0 + l > img.height ? img.height : y0 + l};
+  const long long stride = img.Stride();
+  for (int y = box.ys; y < box.ye; ++y) {
+    const BYTE* p = img.basePixels + y * stride + box.xs * 3;
+    for (int x = box.xs; x < box.xe; ++x, p += 3) {
+      box.sum[0] += p[0];
+      box.sum[1] += p[1];
+      box.sum[2] += p[2];
+    }
+  }
+  return box;
+}
+
 inline void PaintChocolateTile(CQvImage& img, int x0, int y0, int w, int l, int b, int lightAmount,
                                int darkAmount) {
   const long long stride = img.Stride();
-  const int xs = x0 < 0 ? 0 : x0, xe = x0 + w > img.width ? img.width : x0 + w;
-  const int ys = y0 < 0 ? 0 : y0, ye = y0 + l > img.height ? img.height : y0 + l;
-  long long sum[3] = {0, 0, 0};
-  long long count = 0;
-  for (int y = ys; y < ye; ++y) {
-    const BYTE* p = img.basePixels + y * stride + xs * 3;
-    for (int x = xs; x < xe; ++x, p += 3) {
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
-    }
-    count += xe > xs ? xe - xs : 0;
-  }
+  const TileBox box = SumTileBox(img, x0, y0, w, l);
+  const long long count = box.Count();
   BYTE mean[3] = {0, 0, 0}, light[3], dark[3];
   for (int c = 0; c < 3; ++c) {
-    if (count > 0) mean[c] = static_cast<BYTE>(static_cast<int>(static_cast<double>(sum[c]) / count));
+    if (count > 0) mean[c] = static_cast<BYTE>(static_cast<int>(static_cast<double>(box.sum[c]) / count));
     light[c] = ByteRule(mean[c] + lightAmount);
     dark[c] = ByteRule(mean[c] - darkAmount);
   }

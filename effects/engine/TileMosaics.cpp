@@ -16,22 +16,13 @@ namespace {
 
 void PaintCylinderTile(CQvImage& img, int x0, int y0, int w, int l, double light, double shade,
                        bool across) {
-  const int xs = x0 < 0 ? 0 : x0, xe = x0 + w > img.width ? img.width : x0 + w;
-  const int ys = y0 < 0 ? 0 : y0, ye = y0 + l > img.height ? img.height : y0 + l;
-  if (xs >= xe || ys >= ye) return;
+  const engine::TileBox box = engine::SumTileBox(img, x0, y0, w, l);
+  if (box.IsEmpty()) return;
+  const int xs = box.xs, xe = box.xe, ys = box.ys, ye = box.ye;
   const long long stride = img.Stride();
-  long long sum[3] = {0, 0, 0};
-  for (int y = ys; y < ye; ++y) {
-    const BYTE* p = img.basePixels + y * stride + xs * 3;
-    for (int x = xs; x < xe; ++x, p += 3) {
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
-    }
-  }
   const double count = static_cast<double>(xe - xs) * (ye - ys);
   double base[3];
-  for (int c = 0; c < 3; ++c) base[c] = static_cast<double>(sum[c]) / count + light;
+  for (int c = 0; c < 3; ++c) base[c] = static_cast<double>(box.sum[c]) / count + light;
   for (int y = ys; y < ye; ++y) {
     BYTE* p = img.pixels + y * stride + xs * 3;
     const int j = y - y0;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/SprayDraws.h"
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 
@@ -16,18 +17,7 @@ namespace {
 
 // Copies into out the first of the four reflected candidates that lies inside.
 inline void CopyDisplaced(const CQvImage& img, int x, int y, int ox, int oy, BYTE* out) {
-  const int w = img.width;
-  const int h = img.height;
-  const int xs[4] = {x + ox, x + ox, x - ox, x - ox};
-  const int ys[4] = {y + oy, y - oy, y + oy, y - oy};
-  for (int i = 0; i < 4; ++i) {
-    if (xs[i] < 0 || xs[i] >= w || ys[i] < 0 || ys[i] >= h) continue;
-    const BYTE* src = img.basePixels + ys[i] * img.Stride() + xs[i] * 3;
-    out[0] = src[0];
-    out[1] = src[1];
-    out[2] = src[2];
-    return;
-  }
+  if (const BYTE* src = engine::MirroredCandidate(img, x, y, ox, oy)) engine::CopyBgr(out, src);
 }
 
 }  // namespace
@@ -35,15 +25,14 @@ inline void CopyDisplaced(const CQvImage& img, int x, int y, int ox, int oy, BYT
 void CQvImage::Spray(int spread) {
   if (!engine::BeginEffect(*this)) return;
   crt::srand(0);
-  // A spread below 1 would divide by zero; it moves nothing, like spread 1.
-  const int s = spread < 1 ? 1 : spread;
-  const int half = s / 2;
+  const engine::SprayDraw draw(spread);
   engine::RunRows(*this, [&](int y) {
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width; ++x, out += 3) {
-      const int f = crt::rand() % s;
-      const int h = crt::rand() % s;
-      CopyDisplaced(*this, x, y, h - half, f - half, out);
+      // The vertical offset is drawn first.
+      const int oy = draw();
+      const int ox = draw();
+      CopyDisplaced(*this, x, y, ox, oy, out);
     }
   });
 }

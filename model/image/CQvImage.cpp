@@ -19,6 +19,22 @@ void Free(void* handle) {
 }
 }  // namespace imagekit_handle
 
+namespace {
+
+// Sets every pixel of a width x height layer of 24-bit rows to one colour.
+void FillLayer(BYTE* layer, int width, int height, long long stride, BYTE blue, BYTE green, BYTE red) {
+  for (int row = 0; row < height; ++row) {
+    BYTE* p = layer + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  }
+}
+
+}  // namespace
+
 CQvImage::CQvImage() = default;
 
 CQvImage::CQvImage(int w, int h, BYTE red, BYTE green, BYTE blue) {
@@ -26,15 +42,7 @@ CQvImage::CQvImage(int w, int h, BYTE red, BYTE green, BYTE blue) {
   height = h;
   bytesPerPixel = 3;
   basePixels = AllocLayer(true);
-  const long long stride = Stride();
-  for (int row = 0; row < height; ++row) {
-    BYTE* p = basePixels + row * stride;
-    for (int x = 0; x < width; ++x, p += 3) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-    }
-  }
+  FillLayer(basePixels, width, height, Stride(), blue, green, red);
   name = "ベタ画像";
 }
 
@@ -98,15 +106,7 @@ void CQvImage::FreeMask() { FreeLayer(maskPixels); }
 void CQvImage::FillBase(BYTE blue, BYTE green, BYTE red) {
   FreeLayer(basePixels);
   basePixels = AllocLayer(true);
-  const long long stride = Stride();
-  for (int row = 0; row < height; ++row) {
-    BYTE* p = basePixels + row * stride;
-    for (int x = 0; x < width; ++x, p += 3) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-    }
-  }
+  FillLayer(basePixels, width, height, Stride(), blue, green, red);
 }
 
 void CQvImage::LightenOver() {

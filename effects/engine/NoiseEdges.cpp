@@ -43,33 +43,39 @@ void LuminanceEdges(CQvImage& img, int threshold, Paint&& paint) {
   });
 }
 
+// rowFn(in, out, v) for every row, bottom first, after seeding the generator
+// with 0; v is the signed amount, carried from row to row.
+template <class RowFn>
+void NoiseRows(CQvImage& img, int amount, RowFn&& rowFn) {
+  if (amount == 0) return;  // the draws take a remainder by the amount
+  if (!engine::BeginEffect(img)) return;
+  crt::srand(0);
+  int v = amount;
+  engine::RunRows(img, [&](int y) {
+    rowFn(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y), v);
+  });
+}
+
+// One draw: the signed amount changes sign when rand() mod amount is odd.
+inline void FlipSign(int& v, int amount) {
+  if (crt::rand() % amount % 2 != 0) v = -v;
+}
+
 }  // namespace
 
 void CQvImage::FullNoiseColor(int amount) {
-  if (amount == 0) return;  // the draws take a remainder by the amount
-  if (!engine::BeginEffect(*this)) return;
-  crt::srand(0);
-  int v = amount;
-  engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
+  NoiseRows(*this, amount, [&](const BYTE* in, BYTE* out, int& v) {
     for (long long i = 0; i < width * 3LL; ++i) {
-      if (crt::rand() % amount % 2 != 0) v = -v;
+      FlipSign(v, amount);
       out[i] = engine::ClampAdd(in[i], v);
     }
   });
 }
 
 void CQvImage::FullNoiseGray(int amount) {
-  if (amount == 0) return;
-  if (!engine::BeginEffect(*this)) return;
-  crt::srand(0);
-  int v = amount;
-  engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
+  NoiseRows(*this, amount, [&](const BYTE* in, BYTE* out, int& v) {
     for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      if (crt::rand() % amount % 2 != 0) v = -v;
+      FlipSign(v, amount);
       out[0] = engine::ClampAdd(in[0], v);
       out[1] = engine::ClampAdd(in[1], v);
       out[2] = engine::ClampAdd(in[2], v);

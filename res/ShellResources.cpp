@@ -8,8 +8,8 @@ MenuItem Item(const char* text, UINT id) { return MenuItem{text, id, {}}; }
 }  // namespace
 
 const Menu kMainMenu = {
-    {"ファイル(&F)", 0, {
-         Item("画像を開く(&O)...", ID_FILE_OPEN_IMAGE),
+    {"ファイル", 0, {
+         Item("画像を開く", ID_FILE_OPEN_IMAGE),
          Separator(),
          Item("ポイントの保存", ID_POINT_SAVE),
          Item("ポイントの読み込み", ID_POINT_LOAD),
@@ -21,12 +21,12 @@ const Menu kMainMenu = {
          Separator(),
          Item("終了", ui::ID_APP_EXIT),
      }},
-    {"編集(&E)", 0, {
+    {"編集", 0, {
          Item("切り抜き", ID_EDIT_CUT_OUT),
          Separator(),
          Item("全削除", ID_POINT_DELETE_ALL),
      }},
-    {"設定(&S)", 0, {
+    {"設定", 0, {
          Item("ポイント色", ID_SETTING_POINT_COLOR),
          Item("背景色", ID_SETTING_BACKGROUND_COLOR),
          Item("ポイント追加の感度", ID_SETTING_POINT_SENSITIVITY),
@@ -36,7 +36,7 @@ const Menu kMainMenu = {
               Item("横３分割", ID_SETTING_SPLIT_THREE),
           }},
      }},
-    {"ヘルプ(&H)", 0, {
+    {"ヘルプ", 0, {
          Item("使い方", ID_HELP_USAGE),
          Separator(),
          Item("バージョン情報...", ui::ID_APP_ABOUT),

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
@@ -341,6 +342,44 @@ TEST_F(ShellTest, TheMainMenuOffersTheShellCommands) {
     EXPECT_FALSE(button->icon().isNull());
   }
   EXPECT_EQ(qtui::FindCommandAction(frame->menuBar(), res::ID_VIEW_FULL_SCREEN), nullptr);
+}
+
+namespace {
+
+// The menu path of a command ("設定/ウィンドウ分割/左1、右２"), empty when
+// the menu does not hold it.
+QString MenuPath(const QList<QAction*>& actions, UINT id, const QString& prefix = {}) {
+  for (const QAction* action : actions) {
+    if (QMenu* sub = action->menu()) {
+      const QString found = MenuPath(sub->actions(), id, prefix + sub->title() + u'/');
+      if (!found.isEmpty()) return found;
+    } else if (qtui::CommandId(action) == id) {
+      return prefix + action->text();
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST_F(ShellTest, MainMenuTextsAreExact) {
+  CMainFrame* frame = Start();
+  const struct {
+    UINT id;
+    const char* path;
+  } cases[] = {
+      {res::ID_FILE_OPEN_IMAGE, "ファイル/画像を開く"},
+      {ui::ID_APP_EXIT, "ファイル/終了"},
+      {res::ID_SETTING_POINT_COLOR, "設定/ポイント色"},
+      {res::ID_SETTING_BACKGROUND_COLOR, "設定/背景色"},
+      {res::ID_SETTING_POINT_SENSITIVITY, "設定/ポイント追加の感度"},
+      {res::ID_SETTING_SPLIT_LEFT1_RIGHT2, "設定/ウィンドウ分割/左1、右２"},
+      {res::ID_SETTING_SPLIT_THREE, "設定/ウィンドウ分割/横３分割"},
+      {res::ID_HELP_USAGE, "ヘルプ/使い方"},
+      {ui::ID_APP_ABOUT, "ヘルプ/バージョン情報..."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MenuPath(frame->menuBar()->actions(), c.id).toStdString(), c.path) << c.id;
 }
 
 TEST_F(ShellTest, AboutBoxRunsModally) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/engine/EngineMath.h"
 #include "model/image/RowFrame.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
@@ -145,5 +146,29 @@ inline CPoint CellLightPoint(const std::array<CPoint, 6>& corners, CPoint centre
 // The distance of a pixel from a cell point: the square root of the 32-bit
 // integer sum of squares, in double precision.
 inline double CellDistance(int dx, int dy) { return std::sqrt(static_cast<double>(dx * dx + dy * dy)); }
+
+// The shaded sphere of a cell: pixels at radius or more from the centre take
+// the background colour; nearer ones get each channel of base moved by
+// brightness - trunc(shade x distance to the light point), clamped to
+// 0 .. 255. base may be the pixel itself.
+struct SphereShading {
+  double radius;
+  int shade;
+  int brightness;
+  BYTE blue, green, red;
+};
+
+template <class Channel>
+inline void PaintSpherePixel(BYTE* p, const Channel* base, int x, int y, CPoint centre, CPoint light,
+                             const SphereShading& s) {
+  if (CellDistance(centre.x - x, centre.y - y) >= s.radius) {
+    p[0] = s.blue;
+    p[1] = s.green;
+    p[2] = s.red;
+    return;
+  }
+  const int k = static_cast<int>(s.shade * CellDistance(light.x - x, light.y - y));
+  for (int ch = 0; ch < 3; ++ch) p[ch] = ClampAdd(base[ch], s.brightness - k);
+}
 
 }  // namespace engine

@@ -67,7 +67,7 @@ void CQvImage::PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE
 void CQvImage::PatternSphere(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green,
                              BYTE blue, int lightPosition) {
   if (!engine::BeginEffect(*this)) return;
-  const double t = spacing * ratio;
+  const engine::SphereShading sphere{spacing * ratio, shade, brightness, blue, green, red};
   ForEachHexagon(*this, spacing, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const engine::TileSums s = engine::SumTile(*this, basePixels, region, clip);
     if (s.count == 0) return;
@@ -75,14 +75,7 @@ void CQvImage::PatternSphere(int spacing, int shade, int brightness, double rati
     const CPoint c = engine::CellCentre(v);
     const CPoint light = engine::CellLightPoint(v, c, lightPosition);
     ForEachMember(*this, region, clip, [&](BYTE* p, int x, int y) {
-      if (engine::CellDistance(c.x - x, c.y - y) >= t) {
-        p[0] = blue;
-        p[1] = green;
-        p[2] = red;
-        return;
-      }
-      const int k = static_cast<int>(shade * engine::CellDistance(light.x - x, light.y - y));
-      for (int ch = 0; ch < 3; ++ch) p[ch] = engine::ClampAdd(mean[ch], brightness - k);
+      engine::PaintSpherePixel(p, mean, x, y, c, light, sphere);
     });
   });
 }

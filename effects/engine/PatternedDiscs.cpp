@@ -40,16 +40,9 @@ void ForEachCellPixel(CQvImage& img, int size, int light, PixelFn&& pixelFn) {
 
 void CQvImage::PatternedSphere(int size, int shade, int brightness, double ratio, BYTE red, BYTE green,
                                BYTE blue, int light) {
-  const double radius = size * ratio;
+  const engine::SphereShading sphere{size * ratio, shade, brightness, blue, green, red};
   ForEachCellPixel(*this, size, light, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
-    if (engine::CellDistance(centre.x - x, centre.y - y) >= radius) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-      return;
-    }
-    const int s = static_cast<int>(shade * engine::CellDistance(lightPoint.x - x, lightPoint.y - y));
-    for (int k = 0; k < 3; ++k) p[k] = engine::ClampAdd(p[k], brightness - s);
+    engine::PaintSpherePixel(p, p, x, y, centre, lightPoint, sphere);
   });
 }
 

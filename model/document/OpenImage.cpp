@@ -104,6 +104,9 @@ BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
 }
 
 void CSorrelinDoc::OnAddImage() {
+  // Replacing the image while a long operation pumps messages would free
+  // the image an open is still filling.
+  if (m_bBusy) return;
   ui::ModalRequest request;
   request.kind = ui::ModalKind::FileOpen;
   request.filter = res::cutout::kAddImageFilter;

@@ -236,4 +236,14 @@ TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
   EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
   ASSERT_NE(doc->m_pImage, nullptr);
   EXPECT_EQ(doc->m_pImage->width, 0);
+
+  // While a long operation runs the image stays: no dialog, nothing freed.
+  CQvImage* const before = doc->m_pImage;
+  const int dialogs = fileDialogs;
+  files = {path};
+  doc->m_bBusy = 1;
+  doc->OnAddImage();
+  doc->m_bBusy = 0;
+  EXPECT_EQ(doc->m_pImage, before);
+  EXPECT_EQ(fileDialogs, dialogs);
 }

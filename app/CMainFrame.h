@@ -19,6 +19,7 @@
 class QDockWidget;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QSplitter;
 class QTimer;
@@ -128,6 +129,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The bars are shown and hidden only by the frame's own commands, which
+  // store their state; the window offers no menu of its own for them.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   BOOL PreCreateWindow();

@@ -1,5 +1,6 @@
 // The frame: splitter layouts, bars and their profile values, the layout,
 // help, full-screen, composition-tool and pane commands.
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -380,6 +381,18 @@ TEST_F(ShellTest, MainMenuTextsAreExact) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(MenuPath(frame->menuBar()->actions(), c.id).toStdString(), c.path) << c.id;
+}
+
+TEST_F(ShellTest, BarsOfferNoContextMenuThatBypassesTheirToggles) {
+  CMainFrame* frame = Start();
+  frame->m_wndHistoryBar->show();
+  const QPoint onToolBar = frame->m_wndReBar->geometry().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, onToolBar, frame->mapToGlobal(onToolBar));
+  QApplication::sendEvent(frame, &event);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible()) << "a bar menu opened";
 }
 
 TEST_F(ShellTest, AboutBoxRunsModally) {

@@ -98,6 +98,14 @@ inline void FillBaseColor(CQvImage& img, BYTE blue, BYTE green, BYTE red) {
     }
 }
 
+// Copies the picture bytes of basePixels into pixels, as the effect commands
+// leave it before an operation; the padding of pixels keeps its marker.
+inline void CopyBaseToPixels(CQvImage& img) {
+  for (int y = 0; y < img.height; ++y)
+    for (int i = 0; i < img.width * 3; ++i)
+      img.pixels[y * img.Stride() + i] = img.basePixels[y * img.Stride() + i];
+}
+
 // Compares a whole layer, padding included, with the expected bytes.
 inline ::testing::AssertionResult SameLayer(const Layer& expected, const BYTE* actual) {
   if (!actual) return ::testing::AssertionFailure() << "layer missing";

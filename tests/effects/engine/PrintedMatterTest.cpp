@@ -5,6 +5,7 @@
 #include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
+using enginetest::CopyBaseToPixels;
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
@@ -30,11 +31,6 @@ Layer ReferenceOf(const CQvImage& img, Op op, COLORREF ink, COLORREF paper) {
   const catalogue_reference::PrintColours k(ink, op >= TwoOrdered ? paper : RGB(255, 255, 255));
   if (op == SingleOrdered || op == TwoOrdered) return catalogue_reference::PrintOrdered(img, kBayer, 4, k);
   return catalogue_reference::PrintDiffusion(img, k, op == SingleThree || op == TwoThree);
-}
-
-void CopyBaseToPixels(CQvImage& img) {
-  for (int y = 0; y < img.height; ++y)
-    for (int i = 0; i < img.width * 3; ++i) img.pixels[y * img.Stride() + i] = img.basePixels[y * img.Stride() + i];
 }
 
 int Steps(Op op, int h) {

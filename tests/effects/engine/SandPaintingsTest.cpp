@@ -6,6 +6,7 @@
 #include "tests/effects/engine/CatalogueReferences.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
+using enginetest::CopyBaseToPixels;
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
@@ -51,13 +52,6 @@ void RunOp(CQvImage& img, Op op, int spread, COLORREF color) {
   if (op == Full) img.SandPainting(spread);
   if (op == WhiteBase) img.SandPaintingWhiteBase(spread, color);
   if (op == BlackBase) img.SandPaintingBlackBase(spread, color);
-}
-
-// pixels as the command leaves it: a copy of the base picture.
-void CopyBaseToPixels(CQvImage& img) {
-  for (int y = 0; y < img.height; ++y)
-    for (int i = 0; i < img.width * 3; ++i)
-      img.pixels[y * img.Stride() + i] = img.basePixels[y * img.Stride() + i];
 }
 
 }  // namespace

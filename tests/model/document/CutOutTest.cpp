@@ -247,3 +247,24 @@ TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
   EXPECT_EQ(doc->m_pImage, before);
   EXPECT_EQ(fileDialogs, dialogs);
 }
+
+TEST_F(CutOut, OpeningDropsThePhotoMosaicsStoredStatesOnly) {
+  OpenDirect(12, 8);
+  const auto touch = [&](int step) { std::ofstream(doc->GetHistoryFileName(step)) << "state"; };
+  const auto exists = [&](int step) { return std::ifstream(doc->GetHistoryFileName(step)).good(); };
+  for (int step : {0, 1, 2}) touch(step);
+  doc->m_bOriginalSaved = 1;
+  doc->m_bMosaicSaved = 1;
+  OpenDirect(12, 8, 3);
+  EXPECT_FALSE(exists(0));
+  EXPECT_FALSE(exists(1));
+  EXPECT_TRUE(exists(2));
+  EXPECT_EQ(doc->m_bOriginalSaved, 0);
+  EXPECT_EQ(doc->m_bMosaicSaved, 0);
+
+  // Without the flags the files of steps 0 and 1 are ordinary history steps.
+  for (int step : {0, 1}) touch(step);
+  OpenDirect(12, 8, 4);
+  EXPECT_TRUE(exists(0));
+  EXPECT_TRUE(exists(1));
+}

@@ -10,15 +10,10 @@ namespace {
 
 using enginetest::Layer;
 using enginetest::MakeImage;
+using enginetest::RefByteRule;
 using enginetest::SameLayer;
 
 enum class Fade { Right, Left, Down, Up, Circle };
-
-BYTE Out(double v) {
-  if (v > 255) v = 255;
-  if (v < 0) v = 0;
-  return static_cast<BYTE>(static_cast<int>(v));
-}
 
 // The fades read literally. Where the divisor is 0 the pixel takes the value
 // at its end: the picture at the picture's end, the colour at the colour's.
@@ -46,7 +41,7 @@ void Reference(Fade fade, const Layer& in, Layer& out, COLORREF colour, int cx, 
           const int farV = colourAtFarEnd ? col[k] : pix, nearV = colourAtFarEnd ? pix : col[k];
           v = d ? (farV * wa + nearV * wb) / d : (2 * t <= len ? nearV : farV);
         }
-        out.at(x, r, k) = Out(v);
+        out.at(x, r, k) = RefByteRule(v);
       }
 }
 

@@ -29,8 +29,6 @@ struct PlainGaussian {
   }
 };
 
-inline BYTE StoreByte(double v) {
-  return v > 255 ? 255 : v < 0 ? 0 : static_cast<BYTE>(static_cast<int>(v));
-}
+inline BYTE StoreByte(double v) { return RefByteRule(v); }
 
 }  // namespace enginetest

@@ -12,6 +12,7 @@ namespace {
 
 using enginetest::Layer;
 using enginetest::MakeImage;
+using enginetest::RefByteRule;
 using enginetest::SameLayer;
 
 enum class Shape { LeftRight, TopBottom, Circle, CenterLeftRight, CenterTopBottom, Corner };
@@ -37,12 +38,6 @@ const Op kOps[] = {
     {Shape::Corner, false, nullptr, &CQvImage::GradationCorner},
     {Shape::Corner, true, nullptr, &CQvImage::GradationCornerInverse},
 };
-
-BYTE Out(double v) {
-  if (v > 255) v = 255;
-  if (v < 0) v = 0;
-  return static_cast<BYTE>(static_cast<int>(v));
-}
 
 // The gradation read literally, pixel by pixel: luminance, weights, divisor,
 // mix per channel, base. Where the divisor is 0 the pixel takes the colour at
@@ -93,7 +88,7 @@ void Reference(const Op& op, const Layer& in, Layer& out, COLORREF farColour, CO
         for (int k = 0; k < 3; ++k) mix[k] = reach != 0 ? (farC[k] * s + nearC[k] * (reach - s)) / reach : nearC[k];
       }
       for (int k = 0; k < 3; ++k)
-        out.at(x, r, k) = op.white ? Out(255 - mix[k] * (255 - y) * (1.0 / 255)) : Out(mix[k] * y * (1.0 / 255));
+        out.at(x, r, k) = op.white ? RefByteRule(255 - mix[k] * (255 - y) * (1.0 / 255)) : RefByteRule(mix[k] * y * (1.0 / 255));
     }
 }
 

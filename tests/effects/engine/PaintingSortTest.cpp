@@ -13,11 +13,10 @@
 
 using enginetest::Layer;
 using enginetest::MakeImage;
+using enginetest::RefByteRule;
 using enginetest::SameLayer;
 
 namespace {
-
-BYTE Store(double v) { return v > 255 ? 255 : v < 0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 Layer PaintReference(const CQvImage& img, int radius, int rank) {
   const Layer base(img, img.basePixels);
@@ -29,7 +28,7 @@ Layer PaintReference(const CQvImage& img, int radius, int rank) {
       enginetest::ReferenceRanks(base, x, y, radius, rank, v);
       for (int c = 0; c < 3; ++c) {
         const int o = base.at(x, y, c), d = std::abs(o - v[c]);
-        out.at(x, y, c) = Store((1 - d * f) * v[c] + d * o * f);
+        out.at(x, y, c) = RefByteRule((1 - d * f) * v[c] + d * o * f);
       }
     }
   return out;

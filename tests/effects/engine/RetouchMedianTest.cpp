@@ -11,11 +11,10 @@
 
 using enginetest::Layer;
 using enginetest::MakeImage;
+using enginetest::RefByteRule;
 using enginetest::SameLayer;
 
 namespace {
-
-BYTE Store(double v) { return v > 255 ? 255 : v < 0 ? 0 : static_cast<BYTE>(static_cast<int>(v)); }
 
 // mode 0: RetouchMedian with strength value; mode 1: noise removal with threshold value.
 Layer MedianReference(const CQvImage& img, int radius, double value, int mode) {
@@ -29,7 +28,7 @@ Layer MedianReference(const CQvImage& img, int radius, double value, int mode) {
       if (mode == 0) {
         for (int c = 0; c < 3; ++c) {
           const int o = base.at(x, y, c), d = std::abs(o - m[c]);
-          out.at(x, y, c) = Store((1 - d / value) * m[c] + d * o / value);
+          out.at(x, y, c) = RefByteRule((1 - d / value) * m[c] + d * o / value);
         }
       } else {
         bool replace = false;

@@ -307,6 +307,7 @@ void CMainFrame::CreateHistoryBar() {
   // Shows its lines and selection but takes no input.
   m_historyList->setEnabled(false);
   connect(m_historyList, &QListWidget::itemDoubleClicked, this, [this] { OnHistoryDblClk(); });
+  bar->installEventFilter(this);
   addDockWidget(Qt::LeftDockWidgetArea, m_wndHistoryBar);
 }
 
@@ -479,6 +480,15 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   if (!g_bSkipFirstFrameSize) ResizeHistoryList();
   g_bSkipFirstFrameSize = 0;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // A hidden bar is laid out with no height; the frame's size messages fit
+  // the list to that, so the bar fits it again once it is shown and sized.
+  if (event->type() == QEvent::Resize && m_wndHistoryBar && watched == m_wndHistoryBar->widget() &&
+      !g_bSkipFirstFrameSize && m_wndHistoryBar->isVisible())
+    ResizeHistoryList();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::ResizeHistoryList() {

@@ -132,6 +132,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   // The bars are shown and hidden only by the frame's own commands, which
   // store their state; the window offers no menu of its own for them.
   QMenu* createPopupMenu() override { return nullptr; }
+  // Refits the history list when its bar gets its size on being shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   BOOL PreCreateWindow();

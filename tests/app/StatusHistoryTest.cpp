@@ -147,6 +147,18 @@ TEST_F(ShellTest, TheHistoryListFillsItsBarWhenTheFrameIsResized) {
   EXPECT_EQ(frame->m_historyList->geometry(), QRect(0, 0, bar->width() - 3, bar->height()));
 }
 
+TEST_F(ShellTest, TheHistoryListFillsItsBarWhenTheBarIsShown) {
+  CMainFrame* frame = Start();
+  frame->setWindowState(Qt::WindowNoState);
+  frame->resize(900, 600);
+  QApplication::processEvents();
+  ui::router().Execute(res::ID_VIEW_HISTORY_SHOW);
+  QApplication::processEvents();
+  const QWidget* bar = frame->m_wndHistoryBar->widget();
+  EXPECT_GT(bar->height(), 300);
+  EXPECT_EQ(frame->m_historyList->geometry(), QRect(0, 0, bar->width() - 3, bar->height()));
+}
+
 TEST_F(ShellTest, FormatHistoryEntryPadsTheUseCount) {
   Start();
   SetMaterials({42, 0, 1234567, 999999}, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});

@@ -2,10 +2,11 @@
 //
 // Each call assembles the picture in an off-screen bitmap and copies it to the
 // target in one transfer, so the target never shows a half-drawn picture.
-// Zoomed drawing puts the whole layer at the target's (0, 0): below zoom 1 it
-// samples source pixel (trunc(x / zoom), trunc(y / zoom)) in single precision,
-// rows counted from the bottom; from zoom 1 up it stretches the layer with the
-// context's own stretching. The part and preview operations copy rows 1:1.
+// Zoomed drawing puts the layer at the target's (0, 0) and builds only the part
+// inside the target's clip box: below zoom 1 it samples source pixel
+// (trunc(x / zoom), trunc(y / zoom)) in single precision, rows counted from the
+// bottom; from zoom 1 up it stretches the layer with the context's own
+// stretching. The part and preview operations copy rows 1:1.
 // Draw, DrawPart and DrawPreview first bring the composite up to date.
 #include <algorithm>
 #include <cstring>
@@ -67,6 +68,12 @@ void CopyRows(const CQvImage& img, const BYTE* layer, int firstColumn, int first
                 layer + (firstRow + i) * stride + firstColumn * 3, bytes);
 }
 
+// Only the part of the scaled picture that meets the target's clip box is
+// built and transferred, so repainting a small invalid box costs a small box.
+// Every pixel is computed as it would be in the whole picture: the sampling
+// keeps picture coordinates, and the stretch runs over the whole destination
+// rectangle on a memory context shifted so that only the visible part lands
+// on its bitmap.
 void DrawZoomed(CDC* dc, const CQvImage& img, const BYTE* layer, float zoom) {
   if (!dc) return;
   const float scaledWidth = static_cast<float>(img.width) * zoom;
@@ -74,34 +81,46 @@ void DrawZoomed(CDC* dc, const CQvImage& img, const BYTE* layer, float zoom) {
   if (!(scaledWidth >= 1.0f) || !(scaledHeight >= 1.0f)) return;
   const int w = static_cast<int>(scaledWidth);
   const int h = static_cast<int>(scaledHeight);
-  OffscreenPicture picture(dc, w, h);
+  CRect clip;
+  dc->GetClipBox(&clip);
+  CRect visible;
+  if (!visible.IntersectRect(clip, CRect(0, 0, w, h))) return;
+  OffscreenPicture picture(dc, visible.Width(), visible.Height());
   Surface& out = picture.Pixels();
   out.Fill(kWhite);
   if (layer && zoom >= 1.0f) {
     BITMAPINFOHEADER header;
     header.biWidth = img.width;
     header.biHeight = img.height;
+    picture.Memory().SetViewportOrg(-visible.left, -visible.top);
     picture.Memory().StretchDIBits(0, 0, w, h, 0, 0, img.width, img.height, layer, &header,
                                    DIB_RGB_COLORS, SRCCOPY);
+    picture.Memory().SetViewportOrg(0, 0);  // Show() copies from the bitmap's (0, 0)
   } else if (layer) {
-    // Source byte offsets of every destination column and row, computed once.
-    std::vector<long long> column(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x)
-      column[x] = std::min(static_cast<int>(static_cast<float>(x) / zoom), img.width - 1) * 3LL;
+    // Source byte offsets of every visible destination column, computed once.
+    std::vector<long long> column(static_cast<size_t>(visible.Width()));
+    for (int x = visible.left; x < visible.right; ++x)
+      column[x - visible.left] =
+          std::min(static_cast<int>(static_cast<float>(x) / zoom), img.width - 1) * 3LL;
     const long long stride = img.Stride();
-    for (int y = 0; y < h; ++y) {
+    // Picture rows count from the bottom: the visible block's lowest row is
+    // picture row h - visible.bottom.
+    const int firstRow = h - visible.bottom;
+    for (int i = 0; i < out.Height(); ++i) {
+      const int y = firstRow + i;
       const int sourceRow = std::min(static_cast<int>(static_cast<float>(y) / zoom), img.height - 1);
       const BYTE* in = layer + sourceRow * stride;
-      BYTE* o = out.Bits() + static_cast<size_t>(y) * out.Stride();
-      for (int x = 0; x < w; ++x, o += 3) {
-        const BYTE* p = in + column[x];
+      BYTE* o = out.Bits() + static_cast<size_t>(i) * out.Stride();
+      for (const long long offset : column) {
+        const BYTE* p = in + offset;
         o[0] = p[0];
         o[1] = p[1];
         o[2] = p[2];
+        o += 3;
       }
     }
   }
-  picture.Show(0, 0);
+  picture.Show(visible.left, visible.top);
 }
 
 // A rectangle of the picture (y downwards) at 1:1 in its own place.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "model/image/CQvImage.h"
 #include "platform/gdi/CDC.h"
@@ -37,7 +40,128 @@ struct Target {
   CDC dc;
 };
 
+// The whole-picture zoomed draw written out plainly: build the complete scaled
+// picture on white (sampling below zoom 1, the context's stretch from 1 up) and
+// copy all of it to the target's (0, 0).
+void WholePictureDraw(CDC* target, const CQvImage& img, const BYTE* layer, float zoom) {
+  const float sw = static_cast<float>(img.width) * zoom;
+  const float sh = static_cast<float>(img.height) * zoom;
+  if (!(sw >= 1.0f) || !(sh >= 1.0f)) return;
+  const int w = static_cast<int>(sw), h = static_cast<int>(sh);
+  Surface picture(w, h);
+  picture.Fill(RGB(255, 255, 255));
+  CDC memory(&picture);
+  if (layer && zoom >= 1.0f) {
+    BITMAPINFOHEADER header;
+    header.biWidth = img.width;
+    header.biHeight = img.height;
+    memory.StretchDIBits(0, 0, w, h, 0, 0, img.width, img.height, layer, &header, DIB_RGB_COLORS,
+                         SRCCOPY);
+  } else if (layer) {
+    for (int y = 0; y < h; ++y)  // y counts rows from the bottom
+      for (int x = 0; x < w; ++x) {
+        const int sx = std::min(static_cast<int>(static_cast<float>(x) / zoom), img.width - 1);
+        const int sy = std::min(static_cast<int>(static_cast<float>(y) / zoom), img.height - 1);
+        const BYTE* p = layer + sy * img.Stride() + sx * 3;
+        picture.SetPixel(x, h - 1 - y, RGB(p[2], p[1], p[0]));
+      }
+  }
+  target->BitBlt(0, 0, w, h, &memory, 0, 0, SRCCOPY);
+}
+
+// A target whose every pixel differs from its neighbours, so a pixel written
+// where it should not be shows.
+struct PatternTarget {
+  PatternTarget(int w, int h) : surface(w, h), dc(&surface) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        surface.SetPixel(x, y, RGB(x * 7 + 3, y * 11 + 5, (x ^ y) & 255));
+  }
+  Surface surface;
+  CDC dc;
+};
+
 }  // namespace
+
+TEST(ImageDrawing, ClippedZoomMatchesWholePictureInsideClipAndLeavesRestAlone) {
+  ui::TestHost host;
+  constexpr int kW = 37, kH = 23, kTargetW = 100, kTargetH = 90;
+  CQvImage img(kW, kH, 0, 0, 0);
+  std::mt19937 random(20261214);
+  for (long long i = 0; i < img.LayerBytes(); ++i) img.basePixels[i] = static_cast<BYTE>(random());
+  img.EnsurePixels();
+  std::memcpy(img.pixels, img.basePixels, static_cast<size_t>(img.LayerBytes()));
+
+  std::vector<CRect> clips = {{5, 5, 5, 5},      {0, 0, 1, 1},        {10, 7, 11, 8},
+                              {0, 0, 1, kTargetH}, {kTargetW - 1, 0, kTargetW, kTargetH},
+                              {-10, -10, 20, 20}, {30, 15, 200, 200},  {0, 0, kTargetW, kTargetH},
+                              {36, 0, 40, 90},    {0, 22, 100, 24}};
+  for (int i = 0; i < 30; ++i) {
+    const int x0 = static_cast<int>(random() % 120) - 10, y0 = static_cast<int>(random() % 110) - 10;
+    clips.emplace_back(x0, y0, x0 + static_cast<int>(random() % 40),
+                       y0 + static_cast<int>(random() % 40));
+  }
+  // The target's logical origin moved, as a scrolled view has it.
+  const CPoint origins[] = {{0, 0}, {-7, 4}};
+  const float zooms[] = {0.1f, 0.37f, 0.5f, 1.0f, 1.5f, 2.0f, 3.7f};
+  enum Layer { kComposite, kBase, kMissing };
+
+  for (const CPoint origin : origins)
+    for (const float zoom : zooms)
+      for (const Layer layer : {kComposite, kBase, kMissing})
+        for (const CRect& clip : clips) {
+          SCOPED_TRACE(testing::Message() << "zoom " << zoom << " layer " << layer << " clip ("
+                                          << clip.left << ", " << clip.top << ", " << clip.right
+                                          << ", " << clip.bottom << ") origin " << origin.x << ", "
+                                          << origin.y);
+          PatternTarget reference(kTargetW, kTargetH), clipped(kTargetW, kTargetH);
+          const Surface before = clipped.surface;
+          reference.dc.SetViewportOrg(origin);
+          clipped.dc.SetViewportOrg(origin);
+          WholePictureDraw(&reference.dc, img,
+                           layer == kComposite ? img.pixels
+                           : layer == kBase    ? img.basePixels
+                                               : nullptr,
+                           zoom);
+          clipped.dc.IntersectClipRect(clip);
+          if (layer == kComposite) img.Draw(&clipped.dc, zoom);
+          else if (layer == kBase) img.DrawBase(&clipped.dc, zoom);
+          else img.DrawOver(&clipped.dc, zoom);
+
+          CRect device = clip;
+          clipped.dc.LPtoDP(&device);
+          for (int y = 0; y < kTargetH; ++y)
+            for (int x = 0; x < kTargetW; ++x) {
+              const bool inside = device.PtInRect(CPoint(x, y));
+              const COLORREF expected =
+                  inside ? reference.surface.GetPixel(x, y) : before.GetPixel(x, y);
+              ASSERT_EQ(clipped.surface.GetPixel(x, y), expected)
+                  << "first difference at (" << x << ", " << y << ")"
+                  << (inside ? " inside" : " outside") << " the clip";
+            }
+        }
+}
+
+TEST(ImageDrawing, ZoomedDrawKeepsToAnIrregularClipRegion) {
+  ui::TestHost host;
+  auto img = Coordinates(20, 20);
+  for (const float zoom : {0.5f, 2.0f}) {
+    PatternTarget reference(40, 40), clipped(40, 40);
+    const Surface before = clipped.surface;
+    WholePictureDraw(&reference.dc, *img, img->pixels, zoom);
+    CRgn a, b;
+    a.CreateRectRgn(2, 2, 8, 30);
+    b.CreateRectRgn(20, 5, 35, 9);
+    a.CombineRgn(&a, &b, RGN_OR);
+    clipped.dc.SelectClipRgn(&a);
+    img->Draw(&clipped.dc, zoom);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(clipped.surface.GetPixel(x, y),
+                  a.PtInRegion(x, y) ? reference.surface.GetPixel(x, y) : before.GetPixel(x, y))
+            << "zoom " << zoom << " at (" << x << ", " << y << ")";
+  }
+}
 
 TEST(ImageDrawing, ZoomSamplesBelowOneAndStretchesAbove) {
   ui::TestHost host;

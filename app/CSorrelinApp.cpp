@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
@@ -73,6 +75,16 @@ CSorrelinApp::~CSorrelinApp() {
 }
 
 CSorrelinApp* CSorrelinApp::Current() { return g_pCurrentApp; }
+
+bool CSorrelinApp::InstallToolkitTranslation() {
+  if (m_toolkitTranslation) return true;
+  auto translation = std::make_unique<QTranslator>();
+  if (!translation->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  QCoreApplication::installTranslator(translation.get());
+  m_toolkitTranslation = std::move(translation);
+  return true;
+}
 
 BOOL CSorrelinApp::InitInstance(const QStringList& arguments) {
   // 1. Control containment and 3-D controls need nothing here.

@@ -15,6 +15,7 @@
 #include "platform/ui/Profile.h"
 
 class CMainFrame;
+class QTranslator;
 class CSorrelinDoc;
 
 class CSorrelinApp : public QObject, public ui::CommandTarget {
@@ -44,6 +45,11 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   // their initial update again. nullptr when the file cannot be opened.
   CSorrelinDoc* OpenDocumentFile(const std::string& path);
 
+  // The toolkit's own dialogs (file, print, page set-up, colour) speak the
+  // program's language, Japanese, whatever the system's locale. False when
+  // the toolkit's translation is not installed; they then stay in English.
+  bool InstallToolkitTranslation();
+
   // Brings the frame to the front when its caption is `caption`.
   void RaiseMainWindow(const QString& caption);
 
@@ -61,5 +67,6 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   void OnUpdateRecentFiles(ui::CmdUI& cmd);
 
   SingleInstance m_instance;
+  std::unique_ptr<QTranslator> m_toolkitTranslation;
   bool m_bRecentFilesLoaded = false;
 };

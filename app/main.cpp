@@ -13,6 +13,7 @@ CSorrelinApp theApp;
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   qtui::Platform platform;
+  theApp.InstallToolkitTranslation();
   if (!theApp.InitInstance(QCoreApplication::arguments())) return theApp.ExitInstance(1);
   termination::Install([] {
     if (theApp.m_pMainWnd) theApp.m_pMainWnd->close();

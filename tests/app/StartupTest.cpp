@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -236,4 +237,17 @@ TEST(ShellRegistrationTest, ExecLineQuotesThePath) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ShellRegistration::ExecLine(QString::fromUtf8(c.path)).toStdString(), c.exec) << c.path;
+}
+
+TEST(ToolkitTranslationTest, StandardDialogsSpeakJapanese) {
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+    GTEST_SKIP() << "the toolkit's Japanese translation is not installed";
+  {
+    CSorrelinApp app;
+    ASSERT_TRUE(app.InstallToolkitTranslation());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "キャンセル");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:").toStdString(), "ファイル名(&N):");
+  }
+  // Gone with the application object.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancel");
 }

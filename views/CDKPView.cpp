@@ -47,6 +47,11 @@ bool CDKPView::DrawPicture(CDC* dc) {
   return true;
 }
 
+void CDKPView::OnMouseMove(UINT flags, CPoint point) {
+  PointEditView::OnMouseMove(flags, point);
+  TrackMosaicTile(point);
+}
+
 void CDKPView::TrackMosaicTile(CPoint p) {
   CSorrelinDoc* doc = g_pDoc;
   const CQvImage* cut = CutImage();

@@ -21,6 +21,9 @@ class CDKPView : public PointEditView {
   // view holds the mouse capture and the mosaic result is shown.
   void TrackMosaicTile(CPoint client);
   void TrackMosaicTileAt(int x, int y) { TrackMosaicTile(CPoint(x, y)); }
+  // Mouse movement drags the selected point as in every view and, while the
+  // button holds the mouse here, follows the mosaic's tiles under it.
+  void OnMouseMove(UINT flags, CPoint point) override;
 
   // The photo-mosaic tile last tracked.
   int m_nTileCol = 0;

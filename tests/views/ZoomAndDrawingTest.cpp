@@ -214,6 +214,35 @@ TEST_F(ViewsTest, TileTrackingAtActualSize) {
   dkp->ReleaseCapture();
 }
 
+TEST_F(ViewsTest, RemainderViewFollowsTheMouseOverTheMosaicWhilePressed) {
+  OpenPicture(400, 100);
+  doc->m_bShowingOriginal = 0;
+  doc->m_nTileWidth = doc->m_nTileHeight = 10;
+  doc->m_nTileCols = 40;
+  doc->m_tileMaterial.assign(40 * 10, 0);
+
+  // Moving without the button pressed tracks nothing.
+  Move(*dkp, CPoint(35, 25));
+  EXPECT_EQ(dkp->m_nLastTile, -1);
+
+  Press(*dkp, CPoint(5, 5));
+  Move(*dkp, CPoint(35, 25));
+  EXPECT_EQ(dkp->m_nTileCol, 3);
+  EXPECT_EQ(dkp->m_nTileRow, 2);
+  EXPECT_EQ(dkp->m_nLastTile, 2 * 40 + 3);
+  Release(*dkp, CPoint(35, 25));
+
+  Move(*dkp, CPoint(55, 5));
+  EXPECT_EQ(dkp->m_nLastTile, 2 * 40 + 3);
+
+  // While the picture before the mosaic is shown, the tiles are not followed.
+  doc->m_bShowingOriginal = 1;
+  Press(*dkp, CPoint(5, 5));
+  Move(*dkp, CPoint(55, 5));
+  Release(*dkp, CPoint(55, 5));
+  EXPECT_EQ(dkp->m_nLastTile, 2 * 40 + 3);
+}
+
 TEST_F(ViewsTest, InitialUpdateResetsScaleButKeepsFit) {
   OpenPicture(200, 100);
   dkp->OnViewFit();

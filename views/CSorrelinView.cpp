@@ -246,6 +246,8 @@ void CSorrelinView::HideProcessingDialog() { OnAbortProcessing(0, 0); }
 void CSorrelinView::OnTimer(UINT) {}
 
 void CSorrelinView::ResetTickClock() {
+  // Two readings, the previous tick first, so the current tick is never
+  // earlier than it.
+  m_clockLastTick = CaptureClock::Now();
   m_clockThisTick = CaptureClock::Now();
-  m_clockLastTick = m_clockThisTick;
 }

@@ -11,8 +11,9 @@
 //       runs puts the picture back, so every run starts from the same layers.
 //   bench_compare check KIND ORIGINAL.ppm RESULT.ppm [WIDTH HEIGHT]
 //       checks that another tool's output is a sane result of KIND (blur,
-//       median, paint, resize, gamma, same): the expected size, a mean close
-//       to the original's and, for the smoothing kinds, less fine detail.
+//       median, paint, resize, gamma, contrast, same): the expected size, a
+//       mean close to the original's (higher for gamma) and, for the
+//       smoothing kinds, less fine detail (more for contrast).
 //       Prints "ok" or the reason and exits non-zero when it is not sane.
 #include <algorithm>
 #include <cctype>
@@ -167,6 +168,10 @@ int Check(int argc, char** argv) {
   if (kind == "gamma") {
     // A gamma above 1 lifts the mid-tones.
     if (b.mean < a.mean + 5) std::snprintf(why, sizeof why, "mean %.1f not above %.1f", b.mean, a.mean);
+  } else if (kind == "contrast") {
+    // A narrower input range spreads neighbouring values further apart.
+    if (b.roughness < 1.2 * a.roughness)
+      std::snprintf(why, sizeof why, "roughness %.2f, original %.2f: no more contrast", b.roughness, a.roughness);
   } else if (std::fabs(b.mean - a.mean) > 4) {
     std::snprintf(why, sizeof why, "mean %.1f, original %.1f", b.mean, a.mean);
   } else if ((kind == "blur" || kind == "median" || kind == "paint") && b.roughness > 0.8 * a.roughness) {
@@ -215,9 +220,9 @@ double Milliseconds(const std::function<void()>& op) {
 }
 
 // libjpeg-turbo used directly, as its own benchmark decodes: the whole file
-// read into memory first, decoded to blue, green, red rows into one buffer.
-double DecodeWithLibrary(const std::vector<unsigned char>& file) {
-  std::vector<unsigned char> out;
+// read into memory first, decoded to blue, green, red rows into a buffer that
+// is kept from run to run, so only the decoding is timed.
+double DecodeWithLibrary(const std::vector<unsigned char>& file, std::vector<unsigned char>& out) {
   return Milliseconds([&] {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
@@ -321,10 +326,11 @@ int Run(int argc, char** argv) {
       std::fclose(f);
     }
     double open = 1e300, decode = 1e300;
+    std::vector<unsigned char> decoded;
     for (int i = 0; i < repeats; ++i) {
       CQvImage fresh;
       if (r.Wanted("open")) open = std::min(open, Milliseconds([&] { fresh.LoadImageFile(photo); }));
-      if (r.Wanted("decode")) decode = std::min(decode, DecodeWithLibrary(file));
+      if (r.Wanted("decode")) decode = std::min(decode, DecodeWithLibrary(file, decoded));
     }
     if (r.Wanted("open")) std::printf("open %.2f\n", open);
     if (r.Wanted("decode")) std::printf("decode %.2f\n", decode);

@@ -13,15 +13,6 @@
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 
-namespace {
-
-// Copies into out the first of the four reflected candidates that lies inside.
-inline void CopyDisplaced(const CQvImage& img, int x, int y, int ox, int oy, BYTE* out) {
-  if (const BYTE* src = engine::MirroredCandidate(img, x, y, ox, oy)) engine::CopyBgr(out, src);
-}
-
-}  // namespace
-
 void CQvImage::Spray(int spread) {
   if (!engine::BeginEffect(*this)) return;
   crt::srand(0);
@@ -32,7 +23,7 @@ void CQvImage::Spray(int spread) {
       // The vertical offset is drawn first.
       const int oy = draw();
       const int ox = draw();
-      CopyDisplaced(*this, x, y, ox, oy, out);
+      engine::CopyCandidate(*this, x, y, ox, oy, out);
     }
   });
 }
@@ -46,7 +37,7 @@ void CQvImage::CutGlass(int amplitude) {
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width; ++x, out += 3) {
       const int ox = static_cast<int>(a * std::sin(static_cast<double>(x)));
-      CopyDisplaced(*this, x, y, ox, oy, out);
+      engine::CopyCandidate(*this, x, y, ox, oy, out);
     }
   });
 }
@@ -62,7 +53,7 @@ void CQvImage::BlockGlass(int size) {
     for (int x = 0; x < width; ++x, out += 3) {
       const int m = crt::rand() % rowBound;
       const int t = crt::rand() % ((x + 1) % b + 1);
-      CopyDisplaced(*this, x, y, t - t / 2, m - m / 2, out);
+      engine::CopyCandidate(*this, x, y, t - t / 2, m - m / 2, out);
     }
   });
 }

@@ -24,12 +24,14 @@ class SprayDraw {
 // The base pixel at the first of (x+dx, y+dy), (x+dx, y-dy), (x-dx, y+dy),
 // (x-dx, y-dy) that lies inside the picture, or nullptr when none does.
 inline const BYTE* MirroredCandidate(const CQvImage& img, int x, int y, int dx, int dy) {
-  const int w = img.width;
-  const int h = img.height;
-  const bool xPlus = x + dx >= 0 && x + dx < w;
-  const bool xMinus = x - dx >= 0 && x - dx < w;
-  const bool yPlus = y + dy >= 0 && y + dy < h;
-  const bool yMinus = y - dy >= 0 && y - dy < h;
+  // A negative coordinate wraps to a large unsigned value, so one comparison
+  // tests both ends of the range.
+  const unsigned w = static_cast<unsigned>(img.width);
+  const unsigned h = static_cast<unsigned>(img.height);
+  const bool xPlus = static_cast<unsigned>(x + dx) < w;
+  const bool xMinus = static_cast<unsigned>(x - dx) < w;
+  const bool yPlus = static_cast<unsigned>(y + dy) < h;
+  const bool yMinus = static_cast<unsigned>(y - dy) < h;
   int cx, cy;
   if (xPlus && yPlus) {
     cx = x + dx, cy = y + dy;
@@ -49,6 +51,12 @@ inline void CopyBgr(BYTE* out, const BYTE* src) {
   out[0] = src[0];
   out[1] = src[1];
   out[2] = src[2];
+}
+
+// Copies into out the first mirrored candidate that lies inside; with none
+// inside, out keeps its value.
+inline void CopyCandidate(const CQvImage& img, int x, int y, int dx, int dy, BYTE* out) {
+  if (const BYTE* src = MirroredCandidate(img, x, y, dx, dy)) CopyBgr(out, src);
 }
 
 inline void SetBgr(BYTE* out, BYTE blue, BYTE green, BYTE red) {

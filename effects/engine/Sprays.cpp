@@ -15,11 +15,7 @@
 namespace {
 
 using engine::CopyBgr;
-using engine::MirroredCandidate;
-
-inline void CopyCandidate(const CQvImage& img, int x, int y, int dx, int dy, BYTE* out) {
-  if (const BYTE* src = MirroredCandidate(img, x, y, dx, dy)) CopyBgr(out, src);
-}
+using engine::CopyCandidate;
 
 // One draw per pixel, displaced by direction(d) = (dx, dy).
 template <class Direction>

@@ -78,4 +78,26 @@ static void BM_DrawFitted(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFitted)->Unit(benchmark::kMillisecond);
 
+// A repaint of one small invalid box (a dragged point's handle) at the fitted
+// zoom (arg 0) and at 2x (arg 1), where the whole enlarged picture is far
+// larger than the view.
+static void BM_DrawClipped(benchmark::State& state) {
+  CQvImage& img = Shared();
+  Surface view(1600, 1000);
+  CDC dc(&view);
+  dc.IntersectClipRect(700, 400, 740, 440);
+  const float zoom = state.range(0) == 0 ? std::min(1600.0f / kWidth, 1000.0f / kHeight) : 2.0f;
+  for (auto _ : state) img.Draw(&dc, zoom);
+}
+BENCHMARK(BM_DrawClipped)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A full repaint of the view at 2x: only the visible 1600 x 1000 is built.
+static void BM_DrawEnlargedView(benchmark::State& state) {
+  CQvImage& img = Shared();
+  Surface view(1600, 1000);
+  CDC dc(&view);
+  for (auto _ : state) img.Draw(&dc, 2.0f);
+}
+BENCHMARK(BM_DrawEnlargedView)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -231,7 +231,15 @@ void CSorrelinApp::OnUpdateRecentFiles(ui::CmdUI& cmd) {
   const std::size_t index = cmd.m_nID - ui::ID_FILE_MRU_FILE1;
   const auto& entries = m_recentFiles.Entries();
   cmd.Enable(index < entries.size());
-  if (index < entries.size()) cmd.SetText(std::to_string(index + 1) + " " + entries[index]);
+  if (index >= entries.size()) return;
+  // A menu text takes "&" as the mark of a mnemonic; the path shows it as
+  // written.
+  std::string path;
+  for (const char c : entries[index]) {
+    path += c;
+    if (c == '&') path += '&';
+  }
+  cmd.SetText(std::to_string(index + 1) + " " + path);
 }
 
 // The request comes over this executable's own socket, so it always means

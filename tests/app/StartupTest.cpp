@@ -145,6 +145,20 @@ TEST_F(ShellTest, OpenAndRecentFileCommandsNameTheDocument) {
   EXPECT_EQ(app->m_recentFiles.Entries(), std::vector<std::string>{path});
 }
 
+TEST_F(ShellTest, RecentFileItemsShowAnAmpersandInTheName) {
+  CMainFrame* frame = Start();
+  const std::string path = StartPath("R&D.srl");
+  WriteFile(path, QByteArray());
+  ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+  QAction* first = qtui::FindCommandAction(frame->menuBar(), ui::ID_FILE_MRU_FILE1);
+  ASSERT_NE(first, nullptr);
+  emit qobject_cast<QMenu*>(first->parent())->aboutToShow();
+  // Doubled, so the menu shows one "&" and underlines nothing.
+  EXPECT_EQ(first->text().toStdString(), "1 " + StartPath("R&&D.srl"));
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ui::ID_FILE_MRU_FILE1));
+  EXPECT_EQ(g_pDoc->GetPathName(), path);
+}
+
 TEST_F(ShellTest, DroppedFilesAreOpenedInTurn) {
   CMainFrame* frame = Start();
   const std::string a = StartPath("a.srl");

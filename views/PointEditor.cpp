@@ -303,7 +303,8 @@ void PointEditView::OnLButtonDown(UINT, CPoint point) {
       doc->m_nCurPoint = -1;
       RepaintPoint(old);
     }
-    if (n >= 3 && g_pMainView && !g_pMainView->m_bDragging) {
+    // While a long operation runs it may be reading the points: no insertion.
+    if (n >= 3 && g_pMainView && !g_pMainView->m_bDragging && !doc->m_bBusy) {
       const CPoint at = ClientToImage(point);
       const int j = HitTestSegment(at.x, at.y);
       if (j != -1) {
@@ -325,7 +326,7 @@ void PointEditView::OnLButtonDblClk(UINT, CPoint point) {
   if (doc == nullptr || g_pMainView == nullptr) return;
   const CPoint at = ClientToImage(point);
   const int n = doc->GetPointCount();
-  if (HitTestSegment(at.x, at.y) == -1 && !g_pMainView->m_bPointInserted) {
+  if (!doc->m_bBusy && HitTestSegment(at.x, at.y) == -1 && !g_pMainView->m_bPointInserted) {
     std::vector<CRgn> closingBands;
     if (n >= 3) closingBands = KeepBands(n - 1);
     const RgbBytes c = doc->m_pointColor;
@@ -467,7 +468,7 @@ void PointEditView::OnRButtonDown(UINT, CPoint point) {
 
 void PointEditView::OnPointDelete() {
   CSorrelinDoc* doc = g_pDoc;
-  if (doc == nullptr || doc->m_nCurPoint < 0) return;
+  if (doc == nullptr || doc->m_nCurPoint < 0 || doc->m_bBusy) return;
   const int w = doc->m_nCurPoint, n = doc->GetPointCount();
   const CPoint gone = doc->m_points[w];
   const CPoint prev = n >= 3 ? doc->m_points[PrevPoint(w, n)] : gone;
@@ -497,7 +498,7 @@ void PointEditView::OnPointDelete() {
 
 void PointEditView::OnPointSnap() {
   CSorrelinDoc* doc = g_pDoc;
-  if (doc == nullptr || doc->m_nCurPoint < 0) return;
+  if (doc == nullptr || doc->m_nCurPoint < 0 || doc->m_bBusy) return;
   const int w = doc->m_nCurPoint, n = doc->GetPointCount();
   const int t = doc->FindNearestPoint(w);
   const CPoint old = doc->m_points[w];

@@ -262,6 +262,17 @@ TEST_F(ViewsTest, NothingMovesWhileALongOperationRuns) {
   QTest::keyClick(main.get(), Qt::Key_Down);
   EXPECT_EQ(doc->m_points[0], CPoint(20, 20));
   EXPECT_EQ(main->m_bNoDrag, 0);
+
+  // No point is inserted, appended, deleted or snapped either.
+  main->m_bPointInserted = 0;
+  Click(*main, {100, 21});
+  DoubleClick(*main, {10, 90});
+  doc->m_nCurPoint = 2;
+  ui::router().SetActiveView(center.get());
+  ui::router().Execute(res::ID_CENTER_POINT_SNAP);
+  ui::router().Execute(res::ID_CENTER_POINT_DELETE);
+  ASSERT_EQ(doc->GetPointCount(), 3);
+  EXPECT_EQ(doc->m_points[2], CPoint(100, 90));
   doc->m_bBusy = 0;
 }
 

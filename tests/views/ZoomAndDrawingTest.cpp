@@ -82,7 +82,9 @@ TEST_F(ViewsTest, ZoomCommandsNeedAnImage) {
     ui::router().SetActiveView(view);
     for (UINT id : {res::ID_VIEW_FIT, res::ID_CENTERVIEW_FIT, res::ID_DKPVIEW_FIT}) {
       const ui::CmdUI state = ui::router().Update(id);
-      if (state.handled) EXPECT_FALSE(state.enabled);
+      if (state.handled) {
+        EXPECT_FALSE(state.enabled);
+      }
     }
   }
   OpenPicture(20, 10);
@@ -164,6 +166,28 @@ TEST_F(ViewsTest, PrintingWritesAPageOfTheMainView) {
   const QByteArray content = file.readAll();
   EXPECT_TRUE(content.startsWith("%PDF"));
   EXPECT_TRUE(content.contains("/Type /Page") || content.contains("/Type/Page"));
+}
+
+// A page holds the view at its size on the screen, not one screen pixel per
+// printer pixel, and a view larger than the page is shrunk with its shape.
+TEST(PrintTargetTest, ViewKeepsItsScreenSizeWithinThePage) {
+  const CSize a4At1200(9600, 13600);
+  const struct {
+    CSize view, page;
+    double screenDpi, printerDpi;
+    CRect want;
+  } cases[] = {
+      {{480, 240}, a4At1200, 96, 1200, {0, 0, 6000, 3000}},   // 5 x 2.5 inches
+      {{960, 720}, a4At1200, 96, 1200, {0, 0, 9600, 7200}},   // width-bound
+      {{400, 1200}, a4At1200, 96, 1200, {0, 0, 4533, 13600}}, // height-bound
+      {{300, 200}, {600, 800}, 96, 96, {0, 0, 300, 200}},      // same resolution
+      {{300, 200}, {600, 800}, 0, 600, {0, 0, 300, 200}},      // unknown screen
+      {{0, 200}, a4At1200, 96, 1200, {}},                      // nothing to print
+      {{300, 200}, {0, 0}, 96, 1200, {}},                      // no page
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CSorrelinView::PrintTarget(c.view, c.page, c.screenDpi, c.printerDpi), c.want)
+        << c.view.cx << "x" << c.view.cy;
 }
 
 TEST_F(ViewsTest, PrintingCancelledWritesNothing) {

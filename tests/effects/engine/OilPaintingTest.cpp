@@ -62,7 +62,9 @@ TEST(OilPainting, MatchesReferenceOnRandomPictures) {
     const int before = host.GetProgressPos();
     img.OilPainting(c.r, c.roughness);
     EXPECT_TRUE(SameLayer(expected, img.pixels)) << c.w << "x" << c.h << " r " << c.r << " roughness " << c.roughness;
-    if (c.h >= 2 * c.r + 1) EXPECT_EQ(host.GetProgressPos() - before, 3 * c.h);
+    if (c.h >= 2 * c.r + 1) {
+      EXPECT_EQ(host.GetProgressPos() - before, 3 * c.h);
+    }
   }
 }
 

@@ -210,8 +210,9 @@ TEST(RegionEffects, MatchPerPixelReferencesAndStayInsideTheRegion) {
     if (!c.insideOnly) continue;
     for (int y = 0; y < img.height; ++y)
       for (int x = 0; x < img.width; ++x)
-        if (!Processed(cut.region, cut.rect, base, x, y))
+        if (!Processed(cut.region, cut.rect, base, x, y)) {
           for (int k = 0; k < 3; ++k) ASSERT_EQ(img.pixels[y * img.Stride() + x * 3 + k], base.at(x, y, k)) << c.name;
+        }
   }
   EXPECT_TRUE(host.messages.empty());
 }

@@ -84,9 +84,10 @@ TEST(RegionGaussian, MatchesThePlainPassesAndPutsBackTheOutside) {
         // Outside the region (in the rectangle or not) nothing changed.
         for (int y = 0; y < img.height; ++y)
           for (int x = 0; x < img.width; ++x)
-            if (!cut.region.PtInRegion(x, y) || x >= rect.right || y >= rect.bottom)
+            if (!cut.region.PtInRegion(x, y) || x >= rect.right || y >= rect.bottom) {
               for (int c = 0; c < 3; ++c)
                 ASSERT_EQ(img.pixels[y * img.Stride() + x * 3 + c], before.at(x, y, c)) << x << ", " << y;
+            }
       }
   EXPECT_TRUE(host.messages.empty());
 }

@@ -1,5 +1,7 @@
 #include "views/CSorrelinView.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QImage>
 #include <QPainter>
@@ -165,7 +167,22 @@ void CSorrelinView::PrintPage(QPrinter& printer) {
   const QImage rows(page.Bits(), page.Width(), page.Height(), page.Stride(), QImage::Format_BGR888);
   QPainter painter;
   if (!painter.begin(&printer)) return;  // no printer to print on
-  painter.drawImage(QPoint(0, 0), rows.mirrored(false, true));
+  // One screen pixel per printer pixel would print a thumbnail on a high
+  // resolution printer; the view keeps its size on the screen instead.
+  const CRect target = PrintTarget(CSize(client.Width(), client.Height()), CSize(printer.width(), printer.height()),
+                                   logicalDpiX(), printer.resolution());
+  if (target.IsRectEmpty()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(target.left, target.top, target.Width(), target.Height()), rows.mirrored(false, true));
+}
+
+CRect CSorrelinView::PrintTarget(CSize viewSize, CSize page, double screenDpi, double printerDpi) {
+  if (viewSize.cx <= 0 || viewSize.cy <= 0 || page.cx <= 0 || page.cy <= 0) return CRect();
+  double scale = screenDpi > 0 && printerDpi > 0 ? printerDpi / screenDpi : 1.0;
+  scale = std::min({scale, static_cast<double>(page.cx) / viewSize.cx, static_cast<double>(page.cy) / viewSize.cy});
+  const int w = std::clamp(static_cast<int>(viewSize.cx * scale + 0.5), 1, static_cast<int>(page.cx));
+  const int h = std::clamp(static_cast<int>(viewSize.cy * scale + 0.5), 1, static_cast<int>(page.cy));
+  return CRect(0, 0, w, h);
 }
 
 bool CSorrelinView::OnPreparePrinting(QPrinter& printer) {

@@ -55,8 +55,8 @@ class CSorrelinView : public PointEditView {
 
   // Printing. The print dialog asks the modal responder first, which may
   // name a PDF file in its path; direct printing goes to the default
-  // printer without it. Each page is OnDraw on a printer surface of the
-  // client size at the current scale, in printer pixels.
+  // printer without it. Each page is OnDraw on a surface of the client
+  // size at the current scale, placed on the page by PrintTarget.
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();
@@ -65,6 +65,11 @@ class CSorrelinView : public PointEditView {
   void OnBeginPrinting(QPrinter&) {}
   void OnEndPrinting(QPrinter&) {}
   void PrintPage(QPrinter& printer);
+  // Where a view of viewSize screen pixels lands on a printable area of
+  // page device pixels: at its size on the screen (screenDpi) converted to
+  // the printer's printerDpi, shrunk to fit the page with its proportions
+  // kept, at the page's top-left corner.
+  static CRect PrintTarget(CSize viewSize, CSize page, double screenDpi, double printerDpi);
 
   // Delivers one of the WM_CAPTURE_* or WM_ABORT_PROCESSING messages to its
   // handler; other messages are ignored.

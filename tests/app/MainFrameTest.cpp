@@ -395,6 +395,32 @@ TEST_F(ShellTest, BarsOfferNoContextMenuThatBypassesTheirToggles) {
     EXPECT_FALSE(qobject_cast<QMenu*>(w) && w->isVisible()) << "a bar menu opened";
 }
 
+TEST_F(ShellTest, TheFrameCarriesTheStandardKeys) {
+  CMainFrame* frame = Start();
+  const struct {
+    QKeyCombination keys;
+    UINT id;
+  } cases[] = {
+      {Qt::CTRL | Qt::Key_N, ui::ID_FILE_NEW},        {Qt::CTRL | Qt::Key_O, ui::ID_FILE_OPEN},
+      {Qt::CTRL | Qt::Key_P, ui::ID_FILE_PRINT},      {QKeyCombination(Qt::Key_F6), ui::ID_NEXT_PANE},
+      {Qt::SHIFT | Qt::Key_F6, ui::ID_PREV_PANE},     {Qt::CTRL | Qt::Key_Z, ui::ID_EDIT_UNDO},
+      {Qt::ALT | Qt::Key_Backspace, ui::ID_EDIT_UNDO}, {Qt::CTRL | Qt::Key_X, ui::ID_EDIT_CUT},
+      {Qt::SHIFT | Qt::Key_Delete, ui::ID_EDIT_CUT},  {Qt::CTRL | Qt::Key_C, ui::ID_EDIT_COPY},
+      {Qt::CTRL | Qt::Key_Insert, ui::ID_EDIT_COPY},  {Qt::CTRL | Qt::Key_V, ui::ID_EDIT_PASTE},
+      {Qt::SHIFT | Qt::Key_Insert, ui::ID_EDIT_PASTE},
+  };
+  int keyed = 0;
+  for (const QAction* action : frame->actions())
+    if (!action->shortcut().isEmpty()) ++keyed;
+  EXPECT_EQ(keyed, int(std::size(cases)));  // nothing else, no document save among them
+  for (const auto& c : cases) {
+    bool found = false;
+    for (const QAction* action : frame->actions())
+      found = found || (action->shortcut() == QKeySequence(c.keys) && qtui::CommandId(action) == c.id);
+    EXPECT_TRUE(found) << QKeySequence(c.keys).toString().toStdString();
+  }
+}
+
 TEST_F(ShellTest, AboutBoxRunsModally) {
   Start();
   int asked = 0;

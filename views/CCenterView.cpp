@@ -27,6 +27,7 @@ CCenterView::~CCenterView() {
 void CCenterView::OnInitialUpdate() {
   SetScrollSizes(CSize(100, 100));
   m_fScale = 1.0f;
+  RemeasureKeptPicture();
 }
 
 CQvImage* CCenterView::FitImage() const { return CutImage(); }

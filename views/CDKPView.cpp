@@ -29,6 +29,7 @@ void CDKPView::OnInitialUpdate() {
   SetScrollSizes(CSize(100, 100));
   m_fScale = 1.0f;
   m_nLastTile = -1;
+  RemeasureKeptPicture();
 }
 
 CQvImage* CDKPView::FitImage() const { return CutImage(); }

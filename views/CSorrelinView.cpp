@@ -97,6 +97,7 @@ void CSorrelinView::OnInitialUpdate() {
   m_nStartFrameCount = 0;
   SetScrollSizes(CSize(10, 10));
   m_fScale = 1.0f;
+  RemeasureKeptPicture();
 }
 
 // ---- what the main view shows

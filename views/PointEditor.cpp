@@ -64,6 +64,13 @@ void PointEditView::UpdateScrollSizes() {
   else SetScrollSizes(CSize(image->width - 1, image->height - 1));
 }
 
+void PointEditView::RemeasureKeptPicture() {
+  if (FitImage() == nullptr && ScrollImage() == nullptr) return;
+  UpdateFitScale();
+  UpdateScrollSizes();
+  Invalidate(TRUE);
+}
+
 CRect PointEditView::GetVisibleImageRect() const {
   const CQvImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
   if (image == nullptr) return CRect();

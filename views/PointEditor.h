@@ -48,6 +48,11 @@ class PointEditView : public ViewPane {
   void UpdateFitScale();
   // (0, 0) when fitted, else the measured image's size less one.
   void UpdateScrollSizes();
+  // After the initial update's reset: a picture that outlived it (a document
+  // opened through the recent-file list keeps the images) is measured again,
+  // so a fitted view is not drawn at 1:1 and a 1:1 view keeps its scroll
+  // range. Without a picture the reset stands.
+  void RemeasureKeptPicture();
   // The document's image at the current scale, clipped to the client area.
   CRect GetVisibleImageRect() const;
   // The part of the picture that the client area shows at 1:1.

@@ -267,15 +267,29 @@ TEST_F(ViewsTest, RemainderViewFollowsTheMouseOverTheMosaicWhilePressed) {
   EXPECT_EQ(dkp->m_nLastTile, 2 * 40 + 3);
 }
 
-TEST_F(ViewsTest, InitialUpdateResetsScaleButKeepsFit) {
-  OpenPicture(200, 100);
-  dkp->OnViewFit();
+TEST_F(ViewsTest, InitialUpdateKeepsFitAndRemeasuresAKeptPicture) {
+  // Without a picture the views return to their starting scroll sizes.
+  for (PointEditView* view : Views()) view->OnViewFit();
   dkp->m_nLastTile = 7;
-  dkp->OnInitialUpdate();
-  EXPECT_TRUE(dkp->m_bFit);
+  for (PointEditView* view : Views()) view->OnInitialUpdate();
+  EXPECT_EQ(main->GetTotalSize(), CSize(10, 10));
+  EXPECT_EQ(center->GetTotalSize(), CSize(100, 100));
+  EXPECT_EQ(dkp->GetTotalSize(), CSize(100, 100));
   EXPECT_EQ(dkp->m_fScale, 1.0f);
   EXPECT_EQ(dkp->m_nLastTile, -1);
-  EXPECT_EQ(dkp->GetTotalSize(), CSize(100, 100));
+
+  // A picture that outlives the update keeps its fit in a 400 x 300 client
+  // (scale 2.0 for 200 x 100), or its scroll range at 1:1.
+  OpenPicture(200, 100);
+  center->OnViewActualSize();
+  for (PointEditView* view : Views()) view->OnInitialUpdate();
+  EXPECT_TRUE(main->m_bFit);
+  EXPECT_TRUE(dkp->m_bFit);
+  EXPECT_EQ(main->m_fScale, 2.0f);
+  EXPECT_EQ(dkp->m_fScale, 2.0f);
+  EXPECT_EQ(main->GetTotalSize(), CSize(0, 0));
+  EXPECT_EQ(center->m_fScale, 1.0f);
+  EXPECT_EQ(center->GetTotalSize(), CSize(199, 99));
 }
 
 TEST_F(ViewsTest, DisplayModesShowTheirLayerAndNeedCompositionMode) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -379,14 +380,26 @@ std::string StartDirectory() {
 }
 }  // namespace
 
+// A help file is looked up under the start directory first; when the program
+// was started from elsewhere, the copy installed beside the program's own
+// folder is opened instead.
+std::string CMainFrame::HelpFilePath(const char* relative) {
+  const std::string underStart = JoinPath(StartDirectory(), relative);
+  if (QFileInfo::exists(FromUtf8(underStart))) return underStart;
+  const std::string installed =
+      JoinPath(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath().toStdString(),
+               relative);
+  return QFileInfo::exists(FromUtf8(installed)) ? installed : underStart;
+}
+
 void CMainFrame::OnHelpUsage() {
   if (g_pDoc && g_pDoc->m_bBusy) return;
-  if (!OpenWithShell(JoinPath(StartDirectory(), res::kUsagePage), true))
+  if (!OpenWithShell(HelpFilePath(res::kUsagePage), true))
     ui::host().MessageBox("説明用ファイルを開けませんでした。", ui::MB_OK);
 }
 
 void CMainFrame::OnHelpManual() {
-  if (!OpenWithShell(JoinPath(StartDirectory(), res::kManualPage), true))
+  if (!OpenWithShell(HelpFilePath(res::kManualPage), true))
     ui::host().MessageBox("マニュアルを起動できません。", ui::MB_OK);
 }
 

@@ -149,6 +149,7 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void OnUpdateNotBusy(ui::CmdUI& cmd) const;
   void ToggleBar(QWidget* bar, const char* key);
   bool OpenWithShell(const std::string& target, bool isLocalFile);
+  static std::string HelpFilePath(const char* relative);
   int HistoryLineOfStep(int step) const { return m_nHeadLines + step; }
   void OnFocusChanged(QWidget* old, QWidget* now);
 

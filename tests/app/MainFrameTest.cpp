@@ -180,15 +180,18 @@ TEST_F(ShellTest, HelpCommandsOpenTheirTargetsAndReportFailures) {
   Start();
   UrlRecorder urls({QStringLiteral("file"), QStringLiteral("https")});
 
-  // Missing pages and program: each command reports its own failure.
+  // Nothing under the start directory: the usage page shipped beside the
+  // program's folder opens; the missing manual and program report failure.
   ui::router().Execute(res::ID_HELP_USAGE);
   ui::router().Execute(res::ID_HELP_MANUAL);
   ui::router().Execute(res::ID_FILE_LAUNCH_DRAW);
-  ASSERT_EQ(host.messages.size(), 3u);
-  EXPECT_EQ(host.messages[0].text, "説明用ファイルを開けませんでした。");
-  EXPECT_EQ(host.messages[1].text, "マニュアルを起動できません。");
-  EXPECT_EQ(host.messages[2].text, "ドローを起動できません。");
-  EXPECT_TRUE(urls.opened.isEmpty());
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, "マニュアルを起動できません。");
+  EXPECT_EQ(host.messages[1].text, "ドローを起動できません。");
+  ASSERT_EQ(urls.opened.size(), 1);
+  EXPECT_EQ(urls.opened[0],
+            QUrl::fromLocalFile(QDir(QStringLiteral(ZANTHORP_BUILD_DIR "/Tukaikata/Tukaikata.htm")).absolutePath()));
+  urls.opened.clear();
 
   // Pages under the start directory open with the desktop's handler.
   QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));

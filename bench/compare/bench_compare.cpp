@@ -249,6 +249,7 @@ struct Runner {
   int repeats;
   double budgetMs;
   std::vector<std::string> only;
+  bool keepOver = false;  // a cut made again keeps the over layer it made
 
   bool Wanted(const std::string& name) const {
     return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
@@ -264,7 +265,7 @@ struct Runner {
       img.height = kHeight;
       img.basePixels = img.AllocLayer(false);
     }
-    CQvImage::FreeLayer(img.overPixels);
+    if (!keepOver) CQvImage::FreeLayer(img.overPixels);
     std::memcpy(img.basePixels, original.data(), original.size());
     if (!img.pixels) img.pixels = img.AllocLayer(false);
     std::memcpy(img.pixels, original.data(), original.size());
@@ -366,6 +367,16 @@ int Run(int argc, char** argv) {
     region.GetRgnBox(&box);
     img.CutOut(&region, &box, 255, 255, 255);
   });
+  // The same cut made again, so the over layer of the first is reused.
+  r.keepOver = true;
+  r.Case("cutagain", [&] {
+    CRgn region;
+    region.CreatePolygonRgn(star.data(), static_cast<int>(star.size()), ALTERNATE);
+    CRect box;
+    region.GetRgnBox(&box);
+    img.CutOut(&region, &box, 255, 255, 255);
+  });
+  r.keepOver = false;
   // The cut's two halves: scan-converting the polygon, and the split alone.
   r.Case("cutregion", [&] {
     CRgn region;

@@ -15,6 +15,7 @@
 #endif
 
 #include "effects/engine/EffectFrame.h"
+#include "model/image/LayerMemory.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void QuarterTurn(CQvImage& img, bool clockwise) {
   // fresh zero-filled block without faulting in new memory.
   BYTE* out = img.pixels;
   if (!out || newBytes > oldBytes) {
-    out = new BYTE[static_cast<std::size_t>(newBytes > 0 ? newBytes : 1)]();
+    out = layer_memory::NewBlock(static_cast<std::size_t>(newBytes > 0 ? newBytes : 1), true);
     CQvImage::FreeLayer(img.pixels);
     img.pixels = out;
   } else if (newStride > oldHeight * 3LL) {

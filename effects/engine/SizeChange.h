@@ -12,11 +12,8 @@
 #include <cstring>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "model/image/CQvImage.h"
+#include "model/image/LayerMemory.h"
 
 namespace engine {
 
@@ -30,15 +27,7 @@ inline BYTE* AllocSizedLayer(int width, int height) {
   const long long stride = RowStride(width);
   if (static_cast<long long>(height) > static_cast<long long>(PTRDIFF_MAX / 2) / stride) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(stride * height);
-  BYTE* layer = new (std::nothrow) BYTE[bytes];
-  if (!layer) return nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(layer) + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(layer) + bytes) & ~(kHuge - 1);
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#endif
-  std::memset(layer, 0, bytes);
+  BYTE* layer = layer_memory::TryNewBlock(bytes, true);
   return layer;
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "model/image/ImageKitHandle.h"
+#include "model/image/LayerMemory.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/Host.h"
 
@@ -57,8 +58,7 @@ CQvImage::~CQvImage() {
 BYTE* CQvImage::AllocLayer(bool zeroFill) const {
   const long long bytes = LayerBytes();
   // Always hand out a real block, so a 0-row image still has its layer.
-  const std::size_t n = bytes > 0 ? static_cast<std::size_t>(bytes) : 1;
-  return zeroFill ? new BYTE[n]() : new BYTE[n];
+  return layer_memory::NewBlock(bytes > 0 ? static_cast<std::size_t>(bytes) : 1, zeroFill);
 }
 
 void CQvImage::FreeLayer(BYTE*& layer) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/image/CQvImage.h"
+#include "model/image/LayerMemory.h"
 #include "model/image/RowFrame.h"
 #include "platform/gdi/CRgn.h"
 
@@ -129,7 +130,7 @@ BOOL CQvImage::CropToRegion(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE
   const int newHeight = box->bottom - box->top;
   if (newWidth <= 0 || newHeight <= 0) return FALSE;
   const long long newStride = RowStride(newWidth);
-  std::unique_ptr<BYTE[]> fresh(new (std::nothrow) BYTE[static_cast<std::size_t>(newStride * newHeight)]());
+  std::unique_ptr<BYTE[]> fresh(layer_memory::TryNewBlock(static_cast<std::size_t>(newStride * newHeight), true));
   if (!fresh) return FALSE;
 
   const int oldWidth = width;

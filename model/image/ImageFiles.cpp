@@ -15,6 +15,7 @@
 
 #include "imagekit/PackedBitmap.h"
 #include "model/image/CQvImage.h"
+#include "model/image/LayerMemory.h"
 #include "model/image/KitBinding.h"
 #include "model/image/RowFrame.h"
 #include "model/image/SaveOptions.h"
@@ -196,7 +197,7 @@ BOOL CQvImage::LoadImageFile(const char* path) {
   const int newWidth = packed::Width(dibHandle);
   const int newHeight = packed::Height(dibHandle);
   const long long stride = RowStride(newWidth);
-  std::unique_ptr<BYTE[]> fresh(new (std::nothrow) BYTE[static_cast<std::size_t>(stride * newHeight)]);
+  std::unique_ptr<BYTE[]> fresh(layer_memory::TryNewBlock(static_cast<std::size_t>(stride * newHeight), false));
   if (!fresh) {
     ReleaseDib();
     return FALSE;

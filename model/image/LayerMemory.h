@@ -1,0 +1,53 @@
+// Allocation of large pixel blocks. A fresh block of tens of megabytes is
+// faulted in 4 KB page by page on first touch, which on some machines costs
+// more than the decode or effect that fills it; offering its whole 2 MB
+// pages to the kernel as huge pages before the first touch avoids most of
+// that. Blocks are ordinary new[] blocks and are freed with delete[].
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include "platform/core/Types.h"
+
+namespace layer_memory {
+
+inline void AdviseHugePages(BYTE* block, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(kHuge - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+// A block of `bytes` (at least 1), zero-filled when asked; throws
+// std::bad_alloc when it cannot be had.
+inline BYTE* NewBlock(std::size_t bytes, bool zeroFill) {
+  const std::size_t n = bytes > 0 ? bytes : 1;
+  BYTE* block = new BYTE[n];
+  AdviseHugePages(block, n);
+  if (zeroFill) std::memset(block, 0, n);
+  return block;
+}
+
+// As NewBlock, but nullptr instead of an exception.
+inline BYTE* TryNewBlock(std::size_t bytes, bool zeroFill) {
+  const std::size_t n = bytes > 0 ? bytes : 1;
+  BYTE* block = new (std::nothrow) BYTE[n];
+  if (!block) return nullptr;
+  AdviseHugePages(block, n);
+  if (zeroFill) std::memset(block, 0, n);
+  return block;
+}
+
+}  // namespace layer_memory

@@ -37,7 +37,7 @@ ByteTable MakeByteTable(Map&& map) {
 // out[i] = table[in[i]] for count bytes; in and out may be the same row.
 // The table is copied to the stack first: a byte store may alias anything,
 // so a table reached through a reference would be reloaded after every store.
-inline void MapBytes(const BYTE* in, BYTE* out, long long count, const ByteTable& table) {
+inline void MapBytesScalar(const BYTE* in, BYTE* out, long long count, const ByteTable& table) {
   BYTE local[256];
   for (int v = 0; v < 256; ++v) local[v] = table[v];
   long long i = 0;
@@ -53,8 +53,8 @@ inline void MapBytes(const BYTE* in, BYTE* out, long long count, const ByteTable
 
 // Maps the width pixels of a row of blue, green, red bytes by one table per
 // channel (blue, green, red); in and out may be the same row.
-inline void MapBgr(const BYTE* in, BYTE* out, int width, const ByteTable& blue,
-                   const ByteTable& green, const ByteTable& red) {
+inline void MapBgrScalar(const BYTE* in, BYTE* out, int width, const ByteTable& blue,
+                         const ByteTable& green, const ByteTable& red) {
   BYTE local[3][256];
   for (int v = 0; v < 256; ++v) {
     local[0][v] = blue[v];
@@ -68,6 +68,17 @@ inline void MapBgr(const BYTE* in, BYTE* out, int width, const ByteTable& blue,
     out[2] = r;
   }
 }
+
+// The same two maps, 64 bytes at a time where the processor has byte
+// permutes (ByteTableMap.cpp) and by the scalar loops above elsewhere; the
+// bytes are the same either way.
+void MapBytes(const BYTE* in, BYTE* out, long long count, const ByteTable& table);
+void MapBgr(const BYTE* in, BYTE* out, int width, const ByteTable& blue, const ByteTable& green,
+            const ByteTable& red);
+
+// Turns the vector lookups on (where the processor has them) or off, and
+// returns the previous setting; lets tests run the scalar path on any machine.
+bool UseVectorByteMaps(bool use);
 
 // byte + offset in integers, limited to 0 .. 255.
 inline BYTE ClampAdd(int byte, int offset) { return ByteRule(byte + offset); }

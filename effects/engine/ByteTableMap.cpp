@@ -36,11 +36,16 @@ ZANTHORP_VBMI inline ZmmTable LoadTable(const ByteTable& table) {
           _mm512_loadu_si512(t + 192)};
 }
 
-// table[x] for each of the 64 bytes of x.
+// table[x] for each of the 64 bytes of x. The empty asm pins x to a register:
+// each permute overwrites its index register, and without the pin the
+// compiler reloads x from memory for every permute instead of copying it;
+// those repeated loads of a line still on its way from memory cost a third
+// of the speed.
 ZANTHORP_VBMI inline __m512i Lookup(const ZmmTable& t, __m512i x) {
-  const __m512i low = _mm512_permutex2var_epi8(t.q0, x, t.q1);
-  const __m512i high = _mm512_permutex2var_epi8(t.q2, x, t.q3);
-  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), low, high);
+  asm("" : "+v"(x));
+  const __m512i fromLow = _mm512_permutex2var_epi8(t.q0, x, t.q1);
+  const __m512i fromHigh = _mm512_permutex2var_epi8(t.q2, x, t.q3);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(x), fromLow, fromHigh);
 }
 
 ZANTHORP_VBMI void MapBytesVbmi(const BYTE* in, BYTE* out, long long count,

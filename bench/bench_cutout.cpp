@@ -10,23 +10,15 @@
 #include <vector>
 
 #include "model/image/CQvImage.h"
+#include "bench/BenchShapes.h"
 #include "platform/gdi/CRgn.h"
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
+using bench::Outline;
 
-std::vector<CPoint> Outline() {
-  std::vector<CPoint> pts;
-  for (int k = 0; k < 100; ++k) {
-    const double a = k * 2.0 * 3.14159265358979 / 100.0;
-    const double r = (k % 2 == 0) ? 1900.0 : 1300.0 + 300.0 * std::sin(3.0 * a);
-    pts.emplace_back(kWidth / 2 + static_cast<int>(r * 1.4 * std::cos(a)),
-                     kHeight / 2 + static_cast<int>(r * std::sin(a)));
-  }
-  return pts;
-}
 
 void Flip(std::vector<CPoint>& pts) {
   for (CPoint& p : pts) p.y = kHeight - 1 - p.y;

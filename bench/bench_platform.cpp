@@ -2,10 +2,10 @@
 // the pump and the routing of a command.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdlib>
 
+#include "bench/QtBenchMain.h"
 #include "platform/core/Random.h"
 #include "platform/qt/QtHost.h"
 #include "platform/ui/Commands.h"
@@ -44,11 +44,4 @@ static void BM_RouteCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteCommand);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+ZANTHORP_QT_BENCHMARK_MAIN()

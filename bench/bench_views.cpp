@@ -4,13 +4,13 @@
 // large the image is.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "bench/QtBenchMain.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "views/CCenterView.h"
@@ -106,11 +106,4 @@ BENCHMARK(BM_DragStepActualSize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintFitted)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaintActualSize)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+ZANTHORP_QT_BENCHMARK_MAIN()

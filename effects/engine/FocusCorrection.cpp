@@ -10,6 +10,7 @@
 // Images smaller than the kernel are read with the convolver's clamped
 // mirror, so no coordinate leaves the layer.
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/FocusStore.h"
 #include "model/image/CQvImage.h"
 #include "model/image/ConvolutionKernel.h"
 
@@ -25,14 +26,7 @@ KernelConvolver MakeConvolver(CQvImage& img, const short* kernel, int size, int 
 BOOL CQvImage::CorrectFocus(const short* kernel, int size, int divisor, float amount) {
   if (!engine::BeginEffect(*this)) return TRUE;
   KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
-  // Double precision keeps a uniform image unchanged when the divisor is the
-  // kernel's sum: in single precision (1 + a) x v - a x v can fall just
-  // below v and truncate to v - 1.
-  const double a = amount;
-  const double keep = 1.0 + a;
-  const auto store = [keep, a](int quotient, BYTE own) -> BYTE {
-    return ByteRule(keep * own - a * quotient);
-  };
+  const engine::FocusStore store(amount);
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
   for (int y = rows.begin; y < rows.end; ++y) {
     if (!ContinueRow()) return FALSE;

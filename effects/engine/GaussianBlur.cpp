@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/GaussianPass.h"
 
 namespace {
 
@@ -89,43 +91,55 @@ struct GaussTables {
 
 }  // namespace
 
-void CQvImage::GaussianBlur(double sigma) {
-  if (!engine::BeginEffect(*this)) return;
+namespace engine {
+
+void GaussianPass(const BYTE* source, BYTE* target, int width, int height, long long stride,
+                  double sigma, GaussianAxis axis, bool framed) {
   const int w = width, h = height;
+  if (w <= 0 || h <= 0) return;
   const GaussTables t(sigma, std::max(w, h));
-  const long long stride = Stride();
-
-  // Horizontal pass.
-  std::vector<Extended> columnSums(static_cast<std::size_t>(w));
-  for (int x = 0; x < w; ++x) columnSums[x] = t.WeightSum(x, w);
-  std::vector<short> line(static_cast<std::size_t>(std::max(w, h)) * 3);
-  for (int y = 0; y < h; ++y) {
-    RowFrame frame;
-    const BYTE* in = basePixels + y * stride;
-    std::copy(in, in + w * 3LL, line.begin());
-    BYTE* out = pixels + y * stride;
-    for (int x = 0; x < w; ++x) t.Blur(line.data(), x, w, columnSums[x], out + x * 3LL);
+  if (axis == GaussianAxis::kRows) {
+    std::vector<Extended> columnSums(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) columnSums[x] = t.WeightSum(x, w);
+    std::vector<short> line(static_cast<std::size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+      std::optional<RowFrame> frame;
+      if (framed) frame.emplace();
+      const BYTE* in = source + y * stride;
+      std::copy(in, in + w * 3LL, line.begin());
+      BYTE* out = target + y * stride;
+      for (int x = 0; x < w; ++x) t.Blur(line.data(), x, w, columnSums[x], out + x * 3LL);
+    }
+    return;
   }
-
-  std::memcpy(basePixels, pixels, static_cast<std::size_t>(LayerBytes()));
-
-  // Vertical pass: each band of columns is turned into lines of h samples.
+  // Each band of columns is turned into lines of h samples.
   std::vector<Extended> rowSums(static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) rowSums[y] = t.WeightSum(y, h);
   std::vector<short> band(static_cast<std::size_t>(kBand) * h * 3);
   for (int bx = 0; bx < w; bx += kBand) {
     const int columns = std::min(w - bx, kBand);
-    for (int i = 0; i < columns; ++i) RowFrame frame;
+    if (framed)
+      for (int i = 0; i < columns; ++i) RowFrame frame;
     for (int y = 0; y < h; ++y) {
-      const BYTE* in = basePixels + y * stride + bx * 3LL;
+      const BYTE* in = source + y * stride + bx * 3LL;
       for (int i = 0; i < columns; ++i, in += 3) {
         short* to = band.data() + (static_cast<long long>(i) * h + y) * 3;
         to[0] = in[0], to[1] = in[1], to[2] = in[2];
       }
     }
     for (int y = 0; y < h; ++y) {
-      BYTE* out = pixels + y * stride + bx * 3LL;
+      BYTE* out = target + y * stride + bx * 3LL;
       for (int i = 0; i < columns; ++i) t.Blur(band.data() + static_cast<long long>(i) * h * 3, y, h, rowSums[y], out + i * 3LL);
     }
   }
+}
+
+}  // namespace engine
+
+void CQvImage::GaussianBlur(double sigma) {
+  if (!engine::BeginEffect(*this)) return;
+  const long long stride = Stride();
+  engine::GaussianPass(basePixels, pixels, width, height, stride, sigma, engine::GaussianAxis::kRows, true);
+  std::memcpy(basePixels, pixels, static_cast<std::size_t>(LayerBytes()));
+  engine::GaussianPass(basePixels, pixels, width, height, stride, sigma, engine::GaussianAxis::kColumns, true);
 }

@@ -11,24 +11,11 @@
 #include <cstdlib>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/EffectKernels.h"
 #include "effects/engine/EngineMath.h"
 
 namespace {
 
-// Cell (i, j) is 8 minus the distance from the centre rounded to the nearest integer.
-constexpr short kPyramid[11 * 11] = {
-    1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1,  //
-    2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2,  //
-    2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2,  //
-    3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3,  //
-    3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3,  //
-    3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3,  //
-    3, 4, 5, 6, 7, 7, 7, 6, 5, 4, 3,  //
-    3, 4, 4, 5, 6, 6, 6, 5, 4, 4, 3,  //
-    2, 3, 4, 4, 5, 5, 5, 4, 4, 3, 2,  //
-    2, 2, 3, 4, 4, 4, 4, 4, 3, 2, 2,  //
-    1, 2, 2, 3, 3, 3, 3, 3, 2, 2, 1};
-constexpr int kPyramidDivisor = 472;
 constexpr int kBlurPasses = 6;
 
 // The shared preparation, then blend(out, o, b) for every pixel of the final
@@ -39,7 +26,8 @@ void Glow(CQvImage& img, int spread, Blend&& blend) {
   img.BackupPixels();
   img.Spray(spread);
   img.SnapshotOver();
-  for (int i = 0; i < kBlurPasses; ++i) img.ConvolveOver(kPyramid, 11, kPyramidDivisor);
+  const kernels::Kernel pyramid = kernels::BlurPyramid(5);
+  for (int i = 0; i < kBlurPasses; ++i) img.ConvolveOver(pyramid.Data(), pyramid.size, pyramid.divisor);
   img.RestoreFromOver();
   img.FreeOver();
   engine::RunRows(img, [&](int y) {

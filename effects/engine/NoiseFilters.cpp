@@ -13,6 +13,7 @@
 // row combines the widened rows of its neighbourhood, shifted by c.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -20,6 +21,7 @@
 #endif
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/ShapeExtremes.h"
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 
@@ -148,13 +150,13 @@ bool ShapeSpans(int radius, int shape, std::vector<std::vector<ShapeSpan>>& span
 }
 
 template <class Op>
-void RankOverShape(CQvImage& img, int radius, int shape) {
-  if (!engine::BeginEffect(img)) return;
+bool RankOverShape(const BYTE* source, BYTE* target, int width, int height, long long stride,
+                   int radius, int shape, bool framed) {
   std::vector<std::vector<ShapeSpan>> spans;
-  if (!ShapeSpans(radius, shape, spans)) return;
+  if (!ShapeSpans(radius, shape, spans)) return false;
   const int r = std::max(radius, 0);
-  const int w = img.width;
-  const int h = img.height;
+  const int w = width;
+  const int h = height;
   const size_t rowBytes = static_cast<size_t>(w) * 3;
 
   // Half-widths in use, each with its slot in a widened row.
@@ -179,7 +181,7 @@ void RankOverShape(CQvImage& img, int radius, int shape) {
   BYTE* const paddedAt0 = padded.data() + static_cast<size_t>(2 * r) * 3;  // source x = 0
   int nextSource = 0;  // first source row not widened yet
   auto widen = [&](int sourceRow) {
-    std::memcpy(paddedAt0, engine::RowOf(img.basePixels, img, sourceRow), rowBytes);
+    std::memcpy(paddedAt0, source + sourceRow * stride, rowBytes);
     // running = window of half-width k around x, for x = -r .. w + r - 1.
     const BYTE* centre = paddedAt0 - static_cast<size_t>(r) * 3;
     std::memcpy(running.data(), centre, widenedBytes);
@@ -191,7 +193,9 @@ void RankOverShape(CQvImage& img, int radius, int shape) {
     }
   };
 
-  engine::RunRows(img, [&](int y) {
+  for (int y = 0; y < h; ++y) {
+    std::optional<RowFrame> frame;
+    if (framed) frame.emplace();
     const int lastNeeded = std::min(y + r, h - 1);
     for (; nextSource <= lastNeeded; ++nextSource) widen(nextSource);
     std::fill(out.begin(), out.end(), Op::kNeutral);
@@ -203,11 +207,22 @@ void RankOverShape(CQvImage& img, int radius, int shape) {
         Combine2<Op>(out.data(), row, rowBytes);
       }
     }
-    std::memcpy(engine::RowOf(img.pixels, img, y), out.data(), rowBytes);
-  });
+    std::memcpy(target + y * stride, out.data(), rowBytes);
+  }
+  return true;
 }
 
 }  // namespace
+
+namespace engine {
+
+bool ShapeExtremes(const BYTE* source, BYTE* target, int width, int height, long long stride,
+                   int radius, int shape, bool maximum, bool framed) {
+  return maximum ? RankOverShape<MaxOp>(source, target, width, height, stride, radius, shape, framed)
+                 : RankOverShape<MinOp>(source, target, width, height, stride, radius, shape, framed);
+}
+
+}  // namespace engine
 
 void CQvImage::AddGridNoise(BYTE red, BYTE green, BYTE blue, int columnStep, int rowStep,
                             int dotWidth, int dotHeight) {
@@ -283,6 +298,12 @@ void CQvImage::ShakeBlur(int dx, int dy) {
   });
 }
 
-void CQvImage::BrightnessMax(int radius, int shape) { RankOverShape<MaxOp>(*this, radius, shape); }
+void CQvImage::BrightnessMax(int radius, int shape) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::ShapeExtremes(basePixels, pixels, width, height, Stride(), radius, shape, true, true);
+}
 
-void CQvImage::BrightnessMin(int radius, int shape) { RankOverShape<MinOp>(*this, radius, shape); }
+void CQvImage::BrightnessMin(int radius, int shape) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::ShapeExtremes(basePixels, pixels, width, height, Stride(), radius, shape, false, true);
+}

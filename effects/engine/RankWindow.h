@@ -28,9 +28,13 @@ class RankWindow {
  public:
   // rank is 0-based in ascending order, below (2 x radius + 1)^2.
   RankWindow(const CQvImage& img, int radius, int rank)
-      : base_(img.basePixels), stride_(img.Stride()), width_(img.width), height_(img.height),
-        radius_(radius), rank_(rank),
-        sliding_(img.width >= 2 * radius + 1 && img.height >= 2 * radius + 1) {
+      : RankWindow(img.basePixels, img.Stride(), img.width, img.height, radius, rank) {}
+
+  // Any block of rows: row y starts at base + y x stride (a negative stride
+  // walks a top-down block from its bottom row).
+  RankWindow(const BYTE* base, long long stride, int width, int height, int radius, int rank)
+      : base_(base), stride_(stride), width_(width), height_(height), radius_(radius), rank_(rank),
+        sliding_(width >= 2 * radius + 1 && height >= 2 * radius + 1) {
     if (sliding_) {
       mult_.assign(static_cast<std::size_t>(width_), 0);
       delta_.assign(static_cast<std::size_t>(width_), 0);

@@ -14,6 +14,7 @@
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/RankWindow.h"
+#include "effects/engine/RetouchMedianRules.h"
 #include "model/image/CQvImage.h"
 
 namespace {
@@ -40,13 +41,7 @@ constexpr double kPi = 3.14159265358979;
 }  // namespace
 
 BOOL CQvImage::RetouchMedian(int radius, double strength) {
-  // The rule depends only on (median, own byte): one table per call.
-  std::vector<BYTE> rule(256 * 256);
-  for (int m = 0; m < 256; ++m)
-    for (int o = 0; o < 256; ++o) {
-      const int d = std::abs(o - m);
-      rule[m * 256 + o] = ByteRule((1 - d / strength) * m + d * o / strength);
-    }
+  const std::vector<BYTE> rule = engine::MedianPullTable(strength);
   return MedianRows(*this, radius, [&](int y, const BYTE* medians) {
     const BYTE* own = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
@@ -59,10 +54,7 @@ BOOL CQvImage::RetouchNoiseRemoval(int radius, double threshold) {
     const BYTE* own = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width * 3; x += 3) {
-      const bool outlier = std::abs(own[x] - medians[x]) > threshold ||
-                           std::abs(own[x + 1] - medians[x + 1]) > threshold ||
-                           std::abs(own[x + 2] - medians[x + 2]) > threshold;
-      const BYTE* from = outlier ? medians + x : own + x;
+      const BYTE* from = engine::IsNoiseOutlier(own + x, medians + x, threshold) ? medians + x : own + x;
       out[x] = from[0];
       out[x + 1] = from[1];
       out[x + 2] = from[2];

@@ -1,19 +1,23 @@
 // Shaded cell mosaics: beads, circles, weave and crystals. Cells of
-// (2r + 1) x (2r + 1) pixels sit on a grid of pitch 2r, band by band (one
-// row frame per band, stepping the pass's own amount); each cell takes the
-// mean of basePixels over its mean area (double precision; 0 when no pixel of
-// it is inside) and paints its painted area either flat (the mean truncated)
-// or shaded: mean + light - E x shade by the byte rule, E a shape function of
-// the offset (dx, dy) from the centre, dy counted upward on the screen.
-// Only pixels inside the image are read or written; later cells overwrite
-// earlier ones.
+// (2r + 1) x (2r + 1) pixels sit on a grid of pitch 2r, band by band (with
+// the engine, one row frame per band, stepping the pass's own amount); each
+// cell takes the mean of the source plane over its mean area (double
+// precision; 0 when no pixel of it is inside) and paints its painted area
+// either flat (the mean truncated) or shaded: mean + light - E x shade by the
+// byte rule, E a shape function of the offset (dx, dy) from the centre, dy
+// counted upward on the screen. Only pixels inside the planes are read or
+// written; later cells overwrite earlier ones.
 #include <cmath>
 #include <cstdlib>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/MosaicCores.h"
 #include "platform/core/ByteRule.h"
 
 namespace {
+
+using engine::Planes;
+using engine::Progress;
 
 enum class Area { Disc, Square, Diamond };
 
@@ -41,21 +45,20 @@ struct CellShape {
 // One cell at (cx, cy) of radius r: mean over the mean area, then
 // value(c, mean, dx, dy) written at every pixel of the painted area.
 template <class ValueFn>
-void PaintCell(CQvImage& img, int cx, int cy, int r, const CellShape& shape, ValueFn&& value) {
-  const int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r >= img.width ? img.width - 1 : cx + r;
-  const int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r >= img.height ? img.height - 1 : cy + r;
+void PaintCell(const Planes& p, int cx, int cy, int r, const CellShape& shape, ValueFn&& value) {
+  const int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r >= p.width ? p.width - 1 : cx + r;
+  const int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r >= p.height ? p.height - 1 : cy + r;
   if (x0 > x1 || y0 > y1) return;
-  const long long stride = img.Stride();
   long long sum[3] = {0, 0, 0};
   long long count = 0;
   for (int y = y0; y <= y1; ++y) {
-    const BYTE* row = img.basePixels + y * stride;
+    const BYTE* row = p.SourceRow(y);
     for (int x = x0; x <= x1; ++x) {
       if (!InArea(shape.meanArea, x - cx, y - cy, shape.meanLimit)) continue;
-      const BYTE* p = row + x * 3;
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
+      const BYTE* q = row + x * 3;
+      sum[0] += q[0];
+      sum[1] += q[1];
+      sum[2] += q[2];
       ++count;
     }
   }
@@ -63,7 +66,7 @@ void PaintCell(CQvImage& img, int cx, int cy, int r, const CellShape& shape, Val
   if (count > 0)
     for (int c = 0; c < 3; ++c) mean[c] = static_cast<double>(sum[c]) / static_cast<double>(count);
   for (int y = y0; y <= y1; ++y) {
-    BYTE* row = img.pixels + y * stride;
+    BYTE* row = p.TargetRow(y);
     for (int x = x0; x <= x1; ++x) {
       const int dx = x - cx, dy = y - cy;
       if (!InArea(shape.paintArea, dx, dy, shape.paintLimit)) continue;
@@ -88,98 +91,91 @@ inline void Flat(BYTE* p, const double* mean) {
 // q(y0) mod 2, with q(y0) = y0 / (2r) truncated (never negative: y0 >= -r).
 inline int BandParity(int y0, int r) { return (y0 / (2 * r)) % 2; }
 
-// Walks the bands y0 = first, first + step, ... while y0 < limit (step > 0)
-// or y0 >= limit (step < 0), one row frame of progressStep per band, and in
-// each band the centres x0(y0), x0 + 2r, ... while below width + 2r; calls
-// cell(cx, y0, band, column) with band and column counted from 1.
+// The bands of one pass: y0 = first, first + step, ... while y0 < limit (step
+// > 0) or y0 >= limit (step < 0), each stepping the progress by
+// progressStep.
+struct Bands {
+  int first;
+  int step;
+  int limit;
+  int progressStep;
+};
+
+// Walks the bands and in each band the centres x0(y0), x0 + 2r, ... while
+// below width + 2r; calls cell(cx, y0, band, column) with band and column
+// counted from 1.
 template <class FirstX, class CellFn>
-void RunBands(const CQvImage& img, int r, int first, int step, int limit, int progressStep,
-              FirstX&& firstX, CellFn&& cell) {
+void RunBands(const Planes& p, Progress progress, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
   int band = 1;
-  for (int y0 = first; step > 0 ? y0 < limit : y0 >= limit; y0 += step, ++band) {
-    RowFrame frame(progressStep);
-    int column = 1;
-    for (int cx = firstX(y0); cx < img.width + 2 * r; cx += 2 * r, ++column) cell(cx, y0, band, column);
-  }
-}
-
-// The shaded beads of MosaicBeadsAlt and the second layer of MosaicBeads.
-void BeadsLayer(CQvImage& img, int r, double light, double shade, int s, int progressStep) {
-  const Shaded shaded{light, shade};
-  const CellShape shape{Area::Disc, r * r, Area::Disc, (r + s) * (r + s)};
-  RunBands(img, r, -r, 2 * r, img.height + 2 * r, progressStep,
-           [r](int y0) { return r * BandParity(y0, r); },
-           [&](int cx, int cy, int, int) {
-             PaintCell(img, cx, cy, r, shape, [&](BYTE* p, const double* mean, int dx, int dy) {
-               shaded(p, mean, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-             });
-           });
-}
-
-// One layer of crystal diamonds.
-template <class FirstX>
-void CrystalLayer(CQvImage& img, int r, double light, double shade, int first, int step, int limit,
-                  FirstX&& firstX) {
-  const Shaded shaded{light, shade};
-  const CellShape shape{Area::Square, 0, Area::Diamond, r};
-  RunBands(img, r, first, step, limit, r, firstX, [&](int cx, int cy, int, int) {
-    PaintCell(img, cx, cy, r, shape, [&](BYTE* p, const double* mean, int dx, int dy) {
-      shaded(p, mean, static_cast<double>(std::abs(dx) + std::abs(dy)));
+  for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band)
+    engine::InFrame(progress, bands.progressStep, [&] {
+      int column = 1;
+      for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column) cell(cx, y0, band, column);
     });
+}
+
+// A pass of shaded cells whose E is the distance function e(dx, dy).
+template <class FirstX, class DistanceFn>
+void ShadedPass(const Planes& p, Progress progress, int r, const Bands& bands, FirstX&& firstX,
+                const CellShape& shape, const Shaded& shaded, DistanceFn&& e) {
+  RunBands(p, progress, r, bands, firstX, [&](int cx, int cy, int, int) {
+    PaintCell(p, cx, cy, r, shape, [&](BYTE* q, const double* mean, int dx, int dy) { shaded(q, mean, e(dx, dy)); });
   });
 }
 
-void CrystalFirstLayer(CQvImage& img, int r, double light, double shade) {
-  CrystalLayer(img, r, light, shade, -r, 2 * r, img.height + 2 * r,
-               [r](int y0) { return -r * (BandParity(y0, r) + 1); });
-}
+inline double Radial(int dx, int dy) { return std::sqrt(static_cast<double>(dx * dx + dy * dy)); }
+inline double Manhattan(int dx, int dy) { return static_cast<double>(std::abs(dx) + std::abs(dy)); }
 
 }  // namespace
 
-void CQvImage::MosaicBeadsAlt(int radius, double light, double shade, int squareness) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
-  BeadsLayer(*this, radius, light, shade, squareness, 2 * radius);
-}
+namespace engine {
 
-void CQvImage::MosaicBeads(int radius, double light, double shade, int squareness) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
+void BeadsMosaic(const Planes& p, int radius, double light, double shade, int squareness, bool lowerLayer,
+                 Progress progress) {
+  if (radius < 1) return;
   const int r = radius;
   const Shaded shaded{light, shade};
-  const CellShape plain{Area::Disc, r * r, Area::Disc, r * r};
-  RunBands(*this, r, 0, 2 * r, height + 2 * r, r, [r](int) { return r / 2; },
-           [&](int cx, int cy, int, int) {
-             PaintCell(*this, cx, cy, r, plain, [&](BYTE* p, const double* mean, int dx, int dy) {
-               shaded(p, mean, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-             });
-           });
-  BeadsLayer(*this, r, light, shade, squareness, r);
+  // The two-layer form steps the bar by r per band in both layers.
+  const int upperStep = lowerLayer ? r : 2 * r;
+  if (lowerLayer)
+    ShadedPass(p, progress, r, {0, 2 * r, p.height + 2 * r, r}, [r](int) { return r / 2; },
+               {Area::Disc, r * r, Area::Disc, r * r}, shaded, Radial);
+  ShadedPass(p, progress, r, {-r, 2 * r, p.height + 2 * r, upperStep}, [r](int y0) { return r * BandParity(y0, r); },
+             {Area::Disc, r * r, Area::Disc, (r + squareness) * (r + squareness)}, shaded, Radial);
 }
 
-void CQvImage::MosaicCircle(int radius, int squareness) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
+void CircleMosaic(const Planes& p, int radius, int squareness, Anchor anchor, Progress progress) {
+  if (radius < 1) return;
   const int r = radius, reach = (r + squareness) * (r + squareness);
-  const auto flat = [](BYTE* p, const double* mean, int, int) { Flat(p, mean); };
+  // From the region's top the whole lattice moves down by r, and the disc
+  // bands count their parity from their own first band.
+  const int shift = anchor == Anchor::RegionTop ? r : 0;
+  const auto flat = [](BYTE* q, const double* mean, int, int) { Flat(q, mean); };
   const CellShape squares{Area::Disc, reach, Area::Square, 0};
-  RunBands(*this, r, -r, 2 * r, height + 2 * r, 2 * r, [r](int y0) { return r * BandParity(y0, r) - r; },
-           [&](int cx, int cy, int, int) { PaintCell(*this, cx, cy, r, squares, flat); });
+  RunBands(p, progress, r, {shift - r, 2 * r, p.height + 2 * r, 2 * r},
+           [r](int y0) { return r * BandParity(y0, r) - r; },
+           [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, squares, flat); });
   const CellShape discs{Area::Disc, reach, Area::Disc, reach};
-  RunBands(*this, r, 0, 2 * r, height + 2 * r, 2 * r, [r](int y0) { return r * BandParity(y0, r); },
-           [&](int cx, int cy, int, int) { PaintCell(*this, cx, cy, r, discs, flat); });
+  RunBands(p, progress, r, {shift, 2 * r, p.height + 2 * r, 2 * r},
+           [r, shift](int y0) { return r * BandParity(y0 - shift, r); },
+           [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, discs, flat); });
 }
 
-void CQvImage::MosaicWeave(int radius, double light, double shade, int shape) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
+void WeaveMosaic(const Planes& p, int radius, double light, double shade, int pattern, int dySign,
+                 Progress progress) {
+  if (radius < 1) return;
   const int r = radius;
   const Shaded shaded{light, shade};
   const CellShape square{Area::Square, 0, Area::Square, 0};
-  RunBands(*this, r, 0, 2 * r, height + 2 * r, 2 * r, [r](int) { return r / 2; },
+  RunBands(p, progress, r, {0, 2 * r, p.height + 2 * r, 2 * r}, [r](int) { return r / 2; },
            [&](int cx, int cy, int band, int column) {
-             // The two weave patterns flip their saddle between cells.
-             const bool sameSaddle = shape == 6 ? (band % 3 == 0) == (column % 3 == 0)
-                                                : (band % 2) == (column % 2);
-             PaintCell(*this, cx, cy, r, square, [&](BYTE* p, const double* mean, int dx, int dy) {
+             // The two knit patterns flip their saddle between cells.
+             const bool sameSaddle = pattern == 6 ? (band % 3 == 0) == (column % 3 == 0)
+                                                  : (band % 2) == (column % 2);
+             PaintCell(p, cx, cy, r, square, [&](BYTE* q, const double* mean, int dx, int rowOffset) {
+               const int dy = dySign * rowOffset;
                double e = 0.0;
-               switch (shape) {
+               switch (pattern) {
                  case 1:
                  case 6: e = sameSaddle ? dx * dx - dy * dy : dy * dy - dx * dx; break;
                  case 2: e = std::abs(dx); break;
@@ -190,27 +186,57 @@ void CQvImage::MosaicWeave(int radius, double light, double shade, int shape) {
                  case 8: e = -std::abs(dy); break;
                  case 9: e = dy; break;
                  case 10: e = -dy; break;
-                 case 11: e = std::sqrt(static_cast<double>(dx * dx + dy * dy)); break;
+                 case 11: e = Radial(dx, dy); break;
                  case 12: e = std::abs(dx) + std::abs(dy); break;
                  default: break;
                }
-               shaded(p, mean, e);
+               shaded(q, mean, e);
              });
            });
 }
 
-void CQvImage::MosaicCrystal(int radius, double light, double shade) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
+void CrystalMosaic(const Planes& p, int radius, double light, double shade, bool secondPassUpward,
+                   Progress progress) {
+  if (radius < 1) return;
   const int r = radius;
-  CrystalFirstLayer(*this, r, light, shade);
-  const int top = height - 1 + 2 * r - height % r;
-  CrystalLayer(*this, r, light, shade, top, -r, -r, [r](int y0) { return -r * BandParity(y0, r); });
+  const Shaded shaded{light, shade};
+  const CellShape diamond{Area::Square, 0, Area::Diamond, r};
+  ShadedPass(p, progress, r, {-r, 2 * r, p.height + 2 * r, r}, [r](int y0) { return -r * (BandParity(y0, r) + 1); },
+             diamond, shaded, Manhattan);
+  const Bands second = secondPassUpward ? Bands{-r, r, p.height + 2 * r, r}
+                                        : Bands{p.height - 1 + 2 * r - p.height % r, -r, -r, r};
+  ShadedPass(p, progress, r, second, [r](int y0) { return -r * BandParity(y0, r); }, diamond, shaded, Manhattan);
+}
+
+}  // namespace engine
+
+void CQvImage::MosaicBeadsAlt(int radius, double light, double shade, int squareness) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::BeadsMosaic(engine::Planes::Of(*this), radius, light, shade, squareness, false, Progress::RowFrames);
+}
+
+void CQvImage::MosaicBeads(int radius, double light, double shade, int squareness) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::BeadsMosaic(engine::Planes::Of(*this), radius, light, shade, squareness, true, Progress::RowFrames);
+}
+
+void CQvImage::MosaicCircle(int radius, int squareness) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::CircleMosaic(engine::Planes::Of(*this), radius, squareness, engine::Anchor::ImageBottom,
+                       Progress::RowFrames);
+}
+
+void CQvImage::MosaicWeave(int radius, double light, double shade, int shape) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::WeaveMosaic(engine::Planes::Of(*this), radius, light, shade, shape, 1, Progress::RowFrames);
+}
+
+void CQvImage::MosaicCrystal(int radius, double light, double shade) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::CrystalMosaic(engine::Planes::Of(*this), radius, light, shade, false, Progress::RowFrames);
 }
 
 void CQvImage::MosaicCrystalAlt(int radius, double light, double shade) {
-  if (!engine::BeginEffect(*this) || radius < 1) return;
-  const int r = radius;
-  CrystalFirstLayer(*this, r, light, shade);
-  CrystalLayer(*this, r, light, shade, -r, r, height + 2 * r,
-               [r](int y0) { return -r * BandParity(y0, r); });
+  if (!engine::BeginEffect(*this)) return;
+  engine::CrystalMosaic(engine::Planes::Of(*this), radius, light, shade, true, Progress::RowFrames);
 }

@@ -26,7 +26,7 @@ void ForEachHexagon(CQvImage& img, int spacing, HexagonFn&& hexagon) {
   CRgn region;
   lat.ForEachCell([&](int r, int i) {
     const CRect clip =
-        engine::TileClip(img, lat.Lf(r, i).x, lat.T(r, i).y, lat.Rt(r, i + 1).x, lat.T(r + 2, i).y);
+        engine::TileClip(engine::Planes::Of(img), lat.Lf(r, i).x, lat.T(r, i).y, lat.Rt(r, i + 1).x, lat.T(r + 2, i).y);
     if (clip.IsRectEmpty()) return;
     const std::array<CPoint, 6> v = lat.Cell(r, i);
     region.CreatePolygonRgn(v.data(), 6, ALTERNATE);
@@ -50,7 +50,7 @@ void CQvImage::PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE
   if (!engine::BeginEffect(*this)) return;
   const double t = spacing * ratio;
   ForEachHexagon(*this, spacing, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
-    const engine::TileSums s = engine::SumTile(*this, basePixels, region, clip);
+    const engine::TileSums s = engine::SumTile(engine::Planes::Of(*this), region, clip);
     if (s.count == 0) return;
     const BYTE mean[3] = {static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)),
                           static_cast<BYTE>(s.Mean(2))};
@@ -69,7 +69,7 @@ void CQvImage::PatternSphere(int spacing, int shade, int brightness, double rati
   if (!engine::BeginEffect(*this)) return;
   const engine::SphereShading sphere{spacing * ratio, shade, brightness, blue, green, red};
   ForEachHexagon(*this, spacing, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
-    const engine::TileSums s = engine::SumTile(*this, basePixels, region, clip);
+    const engine::TileSums s = engine::SumTile(engine::Planes::Of(*this), region, clip);
     if (s.count == 0) return;
     const int mean[3] = {s.Mean(0), s.Mean(1), s.Mean(2)};
     const CPoint c = engine::CellCentre(v);

@@ -1,15 +1,15 @@
 // Flat-coloured polygon tiles shared by the lattice, hexagon-pattern and
-// random polygon mosaics. A tile's pixels are those of its polygon region
-// (even-odd fill; left and top edges in, right and bottom edges out, so
-// tiles that share an edge never share a pixel) that lie inside the image
-// and inside a clip box. Walking the region's spans gives exactly the pixels
+// random polygon mosaics and their previews. A tile's pixels are those of its
+// polygon region (even-odd fill; left and top edges in, right and bottom
+// edges out, so tiles that share an edge never share a pixel) that lie
+// inside the planes (Planes.h) and inside a clip box. Walking the region's spans gives exactly the pixels
 // a point-in-region test per pixel of the box would give, in the same order
 // (rows from the lowest y, each row from the lowest x).
 #pragma once
 
 #include <algorithm>
 
-#include "model/image/CQvImage.h"
+#include "effects/engine/Planes.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
 
@@ -25,19 +25,18 @@ struct TileSums {
 };
 
 // The box of columns left .. right and rows bottom .. top, both ends
-// included, cut to the image, as a clip rectangle with exclusive limits.
-inline CRect TileClip(const CQvImage& img, int left, int bottom, int right, int top) {
-  return CRect(std::max(left, 0), std::max(bottom, 0), std::min(right + 1, img.width),
-               std::min(top + 1, img.height));
+// included, cut to the planes, as a clip rectangle with exclusive limits.
+inline CRect TileClip(const Planes& planes, int left, int bottom, int right, int top) {
+  return CRect(std::max(left, 0), std::max(bottom, 0), std::min(right + 1, planes.width),
+               std::min(top + 1, planes.height));
 }
 
-// Sums layer over the region's pixels in clip.
-inline TileSums SumTile(const CQvImage& img, const BYTE* layer, const CRgn& region, const CRect& clip) {
+// Sums the source over the region's pixels in clip.
+inline TileSums SumTile(const Planes& planes, const CRgn& region, const CRect& clip) {
   TileSums s;
-  const long long stride = img.Stride();
   long long b = 0, g = 0, r = 0;
   region.ForEachSpanIn(clip, [&](int y, int x0, int x1) {
-    const BYTE* p = layer + y * stride + x0 * 3;
+    const BYTE* p = planes.SourceRow(y) + x0 * 3;
     for (int x = x0; x < x1; ++x, p += 3) {
       b += p[0];
       g += p[1];
@@ -51,13 +50,12 @@ inline TileSums SumTile(const CQvImage& img, const BYTE* layer, const CRgn& regi
   return s;
 }
 
-// Writes one colour (blue, green, red) into pixels at the region's pixels in
-// clip.
-inline void FillTile(CQvImage& img, const CRgn& region, const CRect& clip, BYTE blue, BYTE green,
+// Writes one colour (blue, green, red) into the target at the region's
+// pixels in clip.
+inline void FillTile(const Planes& planes, const CRgn& region, const CRect& clip, BYTE blue, BYTE green,
                      BYTE red) {
-  const long long stride = img.Stride();
   region.ForEachSpanIn(clip, [&](int y, int x0, int x1) {
-    BYTE* p = img.pixels + y * stride + x0 * 3;
+    BYTE* p = planes.TargetRow(y) + x0 * 3;
     for (int x = x0; x < x1; ++x, p += 3) {
       p[0] = blue;
       p[1] = green;
@@ -66,22 +64,22 @@ inline void FillTile(CQvImage& img, const CRgn& region, const CRect& clip, BYTE 
   });
 }
 
-// Paints the region's pixels in clip in the mean colour of basePixels over
+// Paints the region's pixels in clip in the mean colour of the source over
 // them. A tile with no pixel there paints nothing (its mean would divide by
 // zero).
-inline void PaintMeanRegion(CQvImage& img, const CRgn& region, const CRect& clip) {
-  const TileSums s = SumTile(img, img.basePixels, region, clip);
+inline void PaintMeanRegion(const Planes& planes, const CRgn& region, const CRect& clip) {
+  const TileSums s = SumTile(planes, region, clip);
   if (s.count == 0) return;
-  FillTile(img, region, clip, static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)),
+  FillTile(planes, region, clip, static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)),
            static_cast<BYTE>(s.Mean(2)));
 }
 
 // The same for the region built from the polygon's vertices.
-inline void PaintMeanTile(CQvImage& img, CRgn& region, const CPoint* vertices, int count,
+inline void PaintMeanTile(const Planes& planes, CRgn& region, const CPoint* vertices, int count,
                           const CRect& clip) {
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   region.CreatePolygonRgn(vertices, count, ALTERNATE);
-  PaintMeanRegion(img, region, clip);
+  PaintMeanRegion(planes, region, clip);
 }
 
 

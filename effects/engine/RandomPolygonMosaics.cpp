@@ -1,15 +1,17 @@
 // Random polygon mosaics: MosaicRandomTriangles and MosaicRandomSquares
-// (columns, rows) lay a grid of cw x ch cells (cw = width / columns + 1,
+// (columns, rows) lay over the planes (the image's layers, or a preview's
+// region) a grid of cw x ch cells (cw = width / columns + 1,
 // ch = height / rows + 1), move every grid point at random inside its own
 // cell (srand(0), then x and y of each point, columns outer, rows inner), and
 // paint each cell as one quadrilateral or as two triangles split along the
 // diagonal from its lower right to its upper left corner, each tile in the
-// truncated mean of basePixels over its pixels inside the image. One row
-// frame per cell with a step of 1. Columns and rows below 1 count as 1 (the
+// truncated mean of the source over its pixels inside the planes. With the
+// engine, one row frame per cell with a step of 1. Columns and rows below 1 count as 1 (the
 // cell size divides by them).
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/MosaicCores.h"
 #include "effects/engine/PolygonTiles.h"
 #include "platform/core/Random.h"
 
@@ -23,12 +25,14 @@ bool OppositeSides(CPoint a, CPoint b, CPoint p, CPoint q) {
   return (sp > 0 && sq < 0) || (sp < 0 && sq > 0);
 }
 
-template <bool kTriangles>
-void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
-  if (!engine::BeginEffect(img)) return;
+}  // namespace
+
+namespace engine {
+
+void RandomPolygonMosaic(const Planes& planes, int columns, int rows, bool triangles, Progress progress) {
   if (columns < 1) columns = 1;
   if (rows < 1) rows = 1;
-  const int cw = img.width / columns + 1, ch = img.height / rows + 1;
+  const int cw = planes.width / columns + 1, ch = planes.height / rows + 1;
   const int pointRows = rows + 2;
   std::vector<CPoint> lattice(static_cast<std::size_t>(columns + 2) * pointRows);
   const auto P = [&](int c, int k) -> CPoint& { return lattice[static_cast<std::size_t>(c) * pointRows + k]; };
@@ -41,19 +45,18 @@ void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
     }
   CRgn region, other;
   for (int c = 0; c <= columns; ++c)
-    for (int k = 0; k <= rows; ++k) {
-      RowFrame frame(1);
+    for (int k = 0; k <= rows; ++k)
+      InFrame(progress, 1, [&] {
       // The scan window around the cell's first corner holds the whole cell.
       const CPoint o = P(c, k);
-      const CRect window = engine::TileClip(img, o.x - 2 * cw, o.y - 2 * ch, o.x + 2 * cw - 1,
-                                            o.y + 2 * ch - 1);
-      if constexpr (kTriangles) {
+      const CRect window = TileClip(planes, o.x - 2 * cw, o.y - 2 * ch, o.x + 2 * cw - 1, o.y + 2 * ch - 1);
+      if (triangles) {
         // A pixel in the first triangle belongs to it alone; where the cell
         // is not convex the second triangle overlaps the first and keeps only
         // the rest.
         const CPoint first[3] = {P(c + 1, k), P(c, k + 1), P(c + 1, k + 1)};
         const CPoint second[3] = {P(c, k), P(c + 1, k), P(c, k + 1)};
-        if (window.IsRectEmpty()) continue;
+        if (window.IsRectEmpty()) return;
         region.CreatePolygonRgn(first, 3, ALTERNATE);
         other.CreatePolygonRgn(second, 3, ALTERNATE);
         // When the two far corners lie strictly on opposite sides of the
@@ -61,17 +64,23 @@ void RandomPolygonMosaic(CQvImage& img, int columns, int rows) {
         // already gives each pixel there to one of them.
         if (!OppositeSides(first[0], first[1], first[2], second[0]))
           other.CombineRgn(&other, &region, RGN_DIFF);
-        engine::PaintMeanRegion(img, region, window);
-        engine::PaintMeanRegion(img, other, window);
+        PaintMeanRegion(planes, region, window);
+        PaintMeanRegion(planes, other, window);
       } else {
         const CPoint quad[4] = {P(c, k), P(c + 1, k), P(c + 1, k + 1), P(c, k + 1)};
-        engine::PaintMeanTile(img, region, quad, 4, window);
+        PaintMeanTile(planes, region, quad, 4, window);
       }
-    }
+    });
 }
 
-}  // namespace
+}  // namespace engine
 
-void CQvImage::MosaicRandomTriangles(int columns, int rows) { RandomPolygonMosaic<true>(*this, columns, rows); }
+void CQvImage::MosaicRandomTriangles(int columns, int rows) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::RandomPolygonMosaic(engine::Planes::Of(*this), columns, rows, true, engine::Progress::RowFrames);
+}
 
-void CQvImage::MosaicRandomSquares(int columns, int rows) { RandomPolygonMosaic<false>(*this, columns, rows); }
+void CQvImage::MosaicRandomSquares(int columns, int rows) {
+  if (!engine::BeginEffect(*this)) return;
+  engine::RandomPolygonMosaic(engine::Planes::Of(*this), columns, rows, false, engine::Progress::RowFrames);
+}

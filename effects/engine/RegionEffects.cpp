@@ -25,33 +25,7 @@ namespace {
 // likewise dy; every pixel inside the image takes the cell's mean of
 // basePixels. A cell wholly outside the image is left alone.
 void PaintCell(CQvImage& img, int ax, int ay, int w, int h) {
-  int x0 = ax - w / 2, x1 = x0 + w, y0 = ay - h / 2, y1 = y0 + h;
-  if (x0 < 0) x0 = 0;
-  if (y0 < 0) y0 = 0;
-  if (x1 > img.width) x1 = img.width;
-  if (y1 > img.height) y1 = img.height;
-  if (x0 >= x1 || y0 >= y1) return;
-  const long long stride = img.Stride();
-  long long sum[3] = {0, 0, 0};
-  for (int y = y0; y < y1; ++y) {
-    const BYTE* p = img.basePixels + y * stride + x0 * 3;
-    for (int x = x0; x < x1; ++x, p += 3) {
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
-    }
-  }
-  const long long count = static_cast<long long>(x1 - x0) * (y1 - y0);
-  const BYTE mean[3] = {static_cast<BYTE>(sum[0] / count), static_cast<BYTE>(sum[1] / count),
-                        static_cast<BYTE>(sum[2] / count)};
-  for (int y = y0; y < y1; ++y) {
-    BYTE* p = img.pixels + y * stride + x0 * 3;
-    for (int x = x0; x < x1; ++x, p += 3) {
-      p[0] = mean[0];
-      p[1] = mean[1];
-      p[2] = mean[2];
-    }
-  }
+  engine::PaintMeanBox(engine::Planes::Of(img), ax - w / 2, ay - h / 2, w, h);
 }
 
 // One pass of mosaic anchors: rows firstRow, firstRow + rowStep, ... below
@@ -112,7 +86,7 @@ BOOL CQvImage::RegionTileMosaic(CRgn* region, CRect* rect, int tileWidth, int ti
     const int first = rect->left - ((ay / tileLength) % stagger) * (tileWidth / stagger);
     for (int ax = first; ax < rect->right; ax += tileWidth)
       if (region->PtInRegion(ax, ay))
-        engine::PaintChocolateTile(*this, ax - tileWidth / 2, ay - tileLength / 2, tileWidth,
+        engine::PaintChocolateTile(engine::Planes::Of(*this), ax - tileWidth / 2, ay - tileLength / 2, tileWidth,
                                    tileLength, bevel, light, dark);
   }
   return TRUE;

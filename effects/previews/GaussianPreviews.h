@@ -1,0 +1,26 @@
+// Gaussian previews of the blur dialog and the detail preview of the
+// enhancement dialog. Both blur with the region's own pixels only: the
+// windows stop at the region's edges, so toward the outside the preview is
+// less blurred than the full effect.
+#pragma once
+
+#include "effects/previews/PreviewRegion.h"
+
+namespace preview {
+
+enum class GaussianAxes { kBoth, kRows, kColumns };
+
+// The whole-picture gaussian blur's passes (engine::GaussianPass) with the
+// region standing for the picture: rows, then columns of the row-blurred
+// bytes, or one of the two. sigma is the slider position in pixels.
+Region Gaussian(const Region& source, double sigma, GaussianAxes axes);
+
+// Detail enhancement: the retouch gaussian of sigma over rows and then
+// columns (weights exp(-d^2 / (2 sigma^2)) for |d| <= 3 sigma, renormalised at
+// the region's edges), each pass stored as bytes; then (1 + amount) x v -
+// amount x blurred; then each channel shifted back to the region's mean.
+// Unlike the full effect, which keeps the unrounded column sum for the
+// unsharp step, the preview takes the blurred byte.
+Region Detail(const Region& source, int sigma, float amount);
+
+}  // namespace preview

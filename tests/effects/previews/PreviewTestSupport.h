@@ -1,0 +1,84 @@
+// Fixtures for the preview tests: random regions, the engine run on a
+// picture made of a region's pixels (so a preview can be compared with the
+// full effect where the two share their arithmetic), and a region comparison
+// that names the first differing byte.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "effects/previews/PreviewRegion.h"
+#include "model/image/CQvImage.h"
+#include "platform/ui/TestHost.h"
+
+namespace previewtest {
+
+// Random bytes with some flat patches, so both smooth and busy neighbourhoods occur.
+inline preview::Region RandomRegion(int width, int height, unsigned seed) {
+  preview::Region r(width, height);
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<int> byte(0, 255), kind(0, 5);
+  for (size_t i = 0; i < r.bgr.size(); i += 3) {
+    const BYTE v = static_cast<BYTE>(byte(gen));
+    const bool grey = kind(gen) == 0;
+    for (int c = 0; c < 3; ++c) r.bgr[i + c] = grey ? v : static_cast<BYTE>(byte(gen));
+  }
+  return r;
+}
+
+// The engine operation run on a picture whose base layer holds the region
+// (its top row the picture's top row); returns the pixels layer in screen
+// order. The test host answers the operation's progress and cancel checks.
+inline preview::Region OnEngine(const preview::Region& region, const std::function<void(CQvImage&)>& op) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 1 << 30);
+  CQvImage img;
+  img.width = region.width;
+  img.height = region.height;
+  img.bytesPerPixel = 3;
+  img.basePixels = img.AllocLayer(true);
+  img.pixels = img.AllocLayer(true);
+  for (int y = 0; y < region.height; ++y)
+    std::memcpy(img.basePixels + (region.height - 1 - y) * img.Stride(), region.Row(y),
+                static_cast<size_t>(region.width) * 3);
+  op(img);
+  return preview::ExtractRegion(img.pixels, img.width, img.height, 0, 0, img.width, img.height);
+}
+
+// Compares the pixels of the two regions inside the box [x0, x1) x [y0, y1).
+inline ::testing::AssertionResult SameIn(const preview::Region& expected, const preview::Region& actual,
+                                         int x0, int y0, int x1, int y1) {
+  if (expected.width != actual.width || expected.height != actual.height)
+    return ::testing::AssertionFailure() << "sizes differ";
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (expected.At(x, y)[c] != actual.At(x, y)[c])
+          return ::testing::AssertionFailure()
+                 << expected.width << " x " << expected.height << ": first difference at (" << x << ", "
+                 << y << ") channel " << c << ": expected " << int(expected.At(x, y)[c]) << ", got "
+                 << int(actual.At(x, y)[c]);
+  return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult Same(const preview::Region& expected, const preview::Region& actual) {
+  return SameIn(expected, actual, 0, 0, expected.width, expected.height);
+}
+
+// True when every pixel outside the box [x0, x1) x [y0, y1) is white.
+inline ::testing::AssertionResult WhiteOutside(const preview::Region& r, int x0, int y0, int x1, int y1) {
+  for (int y = 0; y < r.height; ++y)
+    for (int x = 0; x < r.width; ++x) {
+      if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+      for (int c = 0; c < 3; ++c)
+        if (r.At(x, y)[c] != 255)
+          return ::testing::AssertionFailure() << "not white at (" << x << ", " << y << ")";
+    }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace previewtest

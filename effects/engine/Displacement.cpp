@@ -5,55 +5,62 @@
 // A displacement (ox, oy) that leaves the picture is reflected through the
 // pixel: candidates (x+ox, y+oy), (x+ox, y-oy), (x-ox, y+oy), (x-ox, y-oy),
 // first inside wins; with none inside the pixel is left as it was. Rows count
-// from the bottom; one progress step per row; random ones seed with 0.
+// from the bottom; one progress step per row; random ones seed with 0. The
+// dialog previews run the same rules on their regions (ViewRules.h).
 #include <cmath>
+#include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/SprayDraws.h"
+#include "effects/engine/ViewRules.h"
 #include "model/image/CQvImage.h"
-#include "platform/core/Random.h"
+
+namespace engine {
+
+void Spray(const PixelView& v, int spread, Rows rows) {
+  const SprayDraw draw(spread);
+  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
+    // The vertical offset is drawn first.
+    const int oy = draw();
+    const int ox = draw();
+    CopyCandidate(v, x, y, ox, oy, out);
+  });
+}
+
+void CutGlass(const PixelView& v, int amplitude, Rows rows) {
+  const double a = amplitude;
+  std::vector<int> columnShift(static_cast<std::size_t>(v.width));
+  for (int x = 0; x < v.width; ++x) columnShift[x] = static_cast<int>(a * std::sin(static_cast<double>(x)));
+  crt::srand(0);
+  for (int y = 0; y < v.height; ++y) {
+    const OptionalRowFrame frame(rows);
+    const int oy = static_cast<int>(a * std::sin(static_cast<double>(y)));
+    BYTE* out = v.TargetRow(y);
+    for (int x = 0; x < v.width; ++x, out += 3) CopyCandidate(v, x, y, columnShift[x], oy, out);
+  }
+}
+
+void BlockGlass(const PixelView& v, int size, Rows rows) {
+  // A size below 1 would divide by zero; it moves nothing, like size 1.
+  const int b = size < 1 ? 1 : size;
+  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
+    const int m = crt::rand() % ((y + 1) % b + 1);
+    const int t = crt::rand() % ((x + 1) % b + 1);
+    CopyCandidate(v, x, y, t - t / 2, m - m / 2, out);
+  });
+}
+
+}  // namespace engine
 
 void CQvImage::Spray(int spread) {
-  if (!engine::BeginEffect(*this)) return;
-  crt::srand(0);
-  const engine::SprayDraw draw(spread);
-  engine::RunRows(*this, [&](int y) {
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, out += 3) {
-      // The vertical offset is drawn first.
-      const int oy = draw();
-      const int ox = draw();
-      engine::CopyCandidate(*this, x, y, ox, oy, out);
-    }
-  });
+  if (engine::BeginEffect(*this)) engine::Spray(engine::LayerView(*this), spread, engine::Rows::Framed);
 }
 
 void CQvImage::CutGlass(int amplitude) {
-  if (!engine::BeginEffect(*this)) return;
-  crt::srand(0);
-  const double a = amplitude;
-  engine::RunRows(*this, [&](int y) {
-    const int oy = static_cast<int>(a * std::sin(static_cast<double>(y)));
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, out += 3) {
-      const int ox = static_cast<int>(a * std::sin(static_cast<double>(x)));
-      engine::CopyCandidate(*this, x, y, ox, oy, out);
-    }
-  });
+  if (engine::BeginEffect(*this))
+    engine::CutGlass(engine::LayerView(*this), amplitude, engine::Rows::Framed);
 }
 
 void CQvImage::BlockGlass(int size) {
-  if (!engine::BeginEffect(*this)) return;
-  crt::srand(0);
-  // A size below 1 would divide by zero; it moves nothing, like size 1.
-  const int b = size < 1 ? 1 : size;
-  engine::RunRows(*this, [&](int y) {
-    const int rowBound = (y + 1) % b + 1;
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, out += 3) {
-      const int m = crt::rand() % rowBound;
-      const int t = crt::rand() % ((x + 1) % b + 1);
-      engine::CopyCandidate(*this, x, y, t - t / 2, m - m / 2, out);
-    }
-  });
+  if (engine::BeginEffect(*this)) engine::BlockGlass(engine::LayerView(*this), size, engine::Rows::Framed);
 }

@@ -8,11 +8,13 @@
 // row up and one column right, over rows 0 .. H - 2 and columns 0 .. W - 2;
 // the top row and the rightmost column keep their values. Edge luminance is
 // (0.11 blue + 0.59 green) + 0.33 red in double precision. One row frame per
-// row; results are clamped to 0 .. 255.
+// row; results are clamped to 0 .. 255. The dialog previews run the same
+// rules on their regions (ViewRules.h), where row 0 is the top row.
 #include <cmath>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/ViewRules.h"
 #include "platform/core/Random.h"
 
 namespace {
@@ -21,38 +23,29 @@ inline double EdgeLuminance(const BYTE* p) { return 0.11 * p[0] + 0.59 * p[1] + 
 
 // rowFn(out, p, q, count) for the count = W - 1 compared pixels of each row 0 .. H - 2.
 template <class RowFn>
-void EdgeRows(CQvImage& img, RowFn&& rowFn) {
-  if (!engine::BeginEffect(img)) return;
-  const long long stride = img.Stride();
-  for (int y = 0; y + 1 < img.height; ++y) {
-    RowFrame frame;
-    const BYTE* p = img.basePixels + y * stride;
-    rowFn(img.pixels + y * stride, p, p + stride + 3, img.width - 1);
+void EdgeRows(const engine::PixelView& v, engine::Rows rows, RowFn&& rowFn) {
+  for (int y = 0; y + 1 < v.height; ++y) {
+    const engine::OptionalRowFrame frame(rows);
+    const BYTE* p = v.SourceRow(y);
+    rowFn(v.TargetRow(y), p, p + v.stride + 3, v.width - 1);
   }
+}
+
+// EdgeRows on the image's layers, framed.
+template <class RowFn>
+void EdgeLayers(CQvImage& img, RowFn&& rowFn) {
+  if (engine::BeginEffect(img)) EdgeRows(engine::LayerView(img), engine::Rows::Framed, rowFn);
 }
 
 // Pixels whose luminance differs from Q's by at least the threshold get
 // paint(out, p, q, lp, lq).
 template <class Paint>
-void LuminanceEdges(CQvImage& img, int threshold, Paint&& paint) {
-  EdgeRows(img, [&](BYTE* out, const BYTE* p, const BYTE* q, int count) {
+void LuminanceEdges(const engine::PixelView& v, engine::Rows rows, int threshold, Paint&& paint) {
+  EdgeRows(v, rows, [&](BYTE* out, const BYTE* p, const BYTE* q, int count) {
     for (int x = 0; x < count; ++x, out += 3, p += 3, q += 3) {
       const double lp = EdgeLuminance(p), lq = EdgeLuminance(q);
       if (std::fabs(lp - lq) >= threshold) paint(out, p, q, lp, lq);
     }
-  });
-}
-
-// rowFn(in, out, v) for every row, bottom first, after seeding the generator
-// with 0; v is the signed amount, carried from row to row.
-template <class RowFn>
-void NoiseRows(CQvImage& img, int amount, RowFn&& rowFn) {
-  if (amount == 0) return;  // the draws take a remainder by the amount
-  if (!engine::BeginEffect(img)) return;
-  crt::srand(0);
-  int v = amount;
-  engine::RunRows(img, [&](int y) {
-    rowFn(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y), v);
   });
 }
 
@@ -63,57 +56,49 @@ inline void FlipSign(int& v, int amount) {
 
 }  // namespace
 
-void CQvImage::FullNoiseColor(int amount) {
-  NoiseRows(*this, amount, [&](const BYTE* in, BYTE* out, int& v) {
-    for (long long i = 0; i < width * 3LL; ++i) {
-      FlipSign(v, amount);
-      out[i] = engine::ClampAdd(in[i], v);
+void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows) {
+  if (amount == 0) return;  // the draws take a remainder by the amount
+  crt::srand(0);
+  int v = amount;
+  for (int y = 0; y < view.height; ++y) {
+    const OptionalRowFrame frame(rows);
+    const BYTE* in = view.SourceRow(y);
+    BYTE* out = view.TargetRow(y);
+    if (colour) {
+      for (long long i = 0; i < view.width * 3LL; ++i) {
+        FlipSign(v, amount);
+        out[i] = ClampAdd(in[i], v);
+      }
+    } else {
+      for (int x = 0; x < view.width; ++x, in += 3, out += 3) {
+        FlipSign(v, amount);
+        out[0] = ClampAdd(in[0], v);
+        out[1] = ClampAdd(in[1], v);
+        out[2] = ClampAdd(in[2], v);
+      }
     }
-  });
+  }
 }
 
-void CQvImage::FullNoiseGray(int amount) {
-  NoiseRows(*this, amount, [&](const BYTE* in, BYTE* out, int& v) {
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      FlipSign(v, amount);
-      out[0] = engine::ClampAdd(in[0], v);
-      out[1] = engine::ClampAdd(in[1], v);
-      out[2] = engine::ClampAdd(in[2], v);
-    }
-  });
-}
-
-void CQvImage::EdgesBlackBase() {
-  EdgeRows(*this, [](BYTE* out, const BYTE* p, const BYTE* q, int count) {
-    for (int i = 0; i < count * 3; ++i) out[i] = static_cast<BYTE>(p[i] ^ q[i]);
-  });
-}
-
-void CQvImage::EdgesWhiteBase() {
-  EdgeRows(*this, [](BYTE* out, const BYTE* p, const BYTE* q, int count) {
-    for (int i = 0; i < count * 3; ++i) out[i] = static_cast<BYTE>(~(p[i] ^ q[i]));
-  });
-}
-
-void CQvImage::EdgesShaded(int threshold, int shade) {
-  LuminanceEdges(*this, threshold, [shade](BYTE* out, const BYTE* p, const BYTE* q, double lp, double lq) {
+void engine::EdgesShaded(const PixelView& v, int threshold, int shade, Rows rows) {
+  LuminanceEdges(v, rows, threshold, [shade](BYTE* out, const BYTE* p, const BYTE* q, double lp, double lq) {
     const BYTE* darker = lp > lq ? q : p;
-    for (int k = 0; k < 3; ++k) out[k] = engine::ClampAdd(darker[k], shade);
+    for (int k = 0; k < 3; ++k) out[k] = ClampAdd(darker[k], shade);
   });
 }
 
-void CQvImage::EdgesInColor(int threshold, COLORREF colour) {
+void engine::EdgesInColor(const PixelView& v, int threshold, COLORREF colour, Rows rows) {
   const BYTE blue = static_cast<BYTE>(colour >> 16), green = static_cast<BYTE>(colour >> 8),
              red = static_cast<BYTE>(colour);
-  LuminanceEdges(*this, threshold, [=](BYTE* out, const BYTE*, const BYTE*, double, double) {
+  LuminanceEdges(v, rows, threshold, [=](BYTE* out, const BYTE*, const BYTE*, double, double) {
     out[0] = blue;
     out[1] = green;
     out[2] = red;
   });
 }
 
-void CQvImage::EdgesColor(int threshold) {
-  EdgeRows(*this, [threshold](BYTE* out, const BYTE* p, const BYTE* q, int count) {
+void engine::EdgesColor(const PixelView& v, int threshold, Rows rows) {
+  EdgeRows(v, rows, [threshold](BYTE* out, const BYTE* p, const BYTE* q, int count) {
     for (int x = 0; x < count; ++x, out += 3, p += 3, q += 3) {
       const bool near = (p[0] ^ q[0]) < threshold || (p[1] ^ q[1]) < threshold || (p[2] ^ q[2]) < threshold;
       out[0] = near ? 255 : p[0];
@@ -121,4 +106,40 @@ void CQvImage::EdgesColor(int threshold) {
       out[2] = near ? 255 : p[2];
     }
   });
+}
+
+void CQvImage::FullNoiseColor(int amount) {
+  if (amount != 0 && engine::BeginEffect(*this))
+    engine::FullNoise(engine::LayerView(*this), amount, true, engine::Rows::Framed);
+}
+
+void CQvImage::FullNoiseGray(int amount) {
+  if (amount != 0 && engine::BeginEffect(*this))
+    engine::FullNoise(engine::LayerView(*this), amount, false, engine::Rows::Framed);
+}
+
+void CQvImage::EdgesBlackBase() {
+  EdgeLayers(*this, [](BYTE* out, const BYTE* p, const BYTE* q, int count) {
+    for (int i = 0; i < count * 3; ++i) out[i] = static_cast<BYTE>(p[i] ^ q[i]);
+  });
+}
+
+void CQvImage::EdgesWhiteBase() {
+  EdgeLayers(*this, [](BYTE* out, const BYTE* p, const BYTE* q, int count) {
+    for (int i = 0; i < count * 3; ++i) out[i] = static_cast<BYTE>(~(p[i] ^ q[i]));
+  });
+}
+
+void CQvImage::EdgesShaded(int threshold, int shade) {
+  if (engine::BeginEffect(*this))
+    engine::EdgesShaded(engine::LayerView(*this), threshold, shade, engine::Rows::Framed);
+}
+
+void CQvImage::EdgesInColor(int threshold, COLORREF colour) {
+  if (engine::BeginEffect(*this))
+    engine::EdgesInColor(engine::LayerView(*this), threshold, colour, engine::Rows::Framed);
+}
+
+void CQvImage::EdgesColor(int threshold) {
+  if (engine::BeginEffect(*this)) engine::EdgesColor(engine::LayerView(*this), threshold, engine::Rows::Framed);
 }

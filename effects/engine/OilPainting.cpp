@@ -14,12 +14,15 @@
 // first largest count gives the first cell of the first class of the largest
 // frequency; a class histogram of the window finds the same cell in one scan,
 // and along the interior of a row the histogram slides a column at a time.
+// The dialog's preview runs the same window on its region (ViewRules.h), its
+// rows top first and its grey sum in the order blue, green, red.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/ViewRules.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ inline int Mirror(int p, int d, int n) {
 }
 
 struct OilWindow {
-  const CQvImage& img;
+  const engine::PixelView& view;
   int radius;
   const BYTE* keys;  // one class per pixel, rows of width
   int counts[256] = {};
@@ -41,8 +44,8 @@ struct OilWindow {
   std::vector<long long> cells;  // pixel index of every cell, in cell order
   std::vector<BYTE> cellKeys;  // the class of every cell
 
-  OilWindow(const CQvImage& image, int r, const BYTE* k)
-      : img(image), radius(r), keys(k), rows(2 * r + 1), cells((2 * r + 1) * (2 * r + 1)),
+  OilWindow(const engine::PixelView& image, int r, const BYTE* k)
+      : view(image), radius(r), keys(k), rows(2 * r + 1), cells((2 * r + 1) * (2 * r + 1)),
         cellKeys(cells.size()) {}
 
   // The cell whose colour the pixel takes, or -1 for the pixel's own colour.
@@ -66,13 +69,13 @@ struct OilWindow {
   // Pixels x0 .. x1 - 1 of row y: the interior ones (window inside the
   // picture) by a histogram that slides along the row, the others cell by cell.
   void Row(int y, int x0, int x1) {
-    if (y < 0 || y >= img.height) return;
+    if (y < 0 || y >= view.height) return;
     x0 = std::max(x0, 0);
-    x1 = std::min(x1, img.width);
+    x1 = std::min(x1, view.width);
     int a = x1, b = x1;  // the interior run
-    if (y >= radius && y + radius < img.height) {
+    if (y >= radius && y + radius < view.height) {
       a = std::min(std::max(x0, radius), x1);
-      b = std::max(std::min(x1, img.width - radius), a);
+      b = std::max(std::min(x1, view.width - radius), a);
     }
     for (int x = x0; x < a; ++x) EdgePixel(x, y);
     if (a < b) InteriorRun(y, a, b);
@@ -81,20 +84,18 @@ struct OilWindow {
 
   void EdgePixel(int x, int y) {
     const int side = 2 * radius + 1;
-    for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, img.height);
+    for (int dy = -radius; dy <= radius; ++dy) rows[dy + radius] = Mirror(y, dy, view.height);
     int i = 0;
     for (int r = 0; r < side; ++r)
-      for (int dx = -radius; dx <= radius; ++dx) cells[i++] = static_cast<long long>(rows[r]) * img.width + Mirror(x, dx, img.width);
+      for (int dx = -radius; dx <= radius; ++dx) cells[i++] = static_cast<long long>(rows[r]) * view.width + Mirror(x, dx, view.width);
     const int chosen = Choose();
-    const long long stride = img.Stride();
-    const BYTE* from = chosen < 0 ? img.basePixels + y * stride + x * 3LL
-                                  : img.basePixels + rows[chosen / side] * stride +
-                                        Mirror(x, chosen % side - radius, img.width) * 3LL;
+    const BYTE* from = chosen < 0 ? view.SourceAt(x, y)
+                                  : view.SourceAt(Mirror(x, chosen % side - radius, view.width), rows[chosen / side]);
     Copy(x, y, from);
   }
 
   void Copy(int x, int y, const BYTE* from) {
-    BYTE* to = img.pixels + y * img.Stride() + x * 3LL;
+    BYTE* to = view.TargetAt(x, y);
     to[0] = from[0];
     to[1] = from[1];
     to[2] = from[2];
@@ -120,8 +121,8 @@ struct OilWindow {
   }
   // Adds (sign 1) or removes (sign -1) the window column at x for row y.
   void Column(int x, int y, int sign) {
-    const BYTE* key = keys + static_cast<long long>(y - radius) * img.width + x;
-    for (int dy = -radius; dy <= radius; ++dy, key += img.width) sign > 0 ? Add(*key) : Remove(*key);
+    const BYTE* key = keys + static_cast<long long>(y - radius) * view.width + x;
+    for (int dy = -radius; dy <= radius; ++dy, key += view.width) sign > 0 ? Add(*key) : Remove(*key);
   }
 
   // Interior pixels x0 .. x1 - 1 of row y. The pixel takes the colour of the
@@ -134,14 +135,14 @@ struct OilWindow {
     classesWith[0] = 256;
     largest = 0;
     for (int x = x0 - radius; x <= x0 + radius; ++x) Column(x, y, 1);
-    const long long stride = img.Stride();
+    const long long stride = view.stride;
     for (int x = x0;; ++x) {
-      const BYTE* from = img.basePixels + y * stride + x * 3LL;
+      const BYTE* from = view.SourceAt(x, y);
       if (largest > 1) {
-        const BYTE* key = keys + static_cast<long long>(y - radius) * img.width + x - radius;
+        const BYTE* key = keys + static_cast<long long>(y - radius) * view.width + x - radius;
         int dy = 0, dx = 0;
         for (;; ++dx) {
-          if (dx == side) dx = 0, ++dy, key += img.width - side;
+          if (dx == side) dx = 0, ++dy, key += view.width - side;
           if (frequency[*key] == largest) break;
           ++key;
         }
@@ -158,27 +159,27 @@ struct OilWindow {
 
 }  // namespace
 
-void CQvImage::OilPainting(int radius, int roughness) {
+void engine::OilPainting(const PixelView& v, int radius, int roughness, GreyOrder order, Rows rows) {
   // The roughness divides; a window needs a radius of 0 or more.
   if (roughness < 1 || radius < 0) return;
-  if (!engine::BeginEffect(*this)) return;
   // The class of every whole grey level, then of every pixel.
-  const engine::ByteTable classOf = engine::MakeByteTable([roughness](int v) { return static_cast<BYTE>(v / roughness); });
+  const ByteTable classOf = MakeByteTable([roughness](int g) { return static_cast<BYTE>(g / roughness); });
   // Every entry is written below, so the block is left uninitialised.
-  const std::unique_ptr<BYTE[]> keys(new BYTE[static_cast<std::size_t>(width) * height]);
-  for (int y = 0; y < height; ++y) {
-    const BYTE* p = engine::RowOf(basePixels, *this, y);
-    BYTE* key = keys.get() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x, p += 3) {
-      const double grey = 0.59 * p[1] + 0.30 * p[2] + 0.11 * p[0];
+  const std::unique_ptr<BYTE[]> keys(new BYTE[static_cast<std::size_t>(v.width) * v.height]);
+  for (int y = 0; y < v.height; ++y) {
+    const BYTE* p = v.SourceRow(y);
+    BYTE* key = keys.get() + static_cast<std::size_t>(y) * v.width;
+    for (int x = 0; x < v.width; ++x, p += 3) {
+      const double grey = order == GreyOrder::GreenFirst ? 0.59 * p[1] + 0.30 * p[2] + 0.11 * p[0]
+                                                         : 0.11 * p[0] + 0.59 * p[1] + 0.30 * p[2];
       key[x] = classOf[static_cast<BYTE>(static_cast<int>(grey))];
     }
   }
-  OilWindow window(*this, radius, keys.get());
-  const int r = radius, w = width, h = height;
+  OilWindow window(v, radius, keys.get());
+  const int r = radius, w = v.width, h = v.height;
   const auto pass = [&](int y0, int y1, int x0, int x1) {
     for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) {
-      RowFrame frame;
+      const OptionalRowFrame frame(rows);
       window.Row(y, x0, x1 + 1);
     }
   };
@@ -187,4 +188,12 @@ void CQvImage::OilPainting(int radius, int roughness) {
   pass(h - r - 1, h - 1, r, w - r - 2);
   pass(0, h - 1, 0, r - 1);
   pass(0, h - 1, w - r - 1, w - 1);
+}
+
+void CQvImage::OilPainting(int radius, int roughness) {
+  // The roughness divides; a window needs a radius of 0 or more.
+  if (roughness < 1 || radius < 0) return;
+  if (!engine::BeginEffect(*this)) return;
+  engine::OilPainting(engine::LayerView(*this), radius, roughness, engine::GreyOrder::GreenFirst,
+                      engine::Rows::Framed);
 }

@@ -3,55 +3,53 @@
 // luminance Ys of the base pixel it lands from with Yo of the pixel's own
 // value in pixels, Y = 0.11 blue + 0.59 green + 0.3 red in double, blue and
 // green added first; equality counts as not brighter. Everything else turns
-// into a plain ground. Seeded with 0; one progress step per row.
+// into a plain ground. Seeded with 0; one progress step per row. The dialog
+// previews run the same rule on their regions (ViewRules.h).
+#include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/SprayDraws.h"
+#include "effects/engine/ViewRules.h"
 #include "model/image/CQvImage.h"
 
-namespace {
+namespace engine {
 
-// What one operation writes: the dot colour when the candidate is brighter,
-// else the ground; `outside` when no candidate lies inside.
-struct SandRule {
-  enum Source { Candidate, Colour, White, Black, Own };
-  Source brighter;
-  Source notBrighter;
-  Source outside;
-};
-
-void Sand(CQvImage& img, int spread, COLORREF color, SandRule rule) {
-  const engine::SprayDraw draw(spread);
-  const BYTE colour[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+void SandPainting(const PixelView& v, int spread, SandGround ground, COLORREF color, Rows rows) {
+  // What to write: the dot when the candidate is brighter, else the ground;
+  // `outside` when no candidate lies inside (nullptr: keep the pixel).
   static const BYTE kWhite[3] = {255, 255, 255};
   static const BYTE kBlack[3] = {0, 0, 0};
-  engine::SprayRows(img, [&](int x, int y, BYTE* out) {
+  const BYTE colour[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
+  const BYTE* brighter = nullptr;  // nullptr: the candidate itself
+  const BYTE* notBrighter = kWhite;
+  const BYTE* outside = nullptr;
+  if (ground == SandGround::White) brighter = colour, outside = kWhite;
+  if (ground == SandGround::Black) brighter = kBlack, notBrighter = colour, outside = kBlack;
+  const SprayDraw draw(spread);
+  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int dy = draw();
     const int dx = draw();
-    const BYTE* src = engine::MirroredCandidate(img, x, y, dx, dy);
-    SandRule::Source which = rule.outside;
-    if (src)
-      which = engine::GreyBlueFirst(src) > engine::GreyBlueFirst(out) ? rule.brighter
-                                                                      : rule.notBrighter;
-    switch (which) {
-      case SandRule::Candidate: engine::CopyBgr(out, src); break;
-      case SandRule::Colour: engine::CopyBgr(out, colour); break;
-      case SandRule::White: engine::CopyBgr(out, kWhite); break;
-      case SandRule::Black: engine::CopyBgr(out, kBlack); break;
-      case SandRule::Own: break;
-    }
+    const BYTE* src = MirroredCandidate(v, x, y, dx, dy);
+    const BYTE* write = outside;
+    if (src) write = GreyBlueFirst(src) > GreyBlueFirst(out) ? (brighter ? brighter : src) : notBrighter;
+    if (write) CopyBgr(out, write);
   });
 }
 
-}  // namespace
+}  // namespace engine
 
 void CQvImage::SandPainting(int spread) {
-  Sand(*this, spread, 0, {SandRule::Candidate, SandRule::White, SandRule::Own});
+  if (engine::BeginEffect(*this))
+    engine::SandPainting(engine::LayerView(*this), spread, engine::SandGround::Own, 0, engine::Rows::Framed);
 }
 
 void CQvImage::SandPaintingWhiteBase(int spread, COLORREF color) {
-  Sand(*this, spread, color, {SandRule::Colour, SandRule::White, SandRule::White});
+  if (engine::BeginEffect(*this))
+    engine::SandPainting(engine::LayerView(*this), spread, engine::SandGround::White, color,
+                         engine::Rows::Framed);
 }
 
 void CQvImage::SandPaintingBlackBase(int spread, COLORREF color) {
-  Sand(*this, spread, color, {SandRule::Black, SandRule::Colour, SandRule::Black});
+  if (engine::BeginEffect(*this))
+    engine::SandPainting(engine::LayerView(*this), spread, engine::SandGround::Black, color,
+                         engine::Rows::Framed);
 }

@@ -1,10 +1,9 @@
 // Pieces shared by the sprays and the sand paintings: the spray draw
 // d = (rand() % s) - s / 2 (so -s/2 .. s-1-s/2), the mirrored candidates of
-// a displacement, byte-triple writes and the row walk.
+// a displacement, byte-triple writes and the row walk, all over a PixelView.
 #pragma once
 
-#include "effects/engine/EffectFrame.h"
-#include "model/image/CQvImage.h"
+#include "effects/engine/PixelView.h"
 #include "platform/core/Random.h"
 
 namespace engine {
@@ -21,13 +20,13 @@ class SprayDraw {
   int half_;
 };
 
-// The base pixel at the first of (x+dx, y+dy), (x+dx, y-dy), (x-dx, y+dy),
-// (x-dx, y-dy) that lies inside the picture, or nullptr when none does.
-inline const BYTE* MirroredCandidate(const CQvImage& img, int x, int y, int dx, int dy) {
+// The source pixel at the first of (x+dx, y+dy), (x+dx, y-dy), (x-dx, y+dy),
+// (x-dx, y-dy) that lies inside the view, or nullptr when none does.
+inline const BYTE* MirroredCandidate(const PixelView& v, int x, int y, int dx, int dy) {
   // A negative coordinate wraps to a large unsigned value, so one comparison
   // tests both ends of the range.
-  const unsigned w = static_cast<unsigned>(img.width);
-  const unsigned h = static_cast<unsigned>(img.height);
+  const unsigned w = static_cast<unsigned>(v.width);
+  const unsigned h = static_cast<unsigned>(v.height);
   const bool xPlus = static_cast<unsigned>(x + dx) < w;
   const bool xMinus = static_cast<unsigned>(x - dx) < w;
   const bool yPlus = static_cast<unsigned>(y + dy) < h;
@@ -44,7 +43,7 @@ inline const BYTE* MirroredCandidate(const CQvImage& img, int x, int y, int dx, 
   } else {
     return nullptr;
   }
-  return img.basePixels + cy * img.Stride() + cx * 3;
+  return v.SourceAt(cx, cy);
 }
 
 inline void CopyBgr(BYTE* out, const BYTE* src) {
@@ -55,8 +54,8 @@ inline void CopyBgr(BYTE* out, const BYTE* src) {
 
 // Copies into out the first mirrored candidate that lies inside; with none
 // inside, out keeps its value.
-inline void CopyCandidate(const CQvImage& img, int x, int y, int dx, int dy, BYTE* out) {
-  if (const BYTE* src = MirroredCandidate(img, x, y, dx, dy)) CopyBgr(out, src);
+inline void CopyCandidate(const PixelView& v, int x, int y, int dx, int dy, BYTE* out) {
+  if (const BYTE* src = MirroredCandidate(v, x, y, dx, dy)) CopyBgr(out, src);
 }
 
 inline void SetBgr(BYTE* out, BYTE blue, BYTE green, BYTE red) {
@@ -65,17 +64,15 @@ inline void SetBgr(BYTE* out, BYTE blue, BYTE green, BYTE red) {
   out[2] = red;
 }
 
-// Runs pixel(x, y, out) over every pixel, row by row from the bottom, after
-// seeding the generator with 0; one progress step per row.
+// Runs pixel(x, y, out) over every pixel of the view, rows in memory order,
+// after seeding the generator with 0; framed rows step the progress once each.
 template <class PixelFn>
-void SprayRows(CQvImage& img, PixelFn&& pixel) {
-  if (!BeginEffect(img)) return;
+void SprayRows(const PixelView& v, Rows rows, PixelFn&& pixel) {
   crt::srand(0);
-  const long long stride = img.Stride();
-  for (int y = 0; y < img.height; ++y) {
-    RowFrame frame;
-    BYTE* out = img.pixels + y * stride;
-    for (int x = 0; x < img.width; ++x, out += 3) pixel(x, y, out);
+  for (int y = 0; y < v.height; ++y) {
+    const OptionalRowFrame frame(rows);
+    BYTE* out = v.TargetRow(y);
+    for (int x = 0; x < v.width; ++x, out += 3) pixel(x, y, out);
   }
 }
 

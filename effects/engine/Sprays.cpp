@@ -5,27 +5,32 @@
 // own value. The spray outline and spray white turn pixels white by a rule.
 // Coordinates: x from the left, y the stored row from the bottom, so a
 // positive y moves up. Doubles truncate toward zero. Seeded with 0; one
-// progress step per row.
+// progress step per row. The dialog previews run the same rules on their
+// regions (ViewRules.h).
 #include <cmath>
 
+#include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/SprayDraws.h"
+#include "effects/engine/ViewRules.h"
 #include "model/image/CQvImage.h"
 
 namespace {
 
 using engine::CopyBgr;
 using engine::CopyCandidate;
+using engine::PixelView;
+using engine::Rows;
 
 // One draw per pixel, displaced by direction(d) = (dx, dy).
 template <class Direction>
-void SprayAlong(CQvImage& img, int spread, Direction&& direction) {
+void SprayDirected(const PixelView& v, int spread, Rows rows, Direction&& direction) {
   const engine::SprayDraw draw(spread);
-  engine::SprayRows(img, [&](int x, int y, BYTE* out) {
+  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int d = draw();
     int dx, dy;
     direction(d, dx, dy);
-    CopyCandidate(img, x, y, dx, dy, out);
+    CopyCandidate(v, x, y, dx, dy, out);
   });
 }
 
@@ -34,22 +39,22 @@ void SprayAlong(CQvImage& img, int spread, Direction&& direction) {
 // products are taken in 64 bits: the same numbers wherever 32 bits hold
 // them, and no overflow for a spread far beyond the commands' 300.
 template <class Scale>
-void SprayMoveAxis(CQvImage& img, int spread, bool horizontal, Scale&& scale) {
+void SprayMoveAxis(const PixelView& v, int spread, bool horizontal, Rows rows, Scale&& scale) {
   const engine::SprayDraw draw(spread);
-  const double n = horizontal ? img.width : img.height;
-  engine::SprayRows(img, [&](int x, int y, BYTE* out) {
+  const double n = horizontal ? v.width : v.height;
+  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int r = draw();
     const int d = static_cast<int>(static_cast<double>(static_cast<long long>(r) * scale(x, y)) / n);
-    CopyCandidate(img, x, y, horizontal ? d : 0, horizontal ? 0 : d, out);
+    CopyCandidate(v, x, y, horizontal ? d : 0, horizontal ? 0 : d, out);
   });
 }
 
 // The radial spray-move sprays: the displacement lies on the line through
 // the centre (cx, cy) and grows with the distance from it, up to the full
 // draw at the distance farthest.
-void SprayMoveRadial(CQvImage& img, int spread, int cx, int cy, int farthest) {
+void SprayMoveRadial(const PixelView& v, int spread, int cx, int cy, int farthest, Rows rows) {
   const engine::SprayDraw draw(spread);
-  engine::SprayRows(img, [&](int x, int y, BYTE* out) {
+  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int vx = cx - x;
     const int vy = cy - y;
     const int r = draw();
@@ -69,7 +74,7 @@ void SprayMoveRadial(CQvImage& img, int spread, int cx, int cy, int farthest) {
       dy = g;
       dx = static_cast<int>(g * (1 / q));
     }
-    CopyCandidate(img, x, y, dx, dy, out);
+    CopyCandidate(v, x, y, dx, dy, out);
   });
 }
 
@@ -79,28 +84,18 @@ int TruncatedDistance(long long dx, long long dy) {
 
 }  // namespace
 
-void CQvImage::SprayHorizontal(int spread) {
-  SprayAlong(*this, spread, [](int d, int& dx, int& dy) { dx = d, dy = 0; });
+namespace engine {
+
+void SprayAlong(const PixelView& v, int spread, int unitX, int unitY, Rows rows) {
+  SprayDirected(v, spread, rows, [unitX, unitY](int d, int& dx, int& dy) { dx = d * unitX, dy = d * unitY; });
 }
 
-void CQvImage::SprayVertical(int spread) {
-  SprayAlong(*this, spread, [](int d, int& dx, int& dy) { dx = 0, dy = d; });
-}
-
-void CQvImage::SprayUpRight(int spread) {
-  SprayAlong(*this, spread, [](int d, int& dx, int& dy) { dx = d, dy = d; });
-}
-
-void CQvImage::SprayUpLeft(int spread) {
-  SprayAlong(*this, spread, [](int d, int& dx, int& dy) { dx = -d, dy = d; });
-}
-
-void CQvImage::SprayAngle(int spread, int angle) {
+void SprayAngle(const PixelView& v, int spread, int angle, Rows rows) {
   const double theta = angle * 3.14159265358979 * (1.0 / 180);
   const double t = std::tan(theta);
   const bool flat = std::fabs(t) < 1;
   const double inverse = 1 / t;
-  SprayAlong(*this, spread, [&](int d, int& dx, int& dy) {
+  SprayDirected(v, spread, rows, [&](int d, int& dx, int& dy) {
     if (flat) {
       dx = d;
       dy = static_cast<int>(d * t);
@@ -111,67 +106,115 @@ void CQvImage::SprayAngle(int spread, int angle) {
   });
 }
 
-void CQvImage::SprayMove0(int spread) {
-  const int w = width;
-  SprayMoveAxis(*this, spread, true, [w](int x, int) { return w - x; });
-}
-
-void CQvImage::SprayMove1(int spread) {
-  SprayMoveAxis(*this, spread, true, [](int x, int) { return x; });
-}
-
-void CQvImage::SprayMove2(int spread) {
-  const int h = height;
-  SprayMoveAxis(*this, spread, false, [h](int, int y) { return h - y; });
-}
-
-void CQvImage::SprayMove3(int spread) {
-  SprayMoveAxis(*this, spread, false, [](int, int y) { return y; });
-}
-
-void CQvImage::SprayMove4(int spread) {
-  const int cx = width / 2;
-  const int cy = height / 2;
-  SprayMoveRadial(*this, spread, cx, cy, TruncatedDistance(cx, cy));
-}
-
-void CQvImage::SprayMove5(int spread, int x, int y) {
+void SprayMove(const PixelView& v, int direction, int spread, int centreX, int centreY, Rows rows) {
+  const int w = v.width, h = v.height;
+  switch (direction) {
+    case 0: SprayMoveAxis(v, spread, true, rows, [w](int x, int) { return w - x; }); return;
+    case 1: SprayMoveAxis(v, spread, true, rows, [](int x, int) { return x; }); return;
+    case 2: SprayMoveAxis(v, spread, false, rows, [h](int, int y) { return h - y; }); return;
+    case 3: SprayMoveAxis(v, spread, false, rows, [](int, int y) { return y; }); return;
+    case 4: SprayMoveRadial(v, spread, w / 2, h / 2, TruncatedDistance(w / 2, h / 2), rows); return;
+    default: break;
+  }
   int farthest = 0;
-  const int corners[4][2] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
+  const int corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   for (const auto& c : corners) {
-    const int d = TruncatedDistance(static_cast<long long>(x) - c[0], static_cast<long long>(y) - c[1]);
+    const int d = TruncatedDistance(static_cast<long long>(centreX) - c[0],
+                                    static_cast<long long>(centreY) - c[1]);
     if (d > farthest) farthest = d;
   }
-  SprayMoveRadial(*this, spread, x, y, farthest);
+  SprayMoveRadial(v, spread, centreX, centreY, farthest, rows);
 }
 
-void CQvImage::SprayOutline(int spread, int sensitivity) {
-  const engine::SprayDraw draw(spread);
-  engine::SprayRows(*this, [&](int x, int y, BYTE* out) {
+void SprayOutline(const PixelView& v, int spread, int sensitivity, Rows rows) {
+  const SprayDraw draw(spread);
+  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int dy = draw();
     const int dx = draw();
-    const int cx = x + dx;
-    const int cy = y + dy;
-    if (cx >= 0 && cx < width && cy >= 0 && cy < height) {
-      const BYTE* src = basePixels + cy * Stride() + cx * 3;
-      if (engine::GreyBlueFirst(out) > engine::GreyBlueFirst(src) + sensitivity) {
+    if (v.Inside(x + dx, y + dy)) {
+      const BYTE* src = v.SourceAt(x + dx, y + dy);
+      if (GreyBlueFirst(out) > GreyBlueFirst(src) + sensitivity) {
         CopyBgr(out, src);
         return;
       }
     }
-    engine::SetBgr(out, 255, 255, 255);
+    SetBgr(out, 255, 255, 255);
   });
 }
 
-void CQvImage::SprayWhite(int spread) {
-  const engine::SprayDraw draw(spread);
-  engine::SprayRows(*this, [&](int x, int y, BYTE* out) {
+void SprayWhite(const PixelView& v, int spread, Rows rows) {
+  const SprayDraw draw(spread);
+  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
     const int dy = draw();
     const int dx = draw();
     if (crt::rand() % 2 == 0) {
-      engine::SetBgr(out, 255, 255, 255);
+      SetBgr(out, 255, 255, 255);
       return;
     }
-    CopyCandidate(*this, x, y, dx, dy, out);
+    CopyCandidate(v, x, y, dx, dy, out);
   });
+}
+
+}  // namespace engine
+
+namespace {
+
+// The operations run their rule on the layers with framed rows.
+template <class Rule>
+void OnLayers(CQvImage& img, Rule&& rule) {
+  if (engine::BeginEffect(img)) rule(engine::LayerView(img), Rows::Framed);
+}
+
+}  // namespace
+
+void CQvImage::SprayHorizontal(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayAlong(v, spread, 1, 0, r); });
+}
+
+void CQvImage::SprayVertical(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayAlong(v, spread, 0, 1, r); });
+}
+
+void CQvImage::SprayUpRight(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayAlong(v, spread, 1, 1, r); });
+}
+
+void CQvImage::SprayUpLeft(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayAlong(v, spread, -1, 1, r); });
+}
+
+void CQvImage::SprayAngle(int spread, int angle) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayAngle(v, spread, angle, r); });
+}
+
+void CQvImage::SprayMove0(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 0, spread, 0, 0, r); });
+}
+
+void CQvImage::SprayMove1(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 1, spread, 0, 0, r); });
+}
+
+void CQvImage::SprayMove2(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 2, spread, 0, 0, r); });
+}
+
+void CQvImage::SprayMove3(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 3, spread, 0, 0, r); });
+}
+
+void CQvImage::SprayMove4(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 4, spread, 0, 0, r); });
+}
+
+void CQvImage::SprayMove5(int spread, int x, int y) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayMove(v, 5, spread, x, y, r); });
+}
+
+void CQvImage::SprayOutline(int spread, int sensitivity) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayOutline(v, spread, sensitivity, r); });
+}
+
+void CQvImage::SprayWhite(int spread) {
+  OnLayers(*this, [&](const PixelView& v, Rows r) { engine::SprayWhite(v, spread, r); });
 }

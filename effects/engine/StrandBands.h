@@ -6,14 +6,14 @@
 // rand() % firstDivisor(length), which is where its colour is taken and, for
 // the piles, where its ramp starts. A first strand whose second number lies
 // beyond the band is not drawn. A strand of length 0 writes nothing and the
-// walk draws again at the same place. One progress step of `thickness` per
-// band.
+// walk draws again at the same place. Framed bands step the progress by
+// `thickness` each. Positions are those of a PixelView: row (column) 0 is
+// the first in memory.
 #pragma once
 
 #include <algorithm>
 
-#include "model/image/CQvImage.h"
-#include "model/image/RowFrame.h"
+#include "effects/engine/PixelView.h"
 #include "platform/core/Random.h"
 
 namespace engine {
@@ -26,12 +26,12 @@ struct StrandGeometry {
   long long alongStep;   // bytes from one position along a strand to the next
   long long acrossStep;  // bytes from one row (column) of a band to the next
 
-  StrandGeometry(const CQvImage& img, bool isHorizontal)
+  StrandGeometry(const PixelView& v, bool isHorizontal)
       : horizontal(isHorizontal),
-        along(isHorizontal ? img.width : img.height),
-        across(isHorizontal ? img.height : img.width),
-        alongStep(isHorizontal ? 3 : img.Stride()),
-        acrossStep(isHorizontal ? img.Stride() : 3) {}
+        along(isHorizontal ? v.width : v.height),
+        across(isHorizontal ? v.height : v.width),
+        alongStep(isHorizontal ? 3 : v.stride),
+        acrossStep(isHorizontal ? v.stride : 3) {}
 
   long long Offset(int a, int b) const { return a * alongStep + b * acrossStep; }
 };
@@ -48,10 +48,10 @@ struct Strand {
 // Calls strand(const Strand&) for each drawn strand, band by band. maxLength
 // must be at least 2 and thickness at least 1; the callers guard both.
 template <class FirstDivisor, class StrandFn>
-void WalkStrandBands(const StrandGeometry& g, int maxLength, int thickness,
+void WalkStrandBands(const StrandGeometry& g, int maxLength, int thickness, Rows rows,
                      FirstDivisor&& firstDivisor, StrandFn&& strand) {
   for (long long b0 = 0; b0 < g.across; b0 += thickness) {
-    RowFrame frame(thickness);
+    const OptionalRowFrame frame(rows, thickness);
     const int bandStart = static_cast<int>(b0);
     const int bandEnd = static_cast<int>(std::min<long long>(b0 + thickness, g.across));
     int s = 0;

@@ -50,8 +50,6 @@ void PixelBlend(BYTE* out, const BYTE* o, int count, Replace&& replace) {
 
 }  // namespace
 
-const short* engine::GlowPyramid() { return kPyramid; }
-
 void engine::BlendGlow(GlowKind kind, BYTE* blurred, const BYTE* original, int count) {
   switch (kind) {
     case GlowKind::Pearl:

@@ -78,8 +78,6 @@ void EdgesColor(const PixelView& v, int threshold, Rows rows);
 
 // ---- glows (Glows.cpp) -------------------------------------------------
 enum class GlowKind { Pearl, Haze, Dull, SoftGlow };
-// The glows' 11 x 11 pyramid kernel, row by row; its weights sum to 472.
-const short* GlowPyramid();
 // The final blend of a glow over count pixels: blurred holds the blurred
 // spray and receives the result, original is the picture before the effect.
 void BlendGlow(GlowKind kind, BYTE* blurred, const BYTE* original, int count);

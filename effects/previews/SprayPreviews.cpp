@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/engine/EffectKernels.h"
 #include "effects/engine/ViewRules.h"
 #include "platform/core/ByteRule.h"
 
@@ -195,9 +196,9 @@ Region Glow(const Region& source, int radius, engine::GlowKind kind) {
   if (source.Empty()) return blurred;
   Region work = Spray(source, radius);
   if (source.height > 2 * kGlowReach) {
-    const short* kernel = engine::GlowPyramid();
+    const kernels::Kernel pyramid = kernels::BlurPyramid(kGlowReach);
     for (int pass = 0; pass < kGlowPasses; ++pass) {
-      BlurInterior(work, blurred, kernel);
+      BlurInterior(work, blurred, pyramid.Data());
       work.bgr = blurred.bgr;
     }
   }

@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -598,6 +600,9 @@ void CMainFrame::SetHistoryCurSel(int index) {
 
 void CMainFrame::DeleteHistoryItem(int index) {
   if (index < 0 || index >= m_historyList->count()) return;
+  // A step whose line goes keeps its number, without a line.
+  const int step = HistoryStepOfLine(index);
+  if (step >= 0) m_stepHasLine[step] = false;
   delete m_historyList->takeItem(index);
   if (index < m_nHeadLines) --m_nHeadLines;
 }
@@ -624,20 +629,54 @@ int CMainFrame::GetHistoryCurSel() const {
   return selected.isEmpty() ? -1 : m_historyList->row(selected.front());
 }
 
+int CMainFrame::HistoryLineOfStep(int step) const {
+  const int known = std::min(step, static_cast<int>(m_stepHasLine.size()));
+  int line = m_nHeadLines + static_cast<int>(std::count(m_stepHasLine.begin(), m_stepHasLine.begin() + known, true));
+  return line + (step - known);
+}
+
+int CMainFrame::HistoryStepOfLine(int index) const {
+  int line = m_nHeadLines;
+  for (int step = 0; step < static_cast<int>(m_stepHasLine.size()); ++step) {
+    if (!m_stepHasLine[step]) continue;
+    if (line == index) return step;
+    ++line;
+  }
+  return -1;
+}
+
 void CMainFrame::InsertHistoryStep(const std::string& text, int step) {
+  if (step < 0 || step > static_cast<int>(m_stepHasLine.size())) return;
   const int line = HistoryLineOfStep(step);
-  if (step < 0 || line > m_historyList->count()) return;
+  if (line > m_historyList->count()) return;
   m_historyList->insertItem(line, FromUtf8(text));
+  m_stepHasLine.insert(m_stepHasLine.begin() + step, true);
+}
+
+void CMainFrame::InsertHistoryStepWithoutLine(int step) {
+  if (step < 0 || step > static_cast<int>(m_stepHasLine.size())) return;
+  m_stepHasLine.insert(m_stepHasLine.begin() + step, false);
 }
 
 void CMainFrame::SelectHistoryStep(int step) {
   if (step < 0) return;
+  if (step < static_cast<int>(m_stepHasLine.size()) && !m_stepHasLine[step]) {
+    SetHistoryCurSel(-1);
+    return;
+  }
   SetHistoryCurSel(HistoryLineOfStep(step));
 }
 
 void CMainFrame::DeleteHistoryStep(int step) {
   if (step < 0) return;
-  DeleteHistoryItem(HistoryLineOfStep(step));
+  if (step >= static_cast<int>(m_stepHasLine.size())) {
+    DeleteHistoryItem(HistoryLineOfStep(step));
+    return;
+  }
+  const bool hasLine = m_stepHasLine[step];
+  const int line = HistoryLineOfStep(step);
+  m_stepHasLine.erase(m_stepHasLine.begin() + step);
+  if (hasLine && line < m_historyList->count()) delete m_historyList->takeItem(line);
 }
 
 std::string CMainFrame::FormatHistoryEntry(int n, BOOL enabled) const {
@@ -675,6 +714,7 @@ void CMainFrame::RefreshHistoryItem(int n) {
 void CMainFrame::ClearHistory() {
   m_historyList->clear();
   m_nHeadLines = 0;
+  m_stepHasLine.clear();
 }
 
 void CMainFrame::OnHistoryDblClk() {

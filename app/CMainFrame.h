@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <string>
+#include <vector>
 
 #include "platform/core/Types.h"
 #include "platform/ui/Commands.h"
@@ -88,10 +89,14 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   BOOL IsHistoryItemSelected(int index) const;
   int GetHistoryCurSel() const;
 
-  // Undo steps addressed by step number: step k is the k-th line below the
-  // lines that were added at the top (open-image lines, region edits, frame
-  // entries), so those never shift the line of a step.
+  // Undo steps addressed by step number, below the lines that were added at
+  // the top (open-image lines, region edits, frame entries), so those never
+  // shift the line of a step. A step may be recorded without a line (the
+  // silent composition commands): it keeps its number, the later steps keep
+  // their lines, and selecting it selects no line. Steps beyond the recorded
+  // ones are taken to have lines.
   void InsertHistoryStep(const std::string& text, int step);
+  void InsertHistoryStepWithoutLine(int step);
   void SelectHistoryStep(int step);
   void DeleteHistoryStep(int step);
 
@@ -150,7 +155,9 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void ToggleBar(QWidget* bar, const char* key);
   bool OpenWithShell(const std::string& target, bool isLocalFile);
   static std::string HelpFilePath(const char* relative);
-  int HistoryLineOfStep(int step) const { return m_nHeadLines + step; }
+  int HistoryLineOfStep(int step) const;
+  // The step whose line is `index`, or -1 for a top line or a stray line.
+  int HistoryStepOfLine(int index) const;
   void OnFocusChanged(QWidget* old, QWidget* now);
 
   ui::ProgressModel m_progressModel;
@@ -159,6 +166,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   int m_nSplitType = 12;
   // Lines at the top of the history list that are not undo steps.
   int m_nHeadLines = 0;
+  // For each recorded step, whether it has a line in the list.
+  std::vector<bool> m_stepHasLine;
   std::string m_strTitle;
   QTimer* m_closeRetry = nullptr;  // retries a close deferred by a long operation
 };

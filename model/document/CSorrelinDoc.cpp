@@ -307,4 +307,6 @@ void CSorrelinDoc::BindCommands() {
 
   for (UINT id : res::kDocumentEmptyHookIds) BindCommand(id, [this] { EmptyHook(); });
   BindUpdate(65535, [](ui::CmdUI&) {});
+
+  BindEffectCommands();
 }

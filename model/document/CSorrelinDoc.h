@@ -230,6 +230,19 @@ class CSorrelinDoc : public ui::CommandTarget {
   void OnLineColor();
   void OnFineAdjustMode();
 
+  // ---- effect commands (effects/commands/EffectCommandMap.cpp) ------------
+  // Binds every effect command row (effects/commands/EffectFamilies.h) to
+  // the effect flow, and the shared update handler to the effect menu's ids.
+  void BindEffectCommands();
+  // The effect items' update handler: enabled while there is an image,
+  // composition mode is off and no long operation runs.
+  void OnUpdateFilterCommand(ui::CmdUI& cmd) const;
+  // Switches a fitted main view that shows the image below 1:1 to 1:1,
+  // after telling the user; nothing otherwise.
+  void EnsureActualSizeView();
+  // Repaints the three views whole.
+  void UpdateAllViews();
+
   struct SolidColorDlgDeleter {
     void operator()(CSolidColorDlg* dlg) const;
   };

@@ -5,6 +5,7 @@
 
 #include "imagekit/BmpFormat.h"
 #include "imagekit/Codecs.h"
+#include "imagekit/MemoryBudget.h"
 #include "imagekit/PackedBitmap.h"
 
 namespace imagekit {
@@ -13,6 +14,9 @@ void* DecodeBmp(const char* path) {
   bmp::Picture pic;
   if (bmp::ReadBmpFile(path, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32) != bmp::Status::Ok)
     return nullptr;
+  // The rows are inside the file already read, but the open's layers are
+  // larger than an 8-bit file's rows.
+  if (!PictureFitsBudget(pic.width, pic.height)) return nullptr;
   void* bitmap = NewPacked24(pic.width, pic.height);
   if (!bitmap) return nullptr;
   const long long stride = packed::Stride24(pic.width);
@@ -20,7 +24,7 @@ void* DecodeBmp(const char* path) {
   for (int row = 0; row < pic.height; ++row) {
     std::uint8_t* dst = rows + row * stride;
     pic.Row24(row, dst);
-    std::memset(dst + pic.width * 3LL, 0, static_cast<std::size_t>(stride - pic.width * 3LL));
+    packed::ZeroPadding24(dst, pic.width);
   }
   return bitmap;
 }

@@ -7,9 +7,18 @@
 // subsampling), as a high-quality save is expected to.
 //
 // Errors never leave the library through exit(): the error manager jumps back
-// here and the call fails. A file that ends before its last row is an error,
-// not a picture padded with grey.
+// here and the call fails. A file is refused before the library allocates
+// anything for the picture when its declared size is past the memory budget
+// (imagekit/MemoryBudget.h), and the library's own memory limit is set. A
+// file whose data ends early or is damaged is refused, not padded with grey:
+// every warning of the library about the data refuses it (only notes about
+// metadata and stray bytes between segments are let through), and so does a
+// progressive file in which some coefficient never received all its bits or
+// a multi-scan file in which some component had no scan. A file of more than
+// kMaxScans scans is refused when its next scan starts, since every scan of
+// a progressive file walks the whole picture again.
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +29,15 @@
 #include <jerror.h>
 
 #include "imagekit/Codecs.h"
+#include "imagekit/MemoryBudget.h"
 #include "imagekit/PackedBitmap.h"
 
 namespace imagekit {
 namespace {
+
+// Scans a file may have. A progressive save has about ten; the longest
+// scripts other encoders write stay far below this.
+constexpr int kMaxScans = 100;
 
 struct ErrorManager {
   jpeg_error_mgr mgr;
@@ -35,12 +49,20 @@ struct ErrorManager {
   std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
 }
 
+// Warnings about metadata or stray bytes between segments; every other
+// warning means rows would be made up.
+bool SaysNothingOfTheRows(int code) {
+  return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
+         code == JWRN_BOGUS_ICC;
+}
+
 void OnMessage(j_common_ptr cinfo, int level) {
-  // Warnings are level -1; the one that matters is the premature end of the
-  // data before the last row, after which the library would fill the rest
-  // with grey. A file that lacks only its end marker holds the whole picture.
-  ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !err->rowsComplete) OnError(cinfo);
+  if (level >= 0) return;  // trace and notes
+  const int code = cinfo->err->msg_code;
+  // A file that lacks only its end marker holds the whole picture.
+  if (code == JWRN_JPEG_EOF && reinterpret_cast<ErrorManager*>(cinfo->err)->rowsComplete) return;
+  if (SaysNothingOfTheRows(code)) return;
+  OnError(cinfo);
 }
 
 void Silent(j_common_ptr) {}
@@ -55,9 +77,38 @@ void InstallErrorManager(ErrorManager& err) {
 struct DecodeState {
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
+  jpeg_progress_mgr progress{};
+  bool scanned[MAX_COMPONENTS] = {};  // components that had a scan
   void* bitmap = nullptr;
   std::vector<JSAMPLE> cmykRow;
 };
+
+// The library calls this before each step of its input, so it sees every
+// scan as it starts, before any of the scan's data is decoded.
+void OnProgress(j_common_ptr common) {
+  j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  DecodeState* st = static_cast<DecodeState*>(cinfo->client_data);
+  if (cinfo->input_scan_number > kMaxScans) OnError(common);
+  for (int i = 0; i < cinfo->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
+    const int index = cinfo->cur_comp_info[i] ? cinfo->cur_comp_info[i]->component_index : -1;
+    if (index >= 0 && index < MAX_COMPONENTS) st->scanned[index] = true;
+  }
+}
+
+// After a file of several scans has been read whole: every component had a
+// scan and, in a progressive file, every coefficient received all its bits.
+// Otherwise the library would fill the gaps with grey or blur.
+bool ScansComplete(const DecodeState& st) {
+  const jpeg_decompress_struct& c = st.cinfo;
+  for (int ci = 0; ci < c.num_components; ++ci) {
+    if (!st.scanned[ci]) return false;
+    if (c.progressive_mode && c.coef_bits) {
+      for (int k = 0; k < DCTSIZE2; ++k)
+        if (c.coef_bits[ci][k] != 0) return false;
+    }
+  }
+  return true;
+}
 
 // Converts one CMYK row to blue, green, red. Files written with the Adobe
 // marker store the inks inverted (255 = no ink), which is how nearly every
@@ -82,25 +133,35 @@ void CmykRowToBgr(const JSAMPLE* src, std::uint8_t* dst, int width, bool inverte
 bool RunDecode(DecodeState& st, std::FILE* file) {
   if (setjmp(st.err.jump)) return false;
   jpeg_create_decompress(&st.cinfo);
+  st.cinfo.client_data = &st;
+  st.progress.progress_monitor = OnProgress;
+  st.cinfo.progress = &st.progress;
   jpeg_stdio_src(&st.cinfo, file);
   jpeg_read_header(&st.cinfo, TRUE);
   const bool cmyk = st.cinfo.jpeg_color_space == JCS_CMYK || st.cinfo.jpeg_color_space == JCS_YCCK;
   st.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  jpeg_start_decompress(&st.cinfo);
 
+  // The declared size against the budget, before the library allocates its
+  // buffers (a progressive file's buffer holds the whole picture).
+  jpeg_calc_output_dimensions(&st.cinfo);
+  const unsigned long long usable = UsableMemoryBytes();
+  if (!PictureFitsBudget(st.cinfo.output_width, st.cinfo.output_height, usable)) return false;
   const int width = static_cast<int>(st.cinfo.output_width);
   const int height = static_cast<int>(st.cinfo.output_height);
+  const long long stride = packed::Stride24(width);
+  const unsigned long long left = usable - static_cast<unsigned long long>(stride * height);
+  st.cinfo.mem->max_memory_to_use = static_cast<long>(std::min<unsigned long long>(left, LONG_MAX));
+
+  jpeg_start_decompress(&st.cinfo);
+  if (jpeg_has_multiple_scans(&st.cinfo) && !ScansComplete(st)) return false;
   if (static_cast<int>(st.cinfo.output_components) != (cmyk ? 4 : 3)) return false;
   st.bitmap = NewPacked24(width, height);
   if (!st.bitmap) return false;
-  const long long stride = packed::Stride24(width);
   std::uint8_t* rows = packed::Rows(st.bitmap);
-  // Padding bytes of the layout are zero.
-  if (stride > width * 3LL) {
-    for (int row = 0; row < height; ++row)
-      std::memset(rows + row * stride + width * 3LL, 0, static_cast<std::size_t>(stride - width * 3LL));
-  }
 
+  // Scanlines arrive top-down; the layout is bottom-up, so each line goes to
+  // its mirrored row. Padding is written with each row, so rows a damaged
+  // file never reaches are never touched.
   if (cmyk) {
     st.cmykRow.resize(static_cast<std::size_t>(width) * 4);
     const bool inverted = st.cinfo.saw_Adobe_marker;
@@ -108,17 +169,18 @@ bool RunDecode(DecodeState& st, std::FILE* file) {
       const int y = static_cast<int>(st.cinfo.output_scanline);
       JSAMPROW line = st.cmykRow.data();
       jpeg_read_scanlines(&st.cinfo, &line, 1);
-      CmykRowToBgr(st.cmykRow.data(), rows + (height - 1 - y) * stride, width, inverted);
+      std::uint8_t* row = rows + (height - 1 - y) * stride;
+      CmykRowToBgr(st.cmykRow.data(), row, width, inverted);
+      packed::ZeroPadding24(row, width);
     }
   } else {
-    // Scanlines arrive top-down; the layout is bottom-up, so each line goes
-    // straight to its mirrored row.
     JSAMPROW lines[16];
     while (st.cinfo.output_scanline < st.cinfo.output_height) {
       const int y = static_cast<int>(st.cinfo.output_scanline);
       const int count = std::min(16, height - y);
       for (int i = 0; i < count; ++i) lines[i] = rows + (height - 1 - y - i) * stride;
-      jpeg_read_scanlines(&st.cinfo, lines, static_cast<JDIMENSION>(count));
+      const int got = static_cast<int>(jpeg_read_scanlines(&st.cinfo, lines, static_cast<JDIMENSION>(count)));
+      for (int i = 0; i < got; ++i) packed::ZeroPadding24(lines[i], width);
     }
   }
   st.err.rowsComplete = true;

@@ -79,7 +79,7 @@ extern "C" void* IK5CreateImage(int width, int height, int bitCount, int red, in
     rows[x * 3 + 1] = static_cast<std::uint8_t>(green);
     rows[x * 3 + 2] = static_cast<std::uint8_t>(red);
   }
-  std::memset(rows + width * 3LL, 0, static_cast<std::size_t>(stride - width * 3LL));
+  packed::ZeroPadding24(rows, width);
   for (int row = 1; row < height; ++row)
     std::memcpy(rows + row * stride, rows, static_cast<std::size_t>(stride));
   return block;

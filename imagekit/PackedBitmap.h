@@ -57,6 +57,12 @@ inline bool SizeFits(long long width, long long height) {
          Stride24(width) * height <= kMaxRowBytes;
 }
 
+// Zeroes the fill bytes after a row's width x 3 pixel bytes.
+inline void ZeroPadding24(std::uint8_t* row, long long width) {
+  const long long fill = Stride24(width) - width * 3;
+  if (fill > 0) std::memset(row + width * 3, 0, static_cast<std::size_t>(fill));
+}
+
 inline std::uint8_t* Rows(void* block) { return static_cast<std::uint8_t*>(block) + kHeaderBytes; }
 inline const std::uint8_t* Rows(const void* block) {
   return static_cast<const std::uint8_t*>(block) + kHeaderBytes;

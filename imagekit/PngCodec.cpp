@@ -3,6 +3,14 @@
 // transparency is laid over white, the colour of a new kit image. Encoding
 // writes 8-bit RGB, with or without Adam7 interlacing.
 //
+// The declared size is checked against the memory budget before anything is
+// allocated for the picture. Rows are read one at a time: a plain RGB row
+// straight into its place in the bitmap, any other row into one line buffer
+// from which its pixels are placed (and laid over white). Interlaced files
+// are read pass by pass the same way, each pixel arriving once, so nothing
+// but the bitmap grows with the picture, and a file whose data stops early
+// leaves the rows it never reached untouched.
+//
 // libpng reports errors by jumping back to the setjmp of the call, which then
 // fails; nothing is printed.
 #include <png.h>
@@ -12,6 +20,7 @@
 #include <vector>
 
 #include "imagekit/Codecs.h"
+#include "imagekit/MemoryBudget.h"
 #include "imagekit/PackedBitmap.h"
 
 namespace imagekit {
@@ -24,53 +33,65 @@ struct DecodeState {
   png_structp png = nullptr;
   png_infop info = nullptr;
   void* bitmap = nullptr;
-  std::vector<png_bytep> lines;
-  std::vector<png_byte> rgba;
+  std::vector<png_byte> line;
 };
+
+// One byte of a pixel of alpha `a` laid over white.
+inline std::uint8_t OverWhite(int value, int a) {
+  return static_cast<std::uint8_t>((value * a + 255 * (255 - a) + 127) / 255);
+}
 
 bool RunDecode(DecodeState& st, std::FILE* file) {
   if (setjmp(png_jmpbuf(st.png))) return false;
   png_init_io(st.png, file);
   png_read_info(st.png, st.info);
+  const png_uint_32 w = png_get_image_width(st.png, st.info);
+  const png_uint_32 h = png_get_image_height(st.png, st.info);
+  if (!PictureFitsBudget(w, h)) return false;
   png_set_expand(st.png);
   png_set_strip_16(st.png);
   png_set_gray_to_rgb(st.png);
   png_set_bgr(st.png);
-  png_set_interlace_handling(st.png);
+  const bool interlaced = png_get_interlace_type(st.png, st.info) == PNG_INTERLACE_ADAM7;
   png_read_update_info(st.png, st.info);
 
-  const png_uint_32 w = png_get_image_width(st.png, st.info);
-  const png_uint_32 h = png_get_image_height(st.png, st.info);
   const int channels = png_get_channels(st.png, st.info);
   if (channels != 3 && channels != 4) return false;
-  if (!packed::SizeFits(w, h)) return false;
   const int width = static_cast<int>(w);
   const int height = static_cast<int>(h);
   st.bitmap = NewPacked24(width, height);
   if (!st.bitmap) return false;
   const long long stride = packed::Stride24(width);
   std::uint8_t* rows = packed::Rows(st.bitmap);
-  for (int row = 0; row < height; ++row)
-    std::memset(rows + row * stride + width * 3LL, 0, static_cast<std::size_t>(stride - width * 3LL));
+  st.line.resize(png_get_rowbytes(st.png, st.info));
 
-  st.lines.resize(static_cast<std::size_t>(height));
-  if (channels == 3) {
-    // Rows arrive top-down; each goes straight to its mirrored row.
-    for (int y = 0; y < height; ++y) st.lines[y] = rows + (height - 1 - y) * stride;
-    png_read_image(st.png, st.lines.data());
-  } else {
-    const std::size_t lineBytes = static_cast<std::size_t>(width) * 4;
-    st.rgba.resize(lineBytes * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) st.lines[y] = st.rgba.data() + y * lineBytes;
-    png_read_image(st.png, st.lines.data());
-    for (int y = 0; y < height; ++y) {
-      const png_byte* src = st.lines[y];
-      std::uint8_t* dst = rows + (height - 1 - y) * stride;
-      for (int x = 0; x < width; ++x, src += 4, dst += 3) {
-        const int a = src[3];
-        for (int c = 0; c < 3; ++c)
-          dst[c] = static_cast<std::uint8_t>((src[c] * a + 255 * (255 - a) + 127) / 255);
+  const int passes = interlaced ? 7 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int x0 = interlaced ? static_cast<int>(PNG_PASS_START_COL(pass)) : 0;
+    const int y0 = interlaced ? static_cast<int>(PNG_PASS_START_ROW(pass)) : 0;
+    const int dx = interlaced ? 1 << PNG_PASS_COL_SHIFT(pass) : 1;
+    const int dy = interlaced ? 1 << PNG_PASS_ROW_SHIFT(pass) : 1;
+    if (x0 >= width || y0 >= height) continue;  // an empty pass is not in the file
+    // Rows arrive top-down; each goes to its mirrored row.
+    for (int y = y0; y < height; y += dy) {
+      std::uint8_t* row = rows + (height - 1 - y) * stride;
+      if (!interlaced && channels == 3) {
+        png_read_row(st.png, row, nullptr);
+      } else {
+        png_read_row(st.png, st.line.data(), nullptr);
+        const png_byte* src = st.line.data();
+        if (channels == 3) {
+          for (int x = x0; x < width; x += dx, src += 3) std::memcpy(row + x * 3LL, src, 3);
+        } else {
+          for (int x = x0; x < width; x += dx, src += 4) {
+            std::uint8_t* dst = row + x * 3LL;
+            dst[0] = OverWhite(src[0], src[3]);
+            dst[1] = OverWhite(src[1], src[3]);
+            dst[2] = OverWhite(src[2], src[3]);
+          }
+        }
       }
+      packed::ZeroPadding24(row, width);
     }
   }
   png_read_end(st.png, nullptr);

@@ -58,26 +58,6 @@ void WriteRawJpeg(const std::string& path, int width, int height, int components
   std::fclose(f);
 }
 
-// Writes a PNG straight through libpng with the given colour type and depth;
-// rows top-down, already packed for that type.
-void WriteRawPng(const std::string& path, int width, int height, int colorType, int depth,
-                 const std::vector<BYTE>& rows, const std::vector<png_color>& palette = {}) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, width, height, depth, colorType, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  png_write_info(png, info);
-  const std::size_t lineBytes = rows.size() / height;
-  for (int y = 0; y < height; ++y) png_write_row(png, rows.data() + y * lineBytes);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-}
-
 }  // namespace
 
 class ImageKit : public KitTest {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,29 @@ inline std::vector<std::uint8_t> ReadAll(const std::string& path) {
 inline void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes a PNG straight through libpng with the given colour type and depth;
+// rows top-down, already packed for that type.
+inline void WriteRawPng(const std::string& path, int width, int height, int colorType, int depth,
+                        const std::vector<BYTE>& rows, const std::vector<png_color>& palette = {},
+                        bool interlace = false) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, depth, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+  png_write_info(png, info);
+  const std::size_t lineBytes = rows.size() / height;
+  std::vector<png_bytep> lines(height);
+  for (int y = 0; y < height; ++y) lines[y] = const_cast<BYTE*>(rows.data()) + y * lineBytes;
+  png_write_image(png, lines.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
 }
 
 // The value the pattern gives channel c of pixel (x, row).

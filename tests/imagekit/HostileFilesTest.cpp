@@ -1,0 +1,554 @@
+// Files that declare far more than they hold, or ask for far more work than
+// their size suggests, and damaged JPEG data: each file is made here in code.
+// The hostile ones are loaded in a forked child under resource limits (its
+// memory may grow by a fixed amount, it may use a few seconds of processor
+// time), which must end normally with the file refused and its resident set
+// grown by no more than the case allows. The decoders' row-by-row paths
+// (Adam7 passes, TIFF bands in both row orders) are checked byte for byte.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <tiffio.h>
+
+#include <cstring>
+
+#include "imagekit/MemoryBudget.h"
+#include "imagekit/PackedBitmap.h"
+#include "tests/imagekit/KitTestSupport.h"
+
+using namespace kittest;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr unsigned long long kMB = 1ULL << 20;
+
+void* Load(const std::string& path) { return g_pfnIK5FileLoad(path.c_str(), 0, 0, "", "", ""); }
+
+// True when the bitmap is a sound 24-bit one whose padding bytes are zero.
+bool SoundBitmap(const void* dib) {
+  if (!packed::IsValid24(dib)) return false;
+  const int w = packed::Width(dib);
+  const long long stride = packed::Stride24(w);
+  for (int row = 0; row < packed::Height(dib); ++row)
+    for (long long i = w * 3LL; i < stride; ++i)
+      if (packed::Rows(dib)[row * stride + i] != 0) return false;
+  return true;
+}
+
+// ---- running a load under limits ---------------------------------------------------
+
+struct Outcome {
+  bool ended = false;  // the child ran to its end; otherwise `signal` killed it
+  int signal = 0;
+  bool loaded = false;
+  bool sound = false;
+  long long grewMB = 0;  // growth of the resident set at its peak
+};
+
+void StatmBytes(unsigned long long& vm, unsigned long long& resident) {
+  unsigned long long v = 0, r = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%llu %llu", &v, &r) != 2) v = r = 0;
+    std::fclose(f);
+  }
+  const unsigned long long page = static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
+  vm = v * page;
+  resident = r * page;
+}
+
+// Loads `path` in a forked child whose memory may grow by `memory` bytes:
+// its address space (where the address sanitizer does not reserve its own)
+// and its resident set, the limit the kit's budget reads. The child may use
+// `cpuSeconds` of processor time; past that the kernel ends it.
+Outcome LoadUnderLimits(const std::string& path, unsigned long long memory, int cpuSeconds) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    unsigned long long vm = 0, resident = 0;
+    StatmBytes(vm, resident);
+    if (!kAddressSanitizer) {
+      const rlimit as{vm + memory, vm + memory};
+      setrlimit(RLIMIT_AS, &as);
+    }
+    const rlimit rss{resident + memory, resident + memory};
+    setrlimit(RLIMIT_RSS, &rss);
+    const rlimit cpu{static_cast<rlim_t>(cpuSeconds), static_cast<rlim_t>(cpuSeconds + 1)};
+    setrlimit(RLIMIT_CPU, &cpu);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    void* dib = Load(path);
+    getrusage(RUSAGE_SELF, &after);
+    Outcome out;
+    out.ended = true;
+    out.loaded = dib != nullptr;
+    out.sound = SoundBitmap(dib);
+    out.grewMB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    g_pfnIK5FreeMemory(dib);
+    const ssize_t written = write(fds[1], &out, sizeof out);
+    _exit(written == sizeof out ? 0 : 1);
+  }
+  close(fds[1]);
+  Outcome out;
+  const ssize_t got = read(fds[0], &out, sizeof out);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got != sizeof out) out = Outcome();
+  if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
+  return out;
+}
+
+// ---- JPEG files made in code -------------------------------------------------------
+
+std::uint16_t Be16(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] << 8 | b[at + 1]); }
+
+// The file's segments in order: each marker's start, and where the segment
+// ends (for a scan, after its entropy-coded data).
+struct Segment {
+  int marker;
+  std::size_t start, end;
+};
+
+std::vector<Segment> Segments(const Bytes& b) {
+  std::vector<Segment> out;
+  std::size_t i = 2;  // after SOI
+  while (i + 2 <= b.size() && b[i] == 0xFF) {
+    const int marker = b[i + 1];
+    if (marker == 0xD9) {
+      out.push_back({marker, i, i + 2});
+      break;
+    }
+    if (i + 4 > b.size()) break;
+    std::size_t end = i + 2 + Be16(b, i + 2);
+    if (marker == 0xDA) {
+      // Entropy data runs to the next marker that is not a stuffed zero
+      // or a restart marker.
+      while (end + 1 < b.size() && !(b[end] == 0xFF && b[end + 1] != 0 && (b[end + 1] < 0xD0 || b[end + 1] > 0xD7)))
+        ++end;
+    }
+    out.push_back({marker, i, end});
+    i = end;
+  }
+  return out;
+}
+
+Bytes Slice(const Bytes& b, std::size_t from, std::size_t to) { return Bytes(b.begin() + from, b.begin() + to); }
+
+Bytes WithEndMarker(Bytes b) {
+  b.push_back(0xFF);
+  b.push_back(0xD9);
+  return b;
+}
+
+const Segment& LastScan(const std::vector<Segment>& segments) {
+  for (auto it = segments.rbegin(); it != segments.rend(); ++it)
+    if (it->marker == 0xDA) return *it;
+  ADD_FAILURE() << "no scan";
+  return segments.front();
+}
+
+// The file cut inside its last scan's data, then ended cleanly.
+Bytes ScanStopsEarly(const Bytes& good, double kept) {
+  const Segment& scan = LastScan(Segments(good));
+  const std::size_t dataStart = scan.start + 2 + Be16(good, scan.start + 2);
+  return WithEndMarker(Slice(good, 0, dataStart + static_cast<std::size_t>((scan.end - dataStart) * kept)));
+}
+
+// The file without its last scan (and the tables just before it).
+Bytes LastScanDropped(const Bytes& good) {
+  const std::vector<Segment> segments = Segments(good);
+  std::size_t cut = LastScan(segments).start;
+  for (const Segment& s : segments)
+    if (s.end == cut && s.marker == 0xC4) cut = s.start;
+  return WithEndMarker(Slice(good, 0, cut));
+}
+
+// The file's frame header declaring width x height.
+Bytes Declaring(Bytes b, int width, int height) {
+  for (const Segment& s : Segments(b))
+    if (s.marker == 0xC0 || s.marker == 0xC1 || s.marker == 0xC2) {
+      b[s.start + 5] = static_cast<std::uint8_t>(height >> 8);
+      b[s.start + 6] = static_cast<std::uint8_t>(height);
+      b[s.start + 7] = static_cast<std::uint8_t>(width >> 8);
+      b[s.start + 8] = static_cast<std::uint8_t>(width);
+    }
+  return b;
+}
+
+// The last scan repeated `copies` more times (its tables stay defined).
+Bytes LastScanRepeated(const Bytes& good, int copies) {
+  const Segment& scan = LastScan(Segments(good));
+  Bytes out = Slice(good, 0, scan.end);
+  const Bytes chunk = Slice(good, scan.start, scan.end);
+  for (int i = 0; i < copies; ++i) out.insert(out.end(), chunk.begin(), chunk.end());
+  out.insert(out.end(), good.begin() + scan.end, good.end());
+  return out;
+}
+
+// A JPEG of the pattern through the kit's own saver.
+Bytes SavedJpeg(const TempFolder& temp, int width, int height, int quality, bool progressive) {
+  auto img = PatternImage(width, height);
+  void* dib = g_pfnIK5CreateImage(width, height, 24, 0, 0, 0, 0, "", "", "");
+  std::memcpy(packed::Rows(dib), img->pixels, static_cast<std::size_t>(img->LayerBytes()));
+  const std::string path = temp.Path("saved.jpg");
+  EXPECT_TRUE(g_pfnIK5JpegFileSave(path.c_str(), dib, progressive ? 1 : 0, quality, 0, "", 0, "", "", ""));
+  g_pfnIK5FreeMemory(dib);
+  return ReadAll(path);
+}
+
+// One scan of a scan script: the components it carries and its band.
+struct Scan {
+  std::vector<int> components;
+  int ss, se;
+};
+
+// A JPEG written with the given scan script (progressive as soon as a scan
+// carries a band other than 0..63), every pixel of one colour, so a scan
+// of AC coefficients is a few bytes of end-of-band runs.
+Bytes ScriptedJpeg(int width, int height, const std::vector<Scan>& script) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  std::vector<jpeg_scan_info> scans;
+  for (const Scan& s : script) {
+    jpeg_scan_info info{};
+    info.comps_in_scan = static_cast<int>(s.components.size());
+    for (std::size_t i = 0; i < s.components.size(); ++i) info.component_index[i] = s.components[i];
+    info.Ss = s.ss;
+    info.Se = s.se;
+    scans.push_back(info);
+  }
+  cinfo.scan_info = scans.data();
+  cinfo.num_scans = static_cast<int>(scans.size());
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3, 120);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW line = row.data();
+    jpeg_write_scanlines(&cinfo, &line, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  Bytes out(buffer, buffer + size);
+  std::free(buffer);
+  return out;
+}
+
+// ---- PNG and TIFF files made in code -----------------------------------------------
+
+void PutBe32(Bytes& b, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PngChunk(Bytes& b, const char* type, const Bytes& data) {
+  PutBe32(b, static_cast<std::uint32_t>(data.size()));
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  b.insert(b.end(), body.begin(), body.end());
+  PutBe32(b, static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A PNG declaring width x height whose image data is one short deflated
+// row: a few dozen bytes in all.
+Bytes TinyPng(std::uint32_t width, std::uint32_t height, int colorType) {
+  Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes ihdr;
+  PutBe32(ihdr, width);
+  PutBe32(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, static_cast<std::uint8_t>(colorType), 0, 0, 0});
+  PngChunk(b, "IHDR", ihdr);
+  const Bytes raw(11, 0);
+  Bytes packed(64);
+  uLongf packedSize = packed.size();
+  compress(packed.data(), &packedSize, raw.data(), raw.size());
+  packed.resize(packedSize);
+  PngChunk(b, "IDAT", packed);
+  PngChunk(b, "IEND", {});
+  return b;
+}
+
+void PutLe16(Bytes& b, std::uint16_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void PutLe32(Bytes& b, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// An RGB TIFF of width x height in strips of `rowsPerStrip` rows, every
+// strip pointing at the one PackBits strip stored in the file: a few dozen
+// kilobytes that decode to the whole declared picture.
+Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip) {
+  const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+  Bytes strip;
+  for (unsigned long long left = 3ULL * width * rowsPerStrip; left > 0;) {
+    const unsigned run = static_cast<unsigned>(std::min<unsigned long long>(left, 128));
+    strip.push_back(static_cast<std::uint8_t>(257 - run));  // repeat the next byte `run` times
+    strip.push_back(90);
+    left -= run;
+  }
+  const std::uint16_t entries = 10;
+  const std::uint32_t ifd = 8;
+  const std::uint32_t bitsAt = ifd + 2 + entries * 12 + 4;
+  const std::uint32_t offsetsAt = bitsAt + 6;
+  const std::uint32_t countsAt = offsetsAt + 4 * strips;
+  const std::uint32_t dataAt = countsAt + 4 * strips;
+  Bytes b = {'I', 'I', 42, 0};
+  PutLe32(b, ifd);
+  PutLe16(b, entries);
+  const auto entry = [&b](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+    PutLe16(b, tag);
+    PutLe16(b, type);
+    PutLe32(b, count);
+    if (type == 3 && count == 1) {
+      PutLe16(b, static_cast<std::uint16_t>(value));
+      PutLe16(b, 0);
+    } else {
+      PutLe32(b, value);
+    }
+  };
+  entry(256, 4, 1, width);
+  entry(257, 4, 1, height);
+  entry(258, 3, 3, bitsAt);
+  entry(259, 3, 1, 32773);  // PackBits
+  entry(262, 3, 1, 2);      // RGB
+  entry(273, 4, strips, offsetsAt);
+  entry(277, 3, 1, 3);
+  entry(278, 4, 1, rowsPerStrip);
+  entry(279, 4, strips, countsAt);
+  entry(284, 3, 1, 1);
+  PutLe32(b, 0);
+  for (int i = 0; i < 3; ++i) PutLe16(b, 8);
+  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, dataAt);
+  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, static_cast<std::uint32_t>(strip.size()));
+  b.insert(b.end(), strip.begin(), strip.end());
+  return b;
+}
+
+}  // namespace
+
+class HostileFiles : public KitTest {};
+
+// Each file is refused (or, for the one the budget admits, decoded) without
+// the child being killed for its processor time, and with its resident set
+// grown by little more than the picture it keeps.
+TEST_F(HostileFiles, AreRefusedQuicklyWithMemoryBounded) {
+  const Bytes progressive16 = SavedJpeg(temp, 16, 16, 75, true);
+  const Bytes baseline16 = SavedJpeg(temp, 16, 16, 75, false);
+  // DC of all components, then the AC bands one component at a time: the
+  // luminance band, last, is the one repeated.
+  const Bytes manyScans = LastScanRepeated(
+      ScriptedJpeg(4096, 4096, {{{0, 1, 2}, 0, 0}, {{1}, 1, 63}, {{2}, 1, 63}, {{0}, 1, 63}}), 2000);
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool loads;
+    long long maxGrowthMB;
+  };
+  const Case cases[] = {
+      {"JPEG of a few hundred bytes declaring 20000 x 33000",
+       ScanStopsEarly(Declaring(baseline16, 20000, 33000), 0.5), false, 16},
+      {"progressive JPEG declaring 65500 x 65500", Declaring(progressive16, 65500, 65500), false, 16},
+      {"progressive JPEG of 4096 x 4096 with 2000 more scans", manyScans, false, 112},
+      {"PNG declaring 714 x 1000000", TinyPng(714, 1000000, 2), false, 16},
+      {"PNG with alpha declaring 714 x 1000000", TinyPng(714, 1000000, 6), false, 16},
+      {"PNG declaring 714 x 60000 (inside the budget)", TinyPng(714, 60000, 2), false, 16},
+      {"PNG with alpha declaring 714 x 60000", TinyPng(714, 60000, 6), false, 16},
+      {"TIFF of 26000 x 27000 from one shared strip", SharedStripTiff(26000, 27000, 16), false, 16},
+      // Inside the budget the shared strip is a picture like any other; it
+      // is decoded band by band, so only the bitmap grows with it.
+      {"TIFF of 4000 x 6000 from one shared strip", SharedStripTiff(4000, 6000, 16), true, 72 + 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LT(c.file.size(), 128u * 1024);
+    const std::string path = temp.Path("hostile");
+    WriteAll(path, c.file);
+    const Outcome out = LoadUnderLimits(path, 1024 * kMB, 3);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(out.sound);
+    }
+    EXPECT_LE(out.grewMB, c.maxGrowthMB);
+  }
+}
+
+TEST_F(HostileFiles, BudgetAdmitsCameraPicturesAndRefusesWhatMemoryCannotHold) {
+  const unsigned long long GB = 1ULL << 30;
+  struct Case {
+    long long width, height;
+    unsigned long long memory;
+    bool fits;
+  };
+  const Case cases[] = {
+      {16330, 12250, 4 * GB, true},    // 200 megapixels in five layers of 600 MB
+      {16330, 12250, 2 * GB, false},
+      {20000, 33000, 8 * GB, false},   // five layers of 1.98 GB
+      {20000, 33000, 10 * GB, true},
+      {65500, 65500, ~0ULL, false},    // more than a packed bitmap can describe
+      {1, 1, 1024, true},
+      {0, 5, 4 * GB, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(imagekit::PictureFitsBudget(c.width, c.height, c.memory), c.fits)
+        << c.width << " x " << c.height << " in " << c.memory;
+}
+
+// A picture inside the budget loads under the same limits as the table
+// above, so the refusals there are the files' and not the limits'.
+TEST_F(HostileFiles, APictureInsideTheBudgetLoadsUnderTheSameLimits) {
+  const std::string path = temp.Path("good.jpg");
+  WriteAll(path, SavedJpeg(temp, 2000, 1500, 90, true));
+  const Outcome out = LoadUnderLimits(path, 1024 * kMB, 3);
+  EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+  EXPECT_TRUE(out.loaded);
+  EXPECT_TRUE(out.sound);
+}
+
+class DamagedJpeg : public KitTest {};
+
+TEST_F(DamagedJpeg, DataThatEndsEarlyIsRefusedWhateverTheLibrarySays) {
+  const Bytes baseline = SavedJpeg(temp, 256, 128, 90, false);
+  const Bytes progressive = SavedJpeg(temp, 256, 128, 90, true);
+  // Three sequential scans, one component each.
+  const Bytes separate = ScriptedJpeg(64, 48, {{{0}, 0, 63}, {{1}, 0, 63}, {{2}, 0, 63}});
+  const std::vector<Segment> segments = Segments(baseline);
+  Bytes strayBytes = Slice(baseline, 0, segments.back().start);
+  strayBytes.insert(strayBytes.end(), {0x12, 0x34, 0x56});
+  strayBytes = WithEndMarker(strayBytes);
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"baseline whole", baseline, true},
+      {"baseline scan stops halfway, then the end marker", ScanStopsEarly(baseline, 0.5), false},
+      {"baseline scan stops near its end", ScanStopsEarly(baseline, 0.9), false},
+      {"progressive whole", progressive, true},
+      {"progressive last scan stops halfway", ScanStopsEarly(progressive, 0.5), false},
+      {"progressive without its last refinement scan", LastScanDropped(progressive), false},
+      {"three single-component scans", separate, true},
+      {"three single-component scans, the last missing", LastScanDropped(separate), false},
+      {"stray bytes before the end marker", strayBytes, true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = temp.Path("case.jpg");
+    WriteAll(path, c.file);
+    void* dib = Load(path);
+    EXPECT_EQ(dib != nullptr, c.loads) << c.name;
+    if (dib) {
+      EXPECT_TRUE(SoundBitmap(dib)) << c.name;
+    }
+    g_pfnIK5FreeMemory(dib);
+  }
+}
+
+class DecodeInParts : public KitTest {};
+
+// Interlaced files are read pass by pass and each pixel placed where its
+// pass puts it: the result equals the picture, for sizes where some passes
+// are empty and for odd widths with padding.
+TEST_F(DecodeInParts, InterlacedPngGivesThePictureExactly) {
+  for (auto [w, h] : {std::pair{1, 1}, {2, 3}, {5, 9}, {17, 13}, {33, 40}}) {
+    auto img = PatternImage(w, h, 3);
+    ASSERT_TRUE(img->SavePng(temp.Path("plain.png").c_str()));
+    // The kit's saver writes Adam7 when asked.
+    void* src = g_pfnIK5CreateImage(w, h, 24, 0, 0, 0, 0, "", "", "");
+    std::memcpy(packed::Rows(src), img->pixels, static_cast<std::size_t>(img->LayerBytes()));
+    ASSERT_TRUE(g_pfnIK5PngFileSave(temp.Path("adam7.png").c_str(), src, 1, 0, 0, 0, 0, "", 0, "", "", ""));
+    g_pfnIK5FreeMemory(src);
+    void* dib = Load(temp.Path("adam7.png"));
+    ASSERT_NE(dib, nullptr) << w << "x" << h;
+    EXPECT_TRUE(SoundBitmap(dib));
+    EXPECT_TRUE(SamePixels(packed::Rows(dib), img->pixels, w, h)) << w << "x" << h;
+    g_pfnIK5FreeMemory(dib);
+
+    // With alpha: each pixel laid over white, rounded.
+    std::vector<BYTE> rgba;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 4; ++c) rgba.push_back(PatternByte(x, y, c, 5));
+    WriteRawPng(temp.Path("alpha.png"), w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba, {}, true);
+    void* over = Load(temp.Path("alpha.png"));
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(SoundBitmap(over));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const BYTE* px = &rgba[(y * w + x) * 4];
+        const BYTE* got = packed::Rows(over) + (h - 1 - y) * packed::Stride24(w) + x * 3;
+        for (int c = 0; c < 3; ++c)
+          ASSERT_EQ(got[c], (px[2 - c] * px[3] + 255 * (255 - px[3]) + 127) / 255) << x << "," << y;
+      }
+    g_pfnIK5FreeMemory(over);
+  }
+}
+
+// A TIFF taller than one band, stored top-down (the kit's saver) and
+// bottom-up, gives the picture exactly.
+TEST_F(DecodeInParts, TiffReadInBandsGivesThePictureInBothRowOrders) {
+  const int w = 1000, h = 5000;  // bands of 2096 rows: three of them
+  auto img = PatternImage(w, h, 7);
+  void* src = g_pfnIK5CreateImage(w, h, 24, 0, 0, 0, 0, "", "", "");
+  std::memcpy(packed::Rows(src), img->pixels, static_cast<std::size_t>(img->LayerBytes()));
+  ASSERT_TRUE(g_pfnIK5TiffFileSave(temp.Path("down.tif").c_str(), src, 5, 0, 0, "", 0, "", "", ""));
+  g_pfnIK5FreeMemory(src);
+
+  TIFF* tif = TIFFOpen(temp.Path("up.tif").c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 7);
+  std::vector<BYTE> line(w * 3);
+  for (int row = 0; row < h; ++row) {  // the file's first row is the bottom row
+    const BYTE* p = img->pixels + row * img->Stride();
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) line[x * 3 + c] = p[x * 3 + 2 - c];
+    ASSERT_EQ(TIFFWriteScanline(tif, line.data(), row, 0), 1);
+  }
+  TIFFClose(tif);
+
+  for (const char* name : {"down.tif", "up.tif"}) {
+    void* dib = Load(temp.Path(name));
+    ASSERT_NE(dib, nullptr) << name;
+    EXPECT_TRUE(SoundBitmap(dib)) << name;
+    EXPECT_TRUE(SamePixels(packed::Rows(dib), img->pixels, w, h)) << name;
+    g_pfnIK5FreeMemory(dib);
+  }
+}

@@ -13,7 +13,7 @@
 // and nothing else; tests/effects/commands/EffectCommandFixture.h has the
 // fixture and the row-against-engine helper its tests need. A family file
 // reads like this (the builder calls come in this order: the row, then the
-// dialog, then any of History, Range, Variants, flow, then Engine last):
+// dialog, then any of History, Range, Variants, Needs, flow, then Engine last):
 //
 //   #include "effects/commands/EffectCommand.h"
 //   #include "effects/dialogs/CToneDlg.h"
@@ -80,8 +80,9 @@ enum Variant : unsigned {
   kActualSize = 1u << 2,     // EnsureActualSizeView once the frame is enabled again
 };
 
-// Layers a layer tool needs; without them it does nothing.
-enum NeededLayer : unsigned { kNeedsBase = 1u << 0, kNeedsOver = 1u << 1 };
+// Layers a command needs; without them it does nothing at all (no dialog,
+// no step). Layer tools name theirs in LayerTool, other rows with Needs.
+enum NeededLayer : unsigned { kNeedsBase = 1u << 0, kNeedsOver = 1u << 1, kNeedsPixels = 1u << 2 };
 
 // What a layer tool repaints afterwards.
 enum class LayerRepaint {
@@ -149,7 +150,7 @@ struct EffectCommand {
   std::string historyText;  // text of the history line; empty: the operation text
   Flow flow = Flow::Standard;
   unsigned variants = 0;
-  unsigned needs = 0;                                  // layer tools: NeededLayer bits
+  unsigned needs = 0;                                  // NeededLayer bits
   LayerRepaint repaint = LayerRepaint::VisibleImage;  // layer tools
   int displayMode = 4;                                // layer tools with VisibleImage: DISPLAY_*, 4 composite
 
@@ -275,6 +276,11 @@ class EffectRow {
   }
   EffectRow&& Variants(unsigned variants) && {
     row_.variants |= variants;
+    return std::move(*this);
+  }
+  // Layers the command needs (NeededLayer bits).
+  EffectRow&& Needs(unsigned needs) && {
+    row_.needs |= needs;
     return std::move(*this);
   }
   EffectRow&& DialogFirstDisabled() && {

@@ -176,8 +176,6 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
 // end, since operations that step the bar disable it row by row.
 void RunLayerTool(CSorrelinDoc& doc, const EffectCommand& row) {
   CQvImage& img = *doc.m_pImage;
-  if ((row.needs & kNeedsBase) && !img.basePixels) return;
-  if ((row.needs & kNeedsOver) && !img.overPixels) return;
   std::unique_ptr<EffectDialog> dialog;
   if (row.HasDialog()) {
     dialog = row.makeDialog(doc, img);
@@ -199,6 +197,10 @@ void RunLayerTool(CSorrelinDoc& doc, const EffectCommand& row) {
 
 void RunEffectCommand(CSorrelinDoc& doc, const EffectCommand& row) {
   if (!doc.m_pImage || doc.m_bBusy) return;
+  const CQvImage& img = *doc.m_pImage;
+  if (((row.needs & kNeedsBase) && !img.basePixels) || ((row.needs & kNeedsOver) && !img.overPixels) ||
+      ((row.needs & kNeedsPixels) && !img.pixels))
+    return;
   switch (row.flow) {
     case Flow::Standard:
     case Flow::DialogFirstDisabled:

@@ -2,7 +2,8 @@
 // command's row (effects/commands/EffectCommand.h).
 //
 // Standard flow, in this order:
-//   1. nothing without an image, or while a long operation runs (m_bBusy);
+//   1. nothing without an image, while a long operation runs (m_bBusy), or
+//      when the image lacks a layer the row needs (any flow);
 //   2. the row's dialog, made with no parent and run modally; Cancel deletes
 //      it and changes nothing;
 //   3. wait cursor and disabled frame (BusyFrameScope);

@@ -52,6 +52,32 @@ inline void ReplaceHue(const BYTE* bgr, const Angle& angle, BYTE* out) {
   ReplaceHue(bgr[0], bgr[1], bgr[2], angle, out);
 }
 
+// Turns the hue of one pixel (blue, green, red bytes in `in`) by `hue`
+// degrees, raises its colour strength by `strength` (kept in 0 .. 255) and
+// its luminance by `luminance` (kept in 0 .. 255), and writes the rebuilt
+// blue, green, red bytes to out (which may be in). pi is the value of pi the
+// caller's rule takes: the retouch takes kPi, the colour adjustment preview
+// 3.141592654.
+inline void ShiftHueStrengthLuminance(const BYTE* in, BYTE* out, int hue, int strength, int luminance, double pi) {
+  const double r = in[2], g = in[1], b = in[0];
+  double l = engine::GreyRedFirst(b, g, r) + luminance;
+  if (l > 255.0) l = 255.0;
+  if (l < 0.0) l = 0.0;
+  const double v = 0.7 * r - 0.59 * g - 0.11 * b;
+  const double u = 0.89 * b - (0.3 * r + 0.59 * g);
+  double c = std::sqrt(u * u + v * v) + strength;
+  if (c <= 0.0) c = 0.0;
+  if (c > 255.0) c = 255.0;
+  double h = std::atan2(v, u) * 180.0 / pi + hue;
+  if (h < 0.0) h += 360.0;
+  if (h > 360.0) h -= 360.0;
+  const double a = h * pi * kOneOver180;
+  const double sinA = std::sin(a), cosA = std::cos(a);
+  out[2] = ByteRule(l + c * sinA);
+  out[1] = ByteRule(l + c * (-0.3 * sinA - 0.11 * cosA) * kOneOver059);
+  out[0] = ByteRule(l + c * cosA);
+}
+
 // Angle of (dx, dy) around a centre in the program's degrees:
 // atan2(dx, dy) x 360 / pi, or 0 at the centre itself.
 inline double RotationAngle(int dx, int dy) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/HueKernels.h"
 #include "effects/engine/RankWindow.h"
 #include "effects/engine/RetouchMedianRules.h"
 #include "model/image/CQvImage.h"
@@ -65,34 +66,12 @@ BOOL CQvImage::RetouchNoiseRemoval(int radius, double threshold) {
 BOOL CQvImage::RetouchBrightnessVividness(short hue, short vividness, short brightness) {
   EnsurePixels();
   if (!basePixels) return TRUE;
-  const auto store = [](double v) -> BYTE {
-    const int t = static_cast<int>(v);
-    return static_cast<BYTE>(t > 255 ? 255 : t < 0 ? 0 : t);
-  };
   for (int y = 0; y < height; ++y) {
     if (!ContinueRow()) return FALSE;
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      const double r = in[2], g = in[1], b = in[0];
-      const double lum = 0.3 * r + 0.59 * g + 0.11 * b;
-      const double cr = 0.7 * r - 0.59 * g - 0.11 * b;
-      const double cb = 0.89 * b - (0.3 * r + 0.59 * g);
-      double l = lum + brightness;
-      if (l > 255) l = 255;
-      else if (l < 0) l = 0;
-      double c = std::sqrt(cb * cb + cr * cr) + vividness;
-      if (c <= 0) c = 0;
-      else if (c > 255) c = 255;
-      double a = std::atan2(cr, cb) * 180 / kPi + hue;
-      if (a < 0) a += 360;
-      if (a > 360) a -= 360;
-      const double t = a * kPi * 0.005555555555555556;
-      const double s = std::sin(t), k = std::cos(t);
-      out[2] = store(l + c * s);
-      out[1] = store(l + c * (-0.3 * s - 0.11 * k) * 1.6949152542372883);
-      out[0] = store(l + c * k);
-    }
+    for (int x = 0; x < width; ++x, in += 3, out += 3)
+      ::hue::ShiftHueStrengthLuminance(in, out, hue, vividness, brightness, kPi);
   }
   return TRUE;
 }

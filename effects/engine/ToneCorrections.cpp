@@ -8,6 +8,7 @@
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/GreyRows.h"
+#include "effects/engine/ToneTables.h"
 
 using engine::ByteTable;
 
@@ -58,13 +59,8 @@ void CQvImage::MapLevels(float outLow, float outHigh, float inLow, float inHigh,
 
 void CQvImage::CorrectGamma(double red, double green, double blue) {
   if (!engine::BeginEffect(*this)) return;
-  auto gammaTable = [](double gamma) {
-    const double exponent = 1.0 / gamma;
-    return engine::MakeByteTable(
-        [&](int v) { return ByteRule(std::pow(v * (1.0 / 255.0), exponent) * 255.0); });
-  };
-  const ByteTable blueTable = gammaTable(blue), greenTable = gammaTable(green),
-                  redTable = gammaTable(red);
+  const ByteTable blueTable = engine::GammaTable(blue), greenTable = engine::GammaTable(green),
+                  redTable = engine::GammaTable(red);
   engine::RunRows(*this, [&](int y) {
     engine::MapBgr(engine::RowOf(basePixels, *this, y), engine::RowOf(pixels, *this, y), width,
                    blueTable, greenTable, redTable);
@@ -98,16 +94,7 @@ void CQvImage::Posterize(int levels) {
   if (!engine::BeginEffect(*this)) return;
   // No level to map onto (and a division by zero for 0): nothing to write.
   if (levels <= 0) return;
-  // Bins [k x step, (k + 1) x step) for k < levels - 1, the last one
-  // [(levels - 1) x step, 256); each byte takes its bin's upper limit, the
-  // last bin's 256 becoming 255 by the byte rule. More than 255 levels make
-  // step 0 and leave only the last bin.
-  const int step = 255 / levels;
-  const ByteTable table = engine::MakeByteTable([&](int v) {
-    const int bin = step > 0 ? v / step : levels - 1;
-    const double high = bin >= levels - 1 ? 256.0 : static_cast<double>(bin + 1) * step;
-    return ByteRule(high);
-  });
+  const ByteTable table = engine::PosterizeTable(levels);
   MapAllRows(*this, table);
 }
 

@@ -10,29 +10,13 @@
 #include <string>
 
 #include "model/image/CQvImage.h"
+#include "model/image/ColorOffsets.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/Host.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-struct OffsetTable {
-  BYTE value[256];
-  explicit OffsetTable(short offset) {
-    for (int v = 0; v < 256; ++v) value[v] = ByteRule(v + offset);
-  }
-};
-
-// Adds per-channel offsets to the pixel bytes of one row (blue, green, red).
-void OffsetRow(const BYTE* in, BYTE* out, int width, const OffsetTable& blue,
-               const OffsetTable& green, const OffsetTable& red) {
-  for (int x = 0; x < width; ++x, in += 3, out += 3) {
-    out[0] = blue.value[in[0]];
-    out[1] = green.value[in[1]];
-    out[2] = red.value[in[2]];
-  }
-}
 
 // The hue, saturation and brightness change of one pixel, in and out may be
 // the same bytes.
@@ -61,21 +45,12 @@ void ChangePixelHSB(const BYTE* in, BYTE* out, short hue, short sat, short bri) 
 // Shifts each channel of `in` by (target - the layer's mean of that channel)
 // into `out`. An image without pixels has no mean and is left as it is.
 void ShiftToMean(const CQvImage& img, const BYTE* in, BYTE* out, BYTE red, BYTE green, BYTE blue) {
-  const long long count = static_cast<long long>(img.width) * img.height;
-  if (count <= 0) return;
+  if (static_cast<long long>(img.width) * img.height <= 0) return;
+  const MeanColor mean = LayerMeanColor(in, img.width, img.height);
+  const OffsetTable tb(static_cast<short>(blue - mean.blue));
+  const OffsetTable tg(static_cast<short>(green - mean.green));
+  const OffsetTable tr(static_cast<short>(red - mean.red));
   const long long stride = img.Stride();
-  long long sum[3] = {0, 0, 0};
-  for (int row = 0; row < img.height; ++row) {
-    const BYTE* p = in + row * stride;
-    for (int x = 0; x < img.width; ++x, p += 3) {
-      sum[0] += p[0];
-      sum[1] += p[1];
-      sum[2] += p[2];
-    }
-  }
-  const OffsetTable tb(static_cast<short>(blue - sum[0] / count));
-  const OffsetTable tg(static_cast<short>(green - sum[1] / count));
-  const OffsetTable tr(static_cast<short>(red - sum[2] / count));
   for (int row = 0; row < img.height; ++row)
     OffsetRow(in + row * stride, out + row * stride, img.width, tb, tg, tr);
 }
@@ -85,6 +60,26 @@ void MissingOver(const char* signature) {
 }
 
 }  // namespace
+
+MeanColor LayerMeanColor(const BYTE* layer, int width, int height) {
+  MeanColor mean;
+  const long long count = static_cast<long long>(width) * height;
+  if (!layer || count <= 0) return mean;
+  const long long stride = RowStride(width);
+  long long sum[3] = {0, 0, 0};
+  for (int row = 0; row < height; ++row) {
+    const BYTE* p = layer + row * stride;
+    for (int x = 0; x < width; ++x, p += 3) {
+      sum[0] += p[0];
+      sum[1] += p[1];
+      sum[2] += p[2];
+    }
+  }
+  mean.blue = sum[0] / count;
+  mean.green = sum[1] / count;
+  mean.red = sum[2] / count;
+  return mean;
+}
 
 // ---- current layer ------------------------------------------------------
 
@@ -132,9 +127,10 @@ void CQvImage::FillPixels(BYTE red, BYTE green, BYTE blue) {
 void CQvImage::ChangeCMYToOver(short cyan, short magenta, short yellow) {
   if (!basePixels) return;
   if (!overPixels) overPixels = AllocLayer(true);
-  const OffsetTable tb(static_cast<short>(cyan + magenta - 3 * yellow));
-  const OffsetTable tg(static_cast<short>(cyan + yellow - 3 * magenta));
-  const OffsetTable tr(static_cast<short>(magenta + yellow - 3 * cyan));
+  const CmyOffsets k(cyan, magenta, yellow);
+  const OffsetTable tb(static_cast<short>(k.blue));
+  const OffsetTable tg(static_cast<short>(k.green));
+  const OffsetTable tr(static_cast<short>(k.red));
   const long long stride = Stride();
   for (int row = 0; row < height; ++row)
     OffsetRow(basePixels + row * stride, overPixels + row * stride, width, tb, tg, tr);

@@ -99,18 +99,22 @@ void SurfaceWidget::ReleaseCapture() {
   captured_ = false;
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent* event) {
-  PaintInvalid();
-  if (surface_.IsEmpty()) return;
-  const QRect area = event->rect().intersected(QRect(0, 0, surface_.Width(), surface_.Height()));
+void PaintSurface(QWidget* widget, const Surface& surface, const QRect& rect) {
+  if (surface.IsEmpty()) return;
+  const QRect area = rect.intersected(QRect(0, 0, surface.Width(), surface.Height()));
   if (area.isEmpty()) return;
   // The rows top..bottom-1 of the picture are memory rows height-bottom ..
   // height-top-1: wrap them without copying, then flip them upright.
   const int top = area.top(), bottom = area.bottom() + 1;
-  const BYTE* first = surface_.Bits() + static_cast<std::size_t>(surface_.Height() - bottom) * surface_.Stride();
-  const QImage rows(first, surface_.Width(), bottom - top, surface_.Stride(), QImage::Format_BGR888);
-  QPainter painter(this);
+  const BYTE* first = surface.Bits() + static_cast<std::size_t>(surface.Height() - bottom) * surface.Stride();
+  const QImage rows(first, surface.Width(), bottom - top, surface.Stride(), QImage::Format_BGR888);
+  QPainter painter(widget);
   painter.drawImage(QPoint(0, top), rows.mirrored(false, true));
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+  PaintInvalid();
+  PaintSurface(this, surface_, event->rect());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,10 @@ class SurfaceOwner {
   virtual void OnKeyUp(UINT key, UINT repeatCount, UINT flags) {}
 };
 
+// Copies the rows of surface that meet rect (widget pixels) onto the
+// widget, row 0 at the top; called from the widget's paint event.
+void PaintSurface(QWidget* widget, const Surface& surface, const QRect& rect);
+
 class SurfaceWidget : public QWidget {
   Q_OBJECT
 

@@ -1,0 +1,56 @@
+#include "effects/previews/PreviewGeometry.h"
+
+#include <algorithm>
+
+namespace preview {
+
+float ThumbnailScale(int tw, int th, int width, int height) {
+  if (width <= 0 || height <= 0) return 0.0f;
+  const float sx = static_cast<float>(tw) / static_cast<float>(width);
+  const float sy = static_cast<float>(th) / static_cast<float>(height);
+  return std::min(sx, sy);
+}
+
+Block PreviewBlock(int originX, int originY, int W, int H, int width, int height) {
+  Block b;
+  b.x0 = std::max(originX, 0);
+  b.y0 = std::max(originY, 0);
+  b.x1 = std::min(originX + W, width);
+  b.y1 = std::min(originY + H, height);
+  if (b.Empty()) return Block{};
+  return b;
+}
+
+CRect RedFrame(float s, int originX, int originY, int W, int H, int width, int height) {
+  // Written as float expressions so each product and sum rounds to single
+  // precision before it is truncated.
+  const int left = static_cast<int>(static_cast<float>(originX) * s + 1.0f);
+  const int right = static_cast<int>(static_cast<float>(originX + W) * s - 1.0f);
+  const int bottom = static_cast<int>(static_cast<float>(height - originY) * s - 1.0f);
+  const int top = static_cast<int>(static_cast<float>(bottom) - static_cast<float>(H) * s + 1.0f);
+  const CRect drawn(0, 0, static_cast<int>(static_cast<float>(width) * s),
+                    static_cast<int>(static_cast<float>(height) * s));
+  CRect frame;
+  frame.IntersectRect(CRect(left, top, right, bottom), drawn);
+  return frame;
+}
+
+CPoint OriginFromCursor(float s, int dx, int dy, int W, int H, int width, int height) {
+  CPoint origin;
+  if (s > 0.0f) {
+    // A cursor far outside a tiny thumbnail must not overflow the integer.
+    auto column = [s](int d) {
+      const float v = static_cast<float>(d) / s;
+      return v >= 2.0e9f ? 2000000000 : v <= -2.0e9f ? -2000000000 : static_cast<int>(v);
+    };
+    origin.x = column(dx);
+    origin.y = height - column(dy);
+  }
+  if (origin.x + W > width) origin.x = width - W;
+  if (origin.y + H > height) origin.y = height - H;
+  if (origin.x < 0) origin.x = 0;
+  if (origin.y < 0) origin.y = 0;
+  return origin;
+}
+
+}  // namespace preview

@@ -258,6 +258,8 @@ void CSorrelinView::ShowProcessingDialog() {
   if (!m_pProcessingDlg) return;
   if (m_pProcessingDlg->IsCreated()) m_pProcessingDlg->ShowWindow(SW_SHOW);
   else m_pProcessingDlg->Create();
+  // The operation that follows may run a while before it drains messages.
+  m_pProcessingDlg->UpdateWindow();
 }
 
 void CSorrelinView::HideProcessingDialog() { OnAbortProcessing(0, 0); }

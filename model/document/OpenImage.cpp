@@ -1,8 +1,13 @@
 // Opening an image: the chosen JPEG file is loaded into each of the three
 // images (the image, the cut image with its piece layer a copy of the
-// picture, the scratch image) under the processing dialog; the polygon and
-// the cut are dropped first. A hidden command reads a 24-bit BMP into the
-// image alone.
+// picture, the scratch image) under the processing dialog. The loads go
+// into new images; only once all three hold the picture do they replace the
+// document's images, and the polygon and the cut are dropped. A failed or
+// cancelled open leaves the picture, the points and the cut as they were. A
+// hidden command reads a 24-bit BMP into the image alone.
+#include <memory>
+#include <new>
+
 #include "app/CMainFrame.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/document/CutOutViews.h"
@@ -23,83 +28,81 @@ void CSorrelinDoc::OnOpenImage() {
   request.filter = res::cutout::kOpenImageFilter;
   request.flags = ui::kFileMustExist | ui::kHideReadOnly;
   if (ui::ChooseFile(request) == ui::IDOK) {
-    m_bCutDone = 0;
-    RemoveAllPoints();
     const std::string name = FileNamePart(request.path);
     if (LoadImageSlots(request.path)) {
+      m_bCutDone = 0;
+      RemoveAllPoints();
+      m_nRegionEditState = 0;
       if (g_pMainFrame) g_pMainFrame->AddHistoryText(std::string(res::cutout::kOpenHistoryText) + " ( " + name + " )");
     }
     m_bBusy = 0;
-    m_nRegionEditState = 0;
   }
   if (g_pMainView) g_pMainView->m_bPointInserted = 0;
 }
 
+namespace {
+
+// Deletes a stored state file; one that cannot be deleted is overwritten by
+// the next run that stores it.
+void DeleteStateFile(const std::string& path) {
+  try {
+    CQvImage::DeleteFileIfPresent(path.c_str());
+  } catch (const FileException&) {
+  }
+}
+
+bool SameSize(const CQvImage& a, const CQvImage& b) { return a.width == b.width && a.height == b.height; }
+
+}  // namespace
+
 BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
   if (m_bBusy) return FALSE;
-  if (g_pMainView) g_pMainView->ShowProcessingDialog();
   m_bBusy = 1;
+  // Shown and painted first: the kit decodes the file before the first row
+  // is copied, with no message drained meanwhile.
+  if (g_pMainView) g_pMainView->ShowProcessingDialog();
   ui::Host& host = ui::host();
 
-  // Each load is cancellable; a decode failure (not a cancel) is told once.
-  const auto fail = [&](bool refreshViews) {
-    const bool cancelled = !host.IsProcessing();
-    host.EnableFrame(true);
-    delete m_pImage;
-    delete m_pWorkImage;
-    delete m_pScratchImage;
-    m_pImage = m_pWorkImage = m_pScratchImage = nullptr;
-    m_bBusy = 0;
-    if (g_pMainView) g_pMainView->HideProcessingDialog();
-    if (refreshViews) {
-      for (PointEditView* view : {static_cast<PointEditView*>(g_pDKPView), static_cast<PointEditView*>(g_pMainView)})
-        if (view) {
-          view->UpdateFitScale();
-          view->UpdateScrollSizes();
-        }
-      cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView});
-    }
-    if (!cancelled) host.MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-    return FALSE;
-  };
-
-  delete m_pImage;
-  m_pImage = new CQvImage();
-  if (!m_pImage->LoadImageFile(path.c_str())) return fail(true);
-  Refit(g_pMainView);
-
-  if (m_pWorkImage) {
-    delete m_pWorkImage;
-    m_pWorkImage = nullptr;
-    if (m_bOriginalSaved) {
-      try {
-        CQvImage::DeleteFileIfPresent(GetHistoryFileName(0).c_str());
-      } catch (const FileException&) {
-        // A state file that cannot be deleted is overwritten by the next run.
-      }
-      m_bOriginalSaved = 0;
-    }
-    if (m_bMosaicSaved) {
-      try {
-        CQvImage::DeleteFileIfPresent(GetHistoryFileName(1).c_str());
-      } catch (const FileException&) {
-      }
-      m_bMosaicSaved = 0;
+  // Each load is cancellable and stops the open at once. The file can change
+  // between the loads, so the three must agree on the size.
+  auto image = std::make_unique<CQvImage>();
+  auto work = std::make_unique<CQvImage>();
+  auto scratch = std::make_unique<CQvImage>();
+  bool loaded = image->LoadImageFile(path.c_str()) && work->LoadImageFile(path.c_str()) &&
+                scratch->LoadImageFile(path.c_str()) && SameSize(*image, *work) && SameSize(*image, *scratch);
+  if (loaded) {
+    try {
+      work->SnapshotOver();
+    } catch (const std::bad_alloc&) {
+      loaded = false;
     }
   }
-  m_pWorkImage = new CQvImage();
-  if (!m_pWorkImage->LoadImageFile(path.c_str())) return fail(true);
-  m_pWorkImage->SnapshotOver();
-  Refit(g_pDKPView);
-  Refit(g_pCenterView);
-
-  delete m_pScratchImage;
-  m_pScratchImage = new CQvImage();
-  if (!m_pScratchImage->LoadImageFile(path.c_str())) return fail(false);
-
+  const bool cancelled = !host.IsProcessing();
   host.EnableFrame(true);
   m_bBusy = 0;
   if (g_pMainView) g_pMainView->HideProcessingDialog();
+  if (!loaded) {
+    // A decode failure (not a cancel, which has said so) is told once.
+    if (!cancelled) host.MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+
+  // The photo mosaic's states belong to the picture the cut image held.
+  if (m_pWorkImage) {
+    if (m_bOriginalSaved) DeleteStateFile(GetHistoryFileName(0));
+    if (m_bMosaicSaved) DeleteStateFile(GetHistoryFileName(1));
+    m_bOriginalSaved = 0;
+    m_bMosaicSaved = 0;
+  }
+  delete m_pImage;
+  delete m_pWorkImage;
+  delete m_pScratchImage;
+  m_pImage = image.release();
+  m_pWorkImage = work.release();
+  m_pScratchImage = scratch.release();
+  Refit(g_pMainView);
+  Refit(g_pDKPView);
+  Refit(g_pCenterView);
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QWindow>
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/DialogUnits.h"
@@ -653,6 +655,19 @@ bool CDialog::Create(QWidget* parent) {
 void CDialog::ShowWindow(int command) {
   if (command == SW_HIDE) hide();
   else show();
+}
+
+void CDialog::UpdateWindow() {
+  if (!isVisible()) return;
+  QElapsedTimer clock;
+  clock.start();
+  const auto exposed = [this] {
+    const QWindow* handle = window()->windowHandle();
+    return handle && handle->isExposed();
+  };
+  while (!exposed() && clock.elapsed() < 200)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  repaint();
 }
 
 bool CDialog::DestroyWindow() {

@@ -110,6 +110,10 @@ class CDialog : public QDialog, public ui::DialogControls {
   // when its template is DS_VISIBLE. False when it already exists.
   bool Create(QWidget* parent = nullptr);
   void ShowWindow(int command);
+  // Paints a shown dialog now, before a long step that drains no messages:
+  // waits (at most about 200 ms) for the window system to expose a newly
+  // shown window, then paints it. User input stays queued meanwhile.
+  void UpdateWindow();
   bool DestroyWindow();
   bool IsCreated() const { return built_; }
   void EndDialog(int result);

@@ -152,37 +152,95 @@ TEST_F(CutOut, OpenCutThenOpenAgainShowsTheNewPictureUncut) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(CutOut, OpenFailuresLeaveNoImage) {
+namespace {
+
+// Everything an open replaces, byte for byte: the three images' sizes and
+// layers, the points with their colours and selection, the cut's state.
+struct Work {
+  std::vector<std::vector<BYTE>> layers;
+  std::vector<int> sizes;
+  std::vector<CPoint> points;
+  std::vector<BYTE> red, green, blue;
+  std::vector<int> flags;
+  bool operator==(const Work&) const = default;
+};
+
+Work Snapshot(const CSorrelinDoc& doc) {
+  Work w;
+  for (const CQvImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pScratchImage}) {
+    w.sizes.push_back(img ? img->width : -1);
+    w.sizes.push_back(img ? img->height : -1);
+    if (!img) continue;
+    for (const BYTE* layer : {img->basePixels, img->pixels, img->overPixels, img->maskPixels})
+      w.layers.push_back(layer ? std::vector<BYTE>(layer, layer + img->LayerBytes()) : std::vector<BYTE>());
+  }
+  w.points = doc.m_points;
+  w.red = doc.m_pointR;
+  w.green = doc.m_pointG;
+  w.blue = doc.m_pointB;
+  w.flags = {doc.m_nCurPoint, doc.m_bCutDone, doc.m_nRegionEditState, doc.m_bOriginalSaved, doc.m_bMosaicSaved};
+  return w;
+}
+
+}  // namespace
+
+// A file that cannot be opened, or a press of 中止 in any of the three
+// loads, leaves the picture, the points and the cut as they were, with one
+// message, and keeps the photo mosaic's stored states.
+TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   ui::ScopedResponder answer(Chooser());
-  const std::string bad = Path("broken.jpg");
-  std::ofstream(bad) << "not a picture";
-  files = {bad};
-  doc->OnOpenImage();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "ファイルを開けませんでした。");
-  EXPECT_EQ(doc->m_pImage, nullptr);
-  EXPECT_EQ(doc->m_pWorkImage, nullptr);
-  EXPECT_EQ(doc->m_bBusy, 0);
+  OpenDirect(24, 16);
+  SetPoints({{2, 2}, {20, 3}, {12, 14}});
+  doc->m_nCurPoint = 1;
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+  doc->m_bOriginalSaved = 1;
+  doc->m_bMosaicSaved = 1;
+  for (int step : {0, 1}) std::ofstream(doc->GetHistoryFileName(step)) << "state";
+  const Work before = Snapshot(*doc);
 
-  // A cancelled load tells only that it was cancelled.
-  host.messages.clear();
-  files = {MakePicture("big.png", 40, 300)};
-  host.clearProcessingAfterPumps = host.pumpCalls + 350;
-  doc->OnOpenImage();
-  host.processing = true;
-  host.clearProcessingAfterPumps = -1;
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
-  EXPECT_EQ(doc->m_pImage, nullptr);
-  EXPECT_EQ(doc->m_pScratchImage, nullptr);
-  EXPECT_EQ(doc->m_bBusy, 0);
+  const std::string broken = Path("broken.jpg");
+  std::ofstream(broken) << "not a picture";
+  const std::string big = MakePicture("big.png", 40, 300);  // each load drains once per row
+  struct Case {
+    const char* name;
+    std::string file;
+    long long cancelAfterPumps;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a file the kit cannot decode", broken, -1, "ファイルを開けませんでした。"},
+      {"中止 in the first load", big, 150, "処理を中止しました。"},
+      {"中止 in the second load", big, 450, "処理を中止しました。"},
+      {"中止 in the third load", big, 750, "処理を中止しました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.messages.clear();
+    files = {c.file};
+    host.clearProcessingAfterPumps = c.cancelAfterPumps < 0 ? -1 : host.pumpCalls + c.cancelAfterPumps;
+    doc->OnOpenImage();
+    host.processing = true;
+    host.clearProcessingAfterPumps = -1;
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, c.message);
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_TRUE(Snapshot(*doc) == before);
+    for (int step : {0, 1}) EXPECT_TRUE(std::ifstream(doc->GetHistoryFileName(step)).good());
+  }
 
-  // Cancel in the file dialog changes nothing.
-  OpenDirect(10, 10);
-  SetPoints({{1, 1}, {8, 1}, {4, 8}});
+  // Cancel in the file dialog changes nothing either.
   doc->OnOpenImage();
-  EXPECT_EQ(doc->GetPointCount(), 3);
-  EXPECT_NE(doc->m_pImage, nullptr);
+  EXPECT_TRUE(Snapshot(*doc) == before);
+
+  // The next open replaces everything.
+  files = {big};
+  doc->OnOpenImage();
+  EXPECT_EQ(doc->m_pImage->height, 300);
+  EXPECT_EQ(doc->GetPointCount(), 0);
+  EXPECT_EQ(doc->m_bCutDone, 0);
+  EXPECT_EQ(doc->m_nRegionEditState, 0);
+  EXPECT_FALSE(std::ifstream(doc->GetHistoryFileName(0)).good());
 }
 
 TEST_F(CutOut, CommandsRunThroughTheRouter) {

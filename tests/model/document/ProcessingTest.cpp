@@ -150,3 +150,48 @@ TEST_F(ProcessingTest, StopDuringALoadReportsOnceAndLeavesTheImage) {
   EXPECT_EQ(doc->m_bBusy, 0);
   FreeIk5Libraries();
 }
+
+namespace {
+
+int* g_paintCount = nullptr;
+int g_paintsWhenTheLoadStarted = -1;
+imagekit::FileLoadFn g_realFileLoad = nullptr;
+
+void* RecordingFileLoad(const char* path, int a, int b, const char* s1, const char* s2, const char* s3) {
+  if (g_paintsWhenTheLoadStarted < 0) g_paintsWhenTheLoadStarted = *g_paintCount;
+  return g_realFileLoad(path, a, b, s1, s2, s3);
+}
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+// The kit decodes the whole file before the first row is copied and drains
+// no message meanwhile, so the dialog must be on the screen first.
+TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
+  LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
+  ASSERT_NE(g_pfnIK5FileLoad, nullptr);
+  std::unique_ptr<CQvImage> picture(MakeImage(16, 40, 3));
+  const std::string path = tempRoot.filePath("picture.png").toStdString();
+  ASSERT_TRUE(picture->SavePng(path.c_str()));
+
+  PaintCounter counter;
+  Dialog().installEventFilter(&counter);
+  g_paintCount = &counter.paints;
+  g_paintsWhenTheLoadStarted = -1;
+  g_realFileLoad = g_pfnIK5FileLoad;
+  g_pfnIK5FileLoad = RecordingFileLoad;
+  EXPECT_TRUE(doc->LoadImageSlots(path));
+  g_pfnIK5FileLoad = g_realFileLoad;
+  EXPECT_GT(g_paintsWhenTheLoadStarted, 0);
+  EXPECT_FALSE(Dialog().isVisible());
+  Dialog().removeEventFilter(&counter);
+  FreeIk5Libraries();
+}

@@ -27,7 +27,7 @@
 //         // modally; after OK the engine call reads its members, converted
 //         // as the command documents (Conversions below).
 //         EffectRow(32835, "OnBrightness", "明るさ")
-//             .Dialog<CToneDlg>([](CToneDlg& dlg) { dlg.m_mode = 2; })
+//             .Dialog<CToneDlg>(Mode(2))  // or a set-up: [](CToneDlg& dlg) { ... }
 //             .Engine([](CQvImage& img, const CToneDlg& dlg) { img.ChangeBrightness(AsShort(dlg.m_nValue)); }),
 //         // another progress range (default 2 x height) and a variant.
 //         EffectRow(32927, "OnPrintColorDiffusion", "カラーの印刷物（誤差拡散）")
@@ -168,6 +168,11 @@ struct EffectCommand {
 using EffectCommandList = std::vector<EffectCommand>;
 
 struct NoDialog {};
+
+// The set-up of a dialog that only takes its mode: .Dialog<CToneDlg>(Mode(2)).
+inline auto Mode(int mode) {
+  return [mode](auto& dlg) { dlg.m_mode = mode; };
+}
 
 // Progress range of n times the image height.
 inline auto Heights(int n) {

@@ -25,6 +25,17 @@
 
 namespace {
 
+// An automatic radio button: a click checks it, also when it is checked
+// already (without the toolkit's exclusive groups a click would uncheck it
+// and leave its group with no choice).
+class AutoRadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override { setChecked(true); }
+};
+
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
@@ -209,7 +220,7 @@ QWidget* CDialog::CreateControl(const res::Control& c) {
     case res::CheckBox:
       return new QCheckBox(Q(c.text), this);
     case res::RadioButton: {
-      auto* w = new QRadioButton(Q(c.text), this);
+      auto* w = new AutoRadioButton(Q(c.text), this);
       w->setAutoExclusive(false);  // groups follow the template (RadioToggled)
       return w;
     }

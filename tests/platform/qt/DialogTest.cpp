@@ -85,6 +85,8 @@ TEST(Dialog, ResponderSetsControlsAndOkExchangesThem) {
     c.CheckDlgButton(1100, 1);
     c.ClickDlgButton(1059);
     c.ClickDlgButton(1060);  // same group: 1059 goes out
+    c.ClickDlgButton(1060);  // a checked radio stays checked
+    EXPECT_EQ(c.IsDlgButtonChecked(1060), 1);
     c.SetDlgItemText(1182, " 3200 ");
     return ui::IDOK;
   });

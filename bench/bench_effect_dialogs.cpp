@@ -1,0 +1,136 @@
+// The effect dialogs on a 6000 x 4000 picture, on the real widgets: one step
+// of a thumbnail drag (the origin moved, the fitted thumbnail drawn with its
+// red frame, the raw region drawn, the two frames repainted) and the
+// preview computed again after a slider release (the whole paint flow with
+// the effect, the frames repainted). Each must stay under a frame's 16 ms.
+// Opening costs (the histogram's count, the average colour's mean) are
+// timed apart.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "bench/QtBenchMain.h"
+#include "effects/dialogs/CColorAdjustDlg.h"
+#include "effects/dialogs/CHistogramDlg.h"
+#include "effects/dialogs/CToneDlg.h"
+#include "model/document/CSorrelinDoc.h"
+#include "model/image/CQvImage.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// Smooth gradients with some noise, as a photograph spreads its levels.
+CQvImage* Photo() {
+  auto* image = new CQvImage();
+  image->width = kWidth;
+  image->height = kHeight;
+  image->bytesPerPixel = 3;
+  image->pixels = image->AllocLayer(false);
+  std::mt19937 gen(1);
+  for (int y = 0; y < kHeight; ++y) {
+    BYTE* q = image->pixels + y * image->Stride();
+    for (int x = 0; x < kWidth; ++x, q += 3) {
+      const int n = static_cast<int>(gen() % 24);
+      q[0] = static_cast<BYTE>((x * 255 / kWidth + n) & 0xFF);
+      q[1] = static_cast<BYTE>((y * 255 / kHeight + n) & 0xFF);
+      q[2] = static_cast<BYTE>(((x + y) * 127 / (kWidth + kHeight) + 2 * n) & 0xFF);
+    }
+  }
+  return image;
+}
+
+CSorrelinDoc& Document() {
+  static CSorrelinDoc* doc = [] {
+    auto* d = new CSorrelinDoc();
+    d->m_pImage = Photo();
+    return d;
+  }();
+  return *doc;
+}
+
+// Opens the pattern's steps to the benchmark.
+template <class Dialog>
+struct Open : Dialog {
+  using Dialog::OnPaint;
+  using Dialog::OnThumbnailLButtonDown;
+  using Dialog::OnThumbnailMouseMove;
+  using Dialog::OnThumbnailLButtonUp;
+
+  explicit Open(int mode) {
+    Dialog::m_mode = mode;
+    Dialog::Create();
+    Dialog::show();
+    QApplication::processEvents();
+    Dialog::OnPaint();  // the first paint takes what the dialog computes once
+  }
+  void RepaintFrames() {
+    Dialog::GetDlgItem(res::effects::IDC_THUMBNAIL)->repaint();
+    Dialog::GetDlgItem(res::effects::IDC_PREVIEW)->repaint();
+  }
+};
+
+template <class Dialog>
+void DragStep(benchmark::State& state, int mode) {
+  Document();
+  Open<Dialog> dlg(mode);
+  const CRect thumb = dlg.GetControlRect(res::effects::IDC_THUMBNAIL);
+  dlg.OnThumbnailLButtonDown(CPoint(thumb.left + 5, thumb.top + 5));
+  int i = 0;
+  for (auto _ : state) {
+    // Back and forth across the thumbnail, so the region really moves.
+    const int dx = 5 + (i++ * 7) % (thumb.Width() - 10);
+    dlg.OnThumbnailMouseMove(CPoint(thumb.left + dx, thumb.top + thumb.Height() / 2));
+    dlg.OnPaint();
+    dlg.RepaintFrames();
+  }
+  dlg.OnThumbnailLButtonUp(CPoint(thumb.left + 5, thumb.top + 5));
+}
+
+template <class Dialog>
+void Recompute(benchmark::State& state, int mode, int slider, int position) {
+  Document();
+  Open<Dialog> dlg(mode);
+  dlg.SetTrackbarPos(slider, position);
+  for (auto _ : state) {
+    dlg.OnPaint();
+    dlg.RepaintFrames();
+  }
+}
+
+template <class Dialog>
+void OpenDialog(benchmark::State& state, int mode) {
+  Document();
+  for (auto _ : state) Open<Dialog> dlg(mode);
+}
+
+using namespace res::effects;
+
+template <class Fn>
+void Add(const char* name, Fn fn) {
+  benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+}
+
+const bool kRegistered = [] {
+  Add("tone/drag_step", [](benchmark::State& s) { DragStep<CToneDlg>(s, 1); });
+  Add("tone/contrast_release", [](benchmark::State& s) { Recompute<CToneDlg>(s, 1, IDC_SLIDER1, 40); });
+  Add("tone/posterize_release", [](benchmark::State& s) { Recompute<CToneDlg>(s, 3, IDC_SLIDER1, 5); });
+  Add("tone/two_tone_release", [](benchmark::State& s) { Recompute<CToneDlg>(s, 4, IDC_SLIDER1, 100); });
+  Add("color_adjust/drag_step", [](benchmark::State& s) { DragStep<CColorAdjustDlg>(s, 3); });
+  Add("color_adjust/balance_release", [](benchmark::State& s) { Recompute<CColorAdjustDlg>(s, 1, IDC_SLIDER1, 40); });
+  Add("color_adjust/hue_saturation_release",
+      [](benchmark::State& s) { Recompute<CColorAdjustDlg>(s, 3, IDC_SLIDER1, 40); });
+  Add("color_adjust/average_release", [](benchmark::State& s) { Recompute<CColorAdjustDlg>(s, 4, IDC_SLIDER1, 40); });
+  Add("color_adjust/gamma_release", [](benchmark::State& s) { Recompute<CColorAdjustDlg>(s, 5, IDC_SLIDER1, 25); });
+  Add("color_adjust/average_open", [](benchmark::State& s) { OpenDialog<CColorAdjustDlg>(s, 4); });
+  Add("histogram/drag_step", [](benchmark::State& s) { DragStep<CHistogramDlg>(s, 0); });
+  Add("histogram/release", [](benchmark::State& s) { Recompute<CHistogramDlg>(s, 0, IDC_SLIDER1, 40); });
+  Add("histogram/open", [](benchmark::State& s) { OpenDialog<CHistogramDlg>(s, 0); });
+  return true;
+}();
+
+}  // namespace
+
+ZANTHORP_QT_BENCHMARK_MAIN();

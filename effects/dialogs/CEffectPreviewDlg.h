@@ -57,7 +57,12 @@
 //   OnLButtonDown / OnMouseMove / OnLButtonUp itself. None: no region drag.
 // - Dialogs with more inputs (radio buttons, colours) bind them with
 //   InvalidateOn and override ComputePreview; dialogs that draw more
-//   override OnPaint and call the base's.
+//   override OnPaint and call the base's; dialogs whose ranges follow the
+//   image override InitSliders.
+//
+// Tests run a dialog on the real widgets through the modal responder with
+// tests/effects/dialogs/EffectDialogFixture.h (thumbnail drags with mouse
+// events, slider drags, the preview's pixels read back).
 #pragma once
 
 #include <array>

@@ -335,3 +335,62 @@ TEST_F(EffectDialogTest, SlowPreviewIsComputedOnlyWhileItsBoxIsTicked) {
   });
   EXPECT_EQ(dlg.m_nValue, 5);
 }
+
+// ---- a slider whose range follows another -----------------------------------
+
+namespace {
+
+const res::DialogTemplate kLinkedTemplate = {
+    901, "linked", {0, 0, 260, 120}, res::DS_MODALFRAME,
+    {
+        ThumbnailFrame({7, 7, 100, 80}),
+        PreviewFrame({115, 7, 60, 50}),
+        SliderRow(IDC_SLIDER1, {7, 90, 100, 15}),
+        ValueBox(IDC_VALUE1, {110, 91, 30, 12}),
+        SliderRow(IDC_SLIDER2, {7, 105, 100, 15}),
+        ValueBox(IDC_VALUE2, {110, 106, 30, 12}),
+        OkButton({200, 7}),
+        CancelButton({200, 24}),
+    }};
+
+// Slider 2 runs from slider 1's value to three times it.
+class LinkedDialog : public CEffectPreviewDlg {
+ public:
+  LinkedDialog() : CEffectPreviewDlg(kLinkedTemplate) {
+    BindSlider({.slider = IDC_SLIDER1, .valueBox = IDC_VALUE1, .member = &m_nBlock, .onChange = [this] {
+                  const int block = GetTrackbarPos(IDC_SLIDER1);
+                  SetTrackbarRange(IDC_SLIDER2, block, 3 * block, true);
+                }});
+    BindSlider({.slider = IDC_SLIDER2, .valueBox = IDC_VALUE2, .member = &m_nCentre});
+    SetModes(kModes);
+  }
+  int m_nBlock = 0;
+  int m_nCentre = 0;
+
+ private:
+  static inline const EffectMode kModes[] = {{kAnyMode, nullptr, {{1, 50, 10}, {10, 30, 20}}}};
+};
+
+}  // namespace
+
+TEST_F(EffectDialogTest, ADependentSliderFollowsEveryChangeOfItsMaster) {
+  OpenImage(300, 200);
+  LinkedDialog dlg;
+  Run(dlg, [&](DialogDriver& d) {
+    EXPECT_EQ(dlg.GetTrackbarMin(IDC_SLIDER2), 10);
+    EXPECT_EQ(dlg.GetTrackbarMax(IDC_SLIDER2), 30);
+    // The keyboard, with no mouse release, re-ranges it too.
+    d.Slider(IDC_SLIDER1)->setFocus();
+    QTest::keyClick(d.Slider(IDC_SLIDER1), Qt::Key_Right);
+    d.Settle();
+    EXPECT_EQ(dlg.GetTrackbarMin(IDC_SLIDER2), 11);
+    EXPECT_EQ(dlg.GetTrackbarMax(IDC_SLIDER2), 33);
+    d.SetSlider(IDC_SLIDER1, 3);
+    EXPECT_EQ(dlg.GetTrackbarMax(IDC_SLIDER2), 9);
+    EXPECT_EQ(dlg.GetTrackbarPos(IDC_SLIDER2), 9);  // pulled into its new range
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_VALUE2), "9");
+    return ui::IDOK;
+  });
+  EXPECT_EQ(dlg.m_nBlock, 3);
+  EXPECT_EQ(dlg.m_nCentre, 9);
+}

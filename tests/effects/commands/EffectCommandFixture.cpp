@@ -54,5 +54,5 @@ void EffectCommandTest::ExpectCommandMatchesEngine(const EngineCase& c) {
   EXPECT_EQ(SelectedLine(), c.text);
   EXPECT_EQ(host.operationText, c.text);
   EXPECT_EQ(host.progress.Low(), 0);
-  EXPECT_EQ(host.progress.High(), c.heights * height);
+  EXPECT_EQ(host.progress.High(), c.range ? c.range : c.heights * height);
 }

@@ -190,6 +190,7 @@ class EffectCommandTest : public DocumentTest {
     int templateId;    // the dialog's template, 0 for none
     std::function<void(ui::DialogControls&)> set;  // dialog controls before OK
     std::function<void(CQvImage&)> engine;         // the documented call
+    int range = 0;  // the progress range when it is not `heights` image heights
   };
   // Dispatches the case's command (answering its dialog) on the fixture's
   // picture and checks, against the engine call on a copy: every byte of

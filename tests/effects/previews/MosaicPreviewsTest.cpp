@@ -9,37 +9,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "model/image/CQvImage.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/previews/PreviewTestSupport.h"
 
 using preview::Region;
+using previewtest::RandomRegion;
+using previewtest::Same;
 
 namespace {
-
-Region RandomRegion(int w, int h, unsigned seed) {
-  Region r(w, h);
-  std::mt19937 gen(seed);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (BYTE& b : r.bgr) b = static_cast<BYTE>(byte(gen));
-  return r;
-}
-
-::testing::AssertionResult SameRegion(const Region& expected, const Region& actual) {
-  if (expected.width != actual.width || expected.height != actual.height)
-    return ::testing::AssertionFailure() << "size differs";
-  for (int y = 0; y < expected.height; ++y)
-    for (int x = 0; x < expected.width; ++x)
-      for (int c = 0; c < 3; ++c)
-        if (expected.At(x, y)[c] != actual.At(x, y)[c])
-          return ::testing::AssertionFailure()
-                 << expected.width << " x " << expected.height << ": first difference at (" << x << ", " << y
-                 << ") channel " << c << ": expected " << int(expected.At(x, y)[c]) << ", got "
-                 << int(actual.At(x, y)[c]);
-  return ::testing::AssertionSuccess();
-}
 
 // The engine's result on an image whose stored row y is the region's row y,
 // with pixels starting as a copy of the base as the commands leave it.
@@ -112,7 +92,7 @@ TEST(MosaicPreviews, MatchTheEngineOnTheRegionsRows) {
   for (const EngineCase& c : EngineCases())
     for (const auto& size : sizes) {
       const Region source = RandomRegion(size.w, size.h, 7);
-      EXPECT_TRUE(SameRegion(EngineOnRows(source, c.engine), c.preview(source))) << c.name;
+      EXPECT_TRUE(Same(EngineOnRows(source, c.engine), c.preview(source))) << c.name;
     }
 }
 
@@ -153,7 +133,7 @@ TEST(MosaicPreviews, CirclesMatchTheirReference) {
   } cases[] = {{37, 29, 3, 0}, {37, 29, 4, 2}, {30, 25, 3, 50}, {21, 23, 10, 0}, {5, 4, 100, 0}};
   for (const auto& c : cases) {
     const Region source = RandomRegion(c.w, c.h, 3);
-    EXPECT_TRUE(SameRegion(CircleReference(source, c.r, c.s), preview::CircleMosaic(source, c.r, c.s)))
+    EXPECT_TRUE(Same(CircleReference(source, c.r, c.s), preview::CircleMosaic(source, c.r, c.s)))
         << c.w << " x " << c.h << " r " << c.r << " s " << c.s;
   }
   // A square that reaches into the region by one column, where every pixel
@@ -231,11 +211,11 @@ TEST(MosaicPreviews, MosaicModesMatchTheirReference) {
                {4, 10, 8, 4, 25}, {4, 6, 5, 9, 40}, {5, 11, 7, 3, 100}, {5, 4, 3, 5, 1}, {0, 50, 40, 10, 50}};
   const Region source = RandomRegion(41, 33, 5);
   for (const auto& c : cases)
-    EXPECT_TRUE(SameRegion(MosaicReference(source, c.mode, c.w, c.l, c.gx, c.gy),
+    EXPECT_TRUE(Same(MosaicReference(source, c.mode, c.w, c.l, c.gx, c.gy),
                            preview::Mosaic(source, c.mode, c.w, c.l, c.gx, c.gy)))
         << "mode " << c.mode << " w " << c.w << " l " << c.l << " gaps " << c.gx << ", " << c.gy;
   // With both gaps at 0 the mode with gaps is the shifted mosaic.
-  EXPECT_TRUE(SameRegion(preview::Mosaic(source, 2, 5, 4, 0, 0), preview::Mosaic(source, 3, 5, 4, 0, 0)));
+  EXPECT_TRUE(Same(preview::Mosaic(source, 2, 5, 4, 0, 0), preview::Mosaic(source, 3, 5, 4, 0, 0)));
 }
 
 // ---- cylinders: courses staggered from one tile before the region ------
@@ -276,7 +256,7 @@ TEST(MosaicPreviews, CylinderCoursesMatchTheirReference) {
                {1, 4, 2, true, false},   {5, 1, 4, false, true}, {100, 50, 3, false, false}};
   const Region source = RandomRegion(43, 37, 9);
   for (const auto& c : cases)
-    EXPECT_TRUE(SameRegion(CylinderReference(source, c.W, c.L, 100, 5.0, c.across, c.F, c.columns),
+    EXPECT_TRUE(Same(CylinderReference(source, c.W, c.L, 100, 5.0, c.across, c.F, c.columns),
                            preview::Cylinder(source, c.W, c.L, 100, 5.0, c.across, c.F, c.columns)))
         << "W " << c.W << " L " << c.L << " F " << c.F;
 }

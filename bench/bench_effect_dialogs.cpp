@@ -11,9 +11,17 @@
 #include <random>
 
 #include "bench/QtBenchMain.h"
+#include "effects/dialogs/CBeadsDlg.h"
+#include "effects/dialogs/CCircleMosaicDlg.h"
 #include "effects/dialogs/CColorAdjustDlg.h"
+#include "effects/dialogs/CCrystalDlg.h"
+#include "effects/dialogs/CCylinderDlg.h"
 #include "effects/dialogs/CHistogramDlg.h"
+#include "effects/dialogs/CMosaicDlg.h"
+#include "effects/dialogs/CRandomShapeMosaicDlg.h"
+#include "effects/dialogs/CTileMosaicDlg.h"
 #include "effects/dialogs/CToneDlg.h"
+#include "effects/dialogs/CWeaveDlg.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 
@@ -106,6 +114,17 @@ void OpenDialog(benchmark::State& state, int mode) {
   for (auto _ : state) Open<Dialog> dlg(mode);
 }
 
+// The random-shape dialog as its commands open it on the picture: 細かさ
+// 160 .. 2000, starting at 1080.
+struct RandomShapeDialog : CRandomShapeMosaicDlg {
+  RandomShapeDialog() {
+    m_nImageWidth = kWidth;
+    m_nImageHeight = kHeight;
+    m_nMin = kHeight / 25;
+    m_nMax = kHeight / 2;
+  }
+};
+
 using namespace res::effects;
 
 template <class Fn>
@@ -128,6 +147,20 @@ const bool kRegistered = [] {
   Add("histogram/drag_step", [](benchmark::State& s) { DragStep<CHistogramDlg>(s, 0); });
   Add("histogram/release", [](benchmark::State& s) { Recompute<CHistogramDlg>(s, 0, IDC_SLIDER1, 40); });
   Add("histogram/open", [](benchmark::State& s) { OpenDialog<CHistogramDlg>(s, 0); });
+  // The mosaic dialogs at their start positions (goal: 30 ms each).
+  Add("circle_mosaic/release", [](benchmark::State& s) { Recompute<CCircleMosaicDlg>(s, 0, IDC_SLIDER1, 10); });
+  Add("beads/release", [](benchmark::State& s) { Recompute<CBeadsDlg>(s, 0, IDC_SLIDER1, 10); });
+  Add("mosaic/normal_release", [](benchmark::State& s) { Recompute<CMosaicDlg>(s, 1, IDC_SLIDER1, 10); });
+  Add("mosaic/gaps_release", [](benchmark::State& s) { Recompute<CMosaicDlg>(s, 3, IDC_SLIDER1, 10); });
+  Add("mosaic/brick_release", [](benchmark::State& s) { Recompute<CMosaicDlg>(s, 5, IDC_SLIDER1, 10); });
+  Add("tile_mosaic/triangles_release", [](benchmark::State& s) { Recompute<CTileMosaicDlg>(s, 0, IDC_SLIDER1, 20); });
+  Add("tile_mosaic/hexagons_release", [](benchmark::State& s) { Recompute<CTileMosaicDlg>(s, 2, IDC_SLIDER1, 20); });
+  Add("random_shapes/triangles_release",
+      [](benchmark::State& s) { Recompute<RandomShapeDialog>(s, 0, IDC_SLIDER1, 1080); });
+  Add("crystal/release", [](benchmark::State& s) { Recompute<CCrystalDlg>(s, 0, IDC_SLIDER1, 10); });
+  Add("weave/release", [](benchmark::State& s) { Recompute<CWeaveDlg>(s, 0, IDC_SLIDER1, 10); });
+  Add("cylinder/release", [](benchmark::State& s) { Recompute<CCylinderDlg>(s, 0, IDC_SLIDER1, 100); });
+  Add("cylinder/drag_step", [](benchmark::State& s) { DragStep<CCylinderDlg>(s, 0); });
   return true;
 }();
 

@@ -80,6 +80,7 @@ enum : unsigned {
   DS_VISIBLE = 1u << 21,    // a modeless dialog that shows itself when created
   DS_CHILD = 1u << 22,      // a dialog bar docked in a frame
   DS_SYSMENU = 1u << 23,
+  DS_THICKFRAME = 1u << 24,  // a sizing border: the user resizes the window
 };
 
 struct DluRect {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,25 +11,23 @@
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Timers.h"
 #include "platform/ui/Profile.h"
 #include "res/ViewResources.h"
+#include "tools/CCaptureRangeDlg.h"
 #include "views/CProcessingDlg.h"
 
 CSorrelinView* g_pMainView = nullptr;
 
 CaptureClock CaptureClock::Now() {
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  const QDate d = now.date();
-  const QTime t = now.time();
+  ui::Clock& clock = ui::clock();
   CaptureClock c;
-  c.year = d.year();
-  c.month = d.month();
-  c.dayOfWeek = d.dayOfWeek() % 7;  // Sunday is 0
-  c.day = d.day();
-  c.hour = c.wHour = t.hour();
-  c.minute = c.wMinute = t.minute();
-  c.second = c.wSecond = t.second();
-  c.milliseconds = c.wMilliseconds = t.msec();
+  c.system = clock.UtcNow();
+  c.monotonicMs = clock.MonotonicMs();
+  c.hour = c.system.hour;
+  c.minute = c.system.minute;
+  c.second = c.system.second;
+  c.milliseconds = c.system.milliseconds;
   return c;
 }
 
@@ -47,6 +44,7 @@ const PointEditView::Ids kMainViewIds = {
 CSorrelinView::CSorrelinView(QWidget* parent) : PointEditView(kMainViewIds, parent) {
   g_pMainView = this;
   m_pProcessingDlg = new CProcessingDlg(this);
+  m_pCapturePanel = new CCaptureRangeDlg(this);
   const struct {
     UINT id;
     int mode;
@@ -72,12 +70,18 @@ CSorrelinView::CSorrelinView(QWidget* parent) : PointEditView(kMainViewIds, pare
 }
 
 CSorrelinView::~CSorrelinView() {
+  ui::timers().KillTimer(this, kCaptureTimerId);
+  delete m_pCapturePanel;
+  m_pCapturePanel = nullptr;
   delete m_pProcessingDlg;
   m_pProcessingDlg = nullptr;
   if (g_pMainView == this) g_pMainView = nullptr;
 }
 
 void CSorrelinView::OnInitialUpdate() {
+  // A capture in progress ends here: its ticks would be ignored from now on,
+  // so its timer goes too.
+  ui::timers().KillTimer(this, kCaptureTimerId);
   m_bRangeMode = 0;
   m_bCaptureRunning = 0;
   m_bCapturing = 0;
@@ -242,11 +246,9 @@ std::intptr_t CSorrelinView::SendMessage(UINT message, std::uintptr_t wParam, st
   }
 }
 
-// The capture handlers are filled by the capture tool.
-std::intptr_t CSorrelinView::OnCaptureTestShot(std::uintptr_t, std::intptr_t) { return 0; }
+// Moving or resizing the range panel changes nothing until a button is
+// pressed.
 std::intptr_t CSorrelinView::OnCaptureRangeMoved(std::uintptr_t, std::intptr_t) { return 0; }
-std::intptr_t CSorrelinView::OnCaptureSetRange(std::uintptr_t, std::intptr_t) { return 0; }
-std::intptr_t CSorrelinView::OnCaptureRangeCancel(std::uintptr_t, std::intptr_t) { return 0; }
 
 std::intptr_t CSorrelinView::OnAbortProcessing(std::uintptr_t, std::intptr_t) {
   if (g_pDoc) g_pDoc->m_bBusy = 0;
@@ -263,11 +265,10 @@ void CSorrelinView::ShowProcessingDialog() {
 }
 
 void CSorrelinView::HideProcessingDialog() { OnAbortProcessing(0, 0); }
-void CSorrelinView::OnTimer(UINT) {}
 
 void CSorrelinView::ResetTickClock() {
   // Two readings, the previous tick first, so the current tick is never
   // earlier than it.
-  m_clockLastTick = CaptureClock::Now();
-  m_clockThisTick = CaptureClock::Now();
+  m_tickEnd = CaptureClock::Now();
+  m_tickStart = CaptureClock::Now();
 }

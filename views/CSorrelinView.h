@@ -7,8 +7,10 @@
 #include <string>
 
 #include "platform/core/Types.h"
+#include "platform/ui/Clock.h"
 #include "views/PointEditor.h"
 
+class CCaptureRangeDlg;
 class CProcessingDlg;
 
 // Messages that the capture panel and the processing dialog send to the
@@ -20,14 +22,19 @@ constexpr UINT WM_CAPTURE_SETRANGE = WM_USER + 7;
 constexpr UINT WM_CAPTURE_RANGECANCEL = WM_USER + 8;
 constexpr UINT WM_ABORT_PROCESSING = WM_USER + 9;
 
-// A capture clock: the UTC time of a tick and its hour, minute, second and
-// milliseconds.
+// A time record of the capture: the system time (universal time) as read,
+// its hour, minute, second and millisecond, and the monotonic count read
+// with it, from which elapsed times and overruns are measured (the time of
+// day wraps at every hour and at midnight).
 struct CaptureClock {
-  int year = 0, month = 0, dayOfWeek = 0, day = 0;
+  ui::SystemTime system;
   int hour = 0, minute = 0, second = 0, milliseconds = 0;
-  int wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+  std::int64_t monotonicMs = 0;
   static CaptureClock Now();
 };
+
+// The capture timer of the main view.
+constexpr UINT kCaptureTimerId = 1;
 
 // Which layer of the image the main view shows.
 constexpr int DISPLAY_BASE = 1;
@@ -80,8 +87,44 @@ class CSorrelinView : public PointEditView {
   std::intptr_t OnCaptureSetRange(std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t OnCaptureRangeCancel(std::uintptr_t wParam, std::intptr_t lParam);
   std::intptr_t OnAbortProcessing(std::uintptr_t wParam, std::intptr_t lParam);
-  void OnTimer(UINT idEvent);
   void ResetTickClock();
+
+  // ---- time-lapse capture (tools/TimeLapseCapture.cpp) --------------------
+  // Idle -> running: timer 1 every m_nIntervalMs; the first tick restarts
+  // the clocks.
+  void StartCapture();
+  // Running or paused -> idle; the frame counter keeps its value.
+  void StopCapture();
+  // Running <-> paused; the time limit counts again from the resume.
+  void ToggleCapturePause();
+  // Timer 1 takes one frame per tick (other ids, and ticks while paused,
+  // are ignored).
+  void OnTimer(UINT idEvent);
+  // Replaces the document's image by a grab of m_rcCapture; nothing is
+  // redrawn. GrabAndShowScreenRect then fits and repaints the view in
+  // composite display.
+  void GrabScreenRect();
+  void GrabAndShowScreenRect();
+  void ResetElapsedClock();
+  // Lets the user choose a folder and appends its JPEG files as materials.
+  void AddFrameFolder();
+  void AddFramesFromFolder();
+  // The frame file name of frame `number`: prefix + the number padded with
+  // zeros to six digits + ".jpg".
+  static std::string FrameFileName(const std::string& prefix, int number);
+  // True while a tick or a grab must not replace the image: a long
+  // operation runs (processing flag set or frame disabled), a modal dialog
+  // is up, or the previous tick is still at work.
+  bool IsCaptureBlocked() const;
+  // Enable rules the document's update handlers start from.
+  void UpdateCaptureRangeUI(ui::CmdUI& cmd) const;
+  void UpdateStartCaptureUI(ui::CmdUI& cmd) const;
+  void UpdateStopCaptureUI(ui::CmdUI& cmd) const;
+  void UpdatePauseCaptureUI(ui::CmdUI& cmd) const;
+
+  // ---- capture range panel (tools/CCaptureRangeDlg.cpp) --------------------
+  // Shows the panel (made on first use) and enters range mode.
+  void ShowCapturePanel();
 
   // The modeless processing dialog around long operations: shown (its
   // window made on first use) and hidden again; hiding it also clears the
@@ -109,14 +152,16 @@ class CSorrelinView : public PointEditView {
   int m_nDiskLimitGB = 1;
   int m_nIntervalMs = 1000;
   CRect m_rcCapture{0, 0, 300, 240};
-  std::string m_strFrameFolder;
+  std::string m_strAddFolder;  // folder last chosen by AddFrameFolder
   int m_bRangeSet = 0;
   int m_bRestartClock = 1;
-  CaptureClock m_clockThisTick;
-  CaptureClock m_clockLastTick;
-  CaptureClock m_clockElapsedStart;
+  CaptureClock m_tickStart;     // when the current tick's work began
+  CaptureClock m_tickEnd;       // when the previous tick's work ended
+  CaptureClock m_elapsedStart;  // start of the time limit
   int m_nFrameCount = 0;
   int m_nStartFrameCount = 0;
+  int m_bTickInProgress = 0;
+  CCaptureRangeDlg* m_pCapturePanel = nullptr;  // owned
   CProcessingDlg* m_pProcessingDlg = nullptr;  // owned
 
  protected:

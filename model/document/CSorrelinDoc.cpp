@@ -169,6 +169,7 @@ void CSorrelinDoc::ResetMaterialLists() {
   m_materialPaths.clear();
   m_materialEnabled.clear();
   m_materialUseCount.clear();
+  m_materialTileNames.clear();
 }
 
 // ---- undo and redo ------------------------------------------------------------
@@ -272,6 +273,7 @@ void CSorrelinDoc::OnUpdateOpenImage(ui::CmdUI& cmd) const {
 
 void CSorrelinDoc::OnAddMaterialFolder() {
   if (m_bBusy) return;
+  if (g_pMainView) g_pMainView->AddFrameFolder();
   // Whether or not a folder was added, the newest material's line is shown.
   if (!m_materialPaths.empty() && g_pMainFrame)
     g_pMainFrame->SelectHistoryFromEnd(static_cast<int>(m_materialPaths.size()) - 1);

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -84,6 +85,52 @@ class CSorrelinDoc : public ui::CommandTarget {
   void OnAddMaterialFolder();
   void OnClearMaterials();
 
+  // ---- photo-mosaic material list (tools/MaterialList.cpp) ----------------
+  // Appends a material (a picture's full path and its file name), enabled
+  // and used by no tile, with a tile file of its own, and puts its line at
+  // the top of the history list. Returns the new entry's index.
+  int AppendMaterial(const std::string& path, const std::string& name);
+  // The tile file for a material of that file name: the scratch folder +
+  // "mmp_" + the name with its last three characters replaced by "tmp"
+  // (pic_000001.jpg -> mmp_pic_000001.tmp). When another material's tile
+  // already has that name, "mmp_2_", "mmp_3_" ... is used instead, so two
+  // materials never share a tile file.
+  std::string NewMaterialTilePath(const std::string& name);
+  // Loads material n's tile file into the scratch image (slot C), which is
+  // replaced by a new image; on failure the slot is left empty and the
+  // result is FALSE.
+  BOOL LoadMaterialTile(int n);
+  // Mean, largest and smallest tile colour over the enabled materials (0.0
+  // for a mean without any; the largest starts from 0.0, the smallest from
+  // 255.0).
+  double AverageMaterialRed() const;
+  double AverageMaterialGreen() const;
+  double AverageMaterialBlue() const;
+  double MaxMaterialRed() const;
+  double MaxMaterialGreen() const;
+  double MaxMaterialBlue() const;
+  double MinMaterialRed() const;
+  double MinMaterialGreen() const;
+  double MinMaterialBlue() const;
+
+  // ---- time-lapse capture (tools/CaptureCommands.cpp) --------------------
+  // Bytes on the disk that holds `folder`: kind 1 available to the user, 2
+  // in all, 3 free in all; any other kind 0; -1 when the system cannot say.
+  static long long GetDiskSpace(const std::string& folder, int kind);
+  // KiB available on the work folder's disk (as much as an int holds), or
+  // -1 when the system cannot say.
+  int GetWorkFolderFreeKB() const;
+  void OnTimeLapseStart();
+  void OnTimeLapseStop();
+  void OnTimeLapsePause();
+  void OnTimeLapseRange();
+  void OnTimeLapseSettings();
+  void OnUpdateTimeLapseStart(ui::CmdUI& cmd) const;
+  void OnUpdateTimeLapseStop(ui::CmdUI& cmd) const;
+  void OnUpdateTimeLapsePause(ui::CmdUI& cmd) const;
+  void OnUpdateTimeLapseRange(ui::CmdUI& cmd) const;
+  void OnUpdateTimeLapseSettings(ui::CmdUI& cmd) const;
+
   // ---- point list and segment hit band (PointList.cpp) --------------------
   // Each returns the new count; the new or inserted point becomes current.
   int AppendPoint(int x, int y, BYTE red, BYTE green, BYTE blue);
@@ -133,6 +180,7 @@ class CSorrelinDoc : public ui::CommandTarget {
   std::vector<double> m_materialMeanR, m_materialMeanG, m_materialMeanB;
   std::vector<int> m_materialEnabled;
   std::vector<int> m_materialUseCount;
+  std::unordered_set<std::string> m_materialTileNames;  // the tile paths in use
   std::vector<double> m_tileMeanR, m_tileMeanG, m_tileMeanB;
   int m_nTileRows = 0;
   int m_nTileCols = 0;
@@ -256,6 +304,12 @@ class CSorrelinDoc : public ui::CommandTarget {
     explicit CutOutBinder(CSorrelinDoc* doc) { doc->BindCutOutCommands(); }
   };
   CutOutBinder m_cutOutBinder{this};
+  // The capture commands, bound the same way (tools/CaptureCommands.cpp).
+  void BindCaptureCommands();
+  struct CaptureBinder {
+    explicit CaptureBinder(CSorrelinDoc* doc) { doc->BindCaptureCommands(); }
+  };
+  CaptureBinder m_captureBinder{this};
 
  private:
   void BindCommands();

@@ -174,6 +174,23 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) {
   }
 }
 
+std::string MaxCharsMessage(int maxBytes) { return std::to_string(maxBytes) + " 文字以内で入力してください。"; }
+
+int DoubleByteLength(const std::string& utf8) {
+  int bytes = 0;
+  for (const char32_t c : QString::fromStdString(utf8).toStdU32String())
+    bytes += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) ? 1 : 2;
+  return bytes;
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxBytes) {
+  if (pDX->m_bFailed || !pDX->m_bSaveAndValidate) return;
+  if (DoubleByteLength(value) > maxBytes) {
+    ui::host().MessageBox(MaxCharsMessage(maxBytes), ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    pDX->Fail();
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 CDialog::CDialog(const res::DialogTemplate& tpl, QWidget* parent) : QDialog(parent), tpl_(tpl) {
@@ -272,9 +289,9 @@ QWidget* CDialog::CreateControl(const res::Control& c) {
 void CDialog::Build() {
   if (built_) return;
   const CRect size = ui::DluRectToPixels(0, 0, tpl_.rect.cx, tpl_.rect.cy);
-  // A dialog bar stretches with the frame it is docked in; a dialog keeps
-  // its template size.
-  if (tpl_.style & res::DS_CHILD) resize(size.Width(), size.Height());
+  // A dialog bar stretches with the frame it is docked in and a dialog with
+  // a sizing border with its user; any other dialog keeps its template size.
+  if (tpl_.style & (res::DS_CHILD | res::DS_THICKFRAME)) resize(size.Width(), size.Height());
   else setFixedSize(size.Width(), size.Height());
   int group = 0;
   items_.clear();

@@ -90,6 +90,13 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 // Checks the value of the last exchanged control when saving.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
+// Checks the text of the last exchanged control when saving: at most
+// maxBytes in the program's double-byte code page, where ASCII and
+// half-width katakana take one byte and every other character two.
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxBytes);
+std::string MaxCharsMessage(int maxBytes);  // "%1 文字以内で入力してください。"
+// The length of UTF-8 text in that code page's bytes.
+int DoubleByteLength(const std::string& utf8);
 
 // The Japanese face that stands in for the designed dialog font.
 QFont DialogFont(int points = 9);

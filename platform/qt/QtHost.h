@@ -65,6 +65,7 @@ class QtHost : public ui::Host {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void EnableFrame(bool enable) override;
+  bool IsFrameEnabled() override { return !frame_ || frame_->isEnabled(); }
   void SetProgressRange(int low, int high) override;
   void SetProgressPos(int position) override;
   int GetProgressPos() override;

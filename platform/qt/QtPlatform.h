@@ -1,6 +1,7 @@
 // Everything the Qt side installs behind the platform seams, in one object
 // that main() keeps for the life of the program: the host (message boxes,
-// pump, wait cursor, progress), the choosers, the timers and the profile.
+// pump, wait cursor, progress), the choosers, the timers, the screen grab
+// and the profile.
 // The application's names are set too ("TessalyWorks", "Zanthorp"), and
 // message boxes without a caption show the application name.
 #pragma once
@@ -10,6 +11,7 @@
 #include "platform/qt/QtChoosers.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtProfile.h"
+#include "platform/qt/QtScreenGrabber.h"
 #include "platform/qt/QtTimers.h"
 
 namespace qtui {
@@ -26,6 +28,7 @@ class Platform {
   QtHost host_;
   QtChoosers choosers_;
   QtTimers timers_;
+  QtScreenGrabber screenGrabber_;
   QtProfile profile_;
 };
 

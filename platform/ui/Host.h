@@ -36,6 +36,8 @@ class Host {
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
   virtual void EnableFrame(bool enable) = 0;
+  // False while a long operation keeps the frame disabled.
+  virtual bool IsFrameEnabled() { return true; }
 
   // The frame's status bar: progress range and position, operation text.
   virtual void SetProgressRange(int low, int high) = 0;

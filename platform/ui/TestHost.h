@@ -26,6 +26,7 @@ class TestHost : public Host {
   void BeginWaitCursor() override { ++waitCursorDepth; ++waitCursorBegins; }
   void EndWaitCursor() override { --waitCursorDepth; }
   void EnableFrame(bool enable) override { frameEnabled = enable; }
+  bool IsFrameEnabled() override { return frameEnabled; }
   void SetProgressRange(int low, int high) override { progress.SetRange(low, high); }
   void SetProgressPos(int position) override { progress.SetPos(position); }
   int GetProgressPos() override { return progress.Pos(); }

@@ -1,0 +1,243 @@
+// The main view's time-lapse capture: timer 1 grabs the capture rectangle
+// into the document's image every m_nIntervalMs, writes it as a numbered
+// JPEG file into the work folder and appends it to the material list, until
+// a stop condition, an overrun, a failed write or the stop command ends the
+// run. Also the screen grab itself, the range panel's handlers, the adding
+// of a folder of pictures as materials and the commands' enable rules.
+//
+// Clocks: the records keep the time of day in universal time as read; the
+// elapsed time of the time limit and the duration of a tick are measured on
+// the monotonic clock read with them, so neither wraps at the turn of an
+// hour or at midnight.
+#include <QApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+#include "app/CMainFrame.h"
+#include "model/document/CSorrelinDoc.h"
+#include "model/image/CQvImage.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/Choosers.h"
+#include "platform/ui/FileSystem.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/ScreenGrab.h"
+#include "platform/ui/Timers.h"
+#include "res/CaptureResources.h"
+#include "tools/CCaptureRangeDlg.h"
+#include "views/CSorrelinView.h"
+
+namespace {
+
+// Stops the run, then tells the user why (the timer is gone by then, so no
+// tick arrives while the message is up).
+void StopWithMessage(CSorrelinView& view, const std::string& text) {
+  view.StopCapture();
+  ui::host().MessageBox(text, ui::MB_OK);
+}
+
+// Hands pending window-system requests (a panel just hidden) to the server,
+// so the screen shows what lies under the panel while the thread waits.
+void FlushWindowSystem() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
+}
+
+}  // namespace
+
+// ---- states ---------------------------------------------------------------
+
+void CSorrelinView::StartCapture() {
+  ui::timers().SetTimer(this, kCaptureTimerId, static_cast<UINT>(m_nIntervalMs), [this] { OnTimer(kCaptureTimerId); });
+  m_nStartFrameCount = m_nFrameCount;
+  m_bRestartClock = 1;
+  m_bCaptureRunning = 1;
+  m_bCapturing = 1;
+  ResetTickClock();
+}
+
+void CSorrelinView::StopCapture() {
+  ui::timers().KillTimer(this, kCaptureTimerId);
+  m_bCaptureRunning = 0;
+  m_bCapturing = 0;
+}
+
+void CSorrelinView::ToggleCapturePause() {
+  m_bRestartClock = 1;
+  ResetTickClock();
+  m_bCaptureRunning = m_bCaptureRunning ? 0 : 1;
+}
+
+void CSorrelinView::ResetElapsedClock() { m_elapsedStart = CaptureClock::Now(); }
+
+bool CSorrelinView::IsCaptureBlocked() const {
+  if (m_bTickInProgress) return true;
+  if (g_pDoc && g_pDoc->m_bBusy) return true;
+  if (!ui::host().IsFrameEnabled()) return true;
+  // A modal dialog may be showing a preview of the image a grab would free.
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) && QApplication::activeModalWidget();
+}
+
+std::string CSorrelinView::FrameFileName(const std::string& prefix, int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%06d", number);
+  return prefix + digits + ".jpg";
+}
+
+// ---- the tick -----------------------------------------------------------------
+
+void CSorrelinView::OnTimer(UINT idEvent) {
+  if (idEvent != kCaptureTimerId || !m_bCaptureRunning) return;
+  // A tick that comes while a long operation runs, or while the previous
+  // tick is still at work, is dropped: the timer brings the next one.
+  if (IsCaptureBlocked() || !g_pDoc) return;
+  m_bTickInProgress = 1;
+  struct EndTick {
+    int& flag;
+    ~EndTick() { flag = 0; }
+  } endTick{m_bTickInProgress};
+
+  if (m_bRestartClock) {
+    ResetTickClock();
+    ResetElapsedClock();
+    m_bRestartClock = 0;
+  }
+  m_tickStart = CaptureClock::Now();
+
+  if (m_nFrameCount >= m_nStartFrameCount + m_nFrameLimit && m_bFrameLimit) {
+    StopWithMessage(*this, res::kFrameLimitReached);
+    return;
+  }
+  // Asked on every tick; a disk whose space cannot be read is not taken for
+  // a full one (a write that then fails stops the run with its own message).
+  const int freeKB = g_pDoc->GetWorkFolderFreeKB();
+  if (freeKB >= 0 && m_nDiskLimitGB * 1048576 >= freeKB && m_bDiskLimit) {
+    StopWithMessage(*this, res::kDiskLimitReached);
+    return;
+  }
+  // The time compared is the end of the previous tick's work.
+  if (m_bTimeLimit) {
+    const long long elapsedSeconds = (m_tickEnd.monotonicMs - m_elapsedStart.monotonicMs) / 1000;
+    if (elapsedSeconds >= static_cast<long long>(m_nTimeLimitMin) * 60) {
+      StopWithMessage(*this, res::kTimeLimitReached);
+      return;
+    }
+  }
+
+  GrabScreenRect();
+  ++m_nFrameCount;
+  const std::string name = FrameFileName(m_strFilePrefix, m_nFrameCount);
+  const std::string path = JoinPath(g_pDoc->m_strWorkFolder, name);
+  if (!g_pDoc->m_pImage || !g_pDoc->m_pImage->SaveJpeg(path.c_str())) {
+    // A full disk or an unwritable folder: the frames written so far stay,
+    // this one is neither counted nor listed, and the run ends.
+    --m_nFrameCount;
+    StopWithMessage(*this, std::string(res::kFrameSaveFailed) + "\n" + path);
+    return;
+  }
+  g_pDoc->AppendMaterial(path, name);
+
+  UpdateFitScale();
+  Invalidate(TRUE);
+  UpdateScrollSizes();
+
+  m_tickEnd = CaptureClock::Now();
+  if (m_tickEnd.monotonicMs - m_tickStart.monotonicMs > m_nIntervalMs) StopWithMessage(*this, res::kCaptureOverrun);
+}
+
+// ---- the screen grab ------------------------------------------------------------
+
+void CSorrelinView::GrabScreenRect() {
+  if (!g_pDoc) return;
+  delete g_pDoc->m_pImage;
+  g_pDoc->m_pImage = nullptr;
+  auto* image = new CQvImage();
+  image->width = std::max(m_rcCapture.Width(), 0);
+  image->height = std::max(m_rcCapture.Height(), 0);
+  image->bytesPerPixel = 3;
+  image->pixels = image->AllocLayer(true);
+  g_pDoc->m_pImage = image;
+  if (image->width > 0 && image->height > 0) ui::screenGrabber().Grab(m_rcCapture, image->pixels, image->Stride());
+}
+
+void CSorrelinView::GrabAndShowScreenRect() {
+  GrabScreenRect();
+  UpdateFitScale();
+  m_nDisplayMode = DISPLAY_COMPOSITE;
+  Invalidate(TRUE);
+  UpdateScrollSizes();
+}
+
+// ---- the range panel ---------------------------------------------------------------
+
+void CSorrelinView::ShowCapturePanel() {
+  if (!m_pCapturePanel) return;
+  if (m_pCapturePanel->IsCreated()) m_pCapturePanel->ShowWindow(SW_SHOW);
+  else m_pCapturePanel->Create();
+  m_bRangeMode = 1;
+}
+
+std::intptr_t CSorrelinView::OnCaptureTestShot(std::uintptr_t, std::intptr_t) {
+  // The grab frees the image; not while an operation is using it.
+  if (!m_pCapturePanel || !m_pCapturePanel->IsCreated() || IsCaptureBlocked()) return 0;
+  const CRect kept = m_rcCapture;
+  m_rcCapture = m_pCapturePanel->GetWindowRect();
+  m_pCapturePanel->ShowWindow(SW_HIDE);
+  FlushWindowSystem();
+  ui::host().Sleep(1000);
+  GrabAndShowScreenRect();
+  m_pCapturePanel->ShowWindow(SW_SHOW);
+  m_rcCapture = kept;
+  return 0;
+}
+
+std::intptr_t CSorrelinView::OnCaptureSetRange(std::uintptr_t, std::intptr_t) {
+  if (!m_pCapturePanel || !m_pCapturePanel->IsCreated() || IsCaptureBlocked()) return 0;
+  m_rcCapture = m_pCapturePanel->GetWindowRect();
+  m_bRangeSet = 1;
+  m_pCapturePanel->ShowWindow(SW_HIDE);
+  m_bRangeMode = 0;
+  FlushWindowSystem();
+  ui::host().Sleep(1000);
+  GrabAndShowScreenRect();
+  return 0;
+}
+
+std::intptr_t CSorrelinView::OnCaptureRangeCancel(std::uintptr_t, std::intptr_t) {
+  m_bRangeMode = 0;
+  return 0;
+}
+
+// ---- a folder of pictures as materials ---------------------------------------------
+
+void CSorrelinView::AddFrameFolder() {
+  ui::ModalRequest request;
+  request.title = res::kAddFolderTitle;
+  request.path = m_strAddFolder;
+  if (ui::ChooseFolder(request) != ui::IDOK) return;
+  m_strAddFolder = request.path;
+  AddFramesFromFolder();
+}
+
+void CSorrelinView::AddFramesFromFolder() {
+  if (!g_pDoc) return;
+  for (const std::string& name : ui::FindFiles(m_strAddFolder, "*.jpg"))
+    g_pDoc->AppendMaterial(JoinPath(m_strAddFolder, name), name);
+}
+
+// ---- enable rules -----------------------------------------------------------------
+
+void CSorrelinView::UpdateCaptureRangeUI(ui::CmdUI& cmd) const {
+  cmd.Enable(!m_bCapturing);
+  if (m_bRangeMode) cmd.Enable(false);
+}
+
+void CSorrelinView::UpdateStartCaptureUI(ui::CmdUI& cmd) const {
+  cmd.Enable(!m_bRangeMode && !m_bCapturing && m_bRangeSet);
+}
+
+void CSorrelinView::UpdateStopCaptureUI(ui::CmdUI& cmd) const { cmd.Enable(m_bCapturing != 0); }
+
+void CSorrelinView::UpdatePauseCaptureUI(ui::CmdUI& cmd) const {
+  cmd.SetCheck(m_bCaptureRunning == 0 ? 1 : 0);
+  cmd.Enable(m_bCapturing != 0);
+}

@@ -55,17 +55,11 @@ class PictureControl : public QWidget {
   bool blackFrame_;
 };
 
-// Steps the dialog's progress bar once per row of a slow preview.
-class ProgressBarRows : public preview::RowProgress {
- public:
-  explicit ProgressBarRows(CDialog& dialog) : dialog_(dialog) {}
-  void StepRow() override { dialog_.SetProgressPos(IDC_PROGRESS, dialog_.GetProgressPos(IDC_PROGRESS) + 1); }
-
- private:
-  CDialog& dialog_;
-};
-
 }  // namespace
+
+void ProgressBarRows::StepRow() {
+  dialog_.SetProgressPos(IDC_PROGRESS, dialog_.GetProgressPos(IDC_PROGRESS) + 1);
+}
 
 std::string FormatDecimal(int position) { return std::to_string(position); }
 
@@ -171,6 +165,7 @@ void CEffectPreviewDlg::ShowSliderValues() {
 void CEffectPreviewDlg::InvalidatePreview() { update(QRect(0, 0, 1, 1)); }
 
 void CEffectPreviewDlg::OnPreviewCheck() {
+  if (!slow_) return;
   if (IsDlgButtonChecked(IDC_PREVIEW_CHECK)) {
     SetProgressRange(IDC_PROGRESS, 0, PreviewFrameSize().cy);
     SetProgressPos(IDC_PROGRESS, 0);
@@ -186,8 +181,8 @@ void CEffectPreviewDlg::EnableControls(BOOL enable) {
   EnableDlgItem(ui::IDOK, on);
   EnableDlgItem(IDC_PREVIEW_CHECK, on);
   for (const SliderBinding& b : bindings_) EnableDlgItem(b.slider, on);
-  EnableDlgItem(IDC_PREVIEW, on);
-  EnableDlgItem(IDC_THUMBNAIL, on);
+  EnableDlgItem(previewId_, on);
+  EnableDlgItem(thumbnailId_, on);
   EnableDlgItem(IDC_PROGRESS, on);
   enabling_ = true;
   setEnabled(on);
@@ -217,7 +212,7 @@ void CEffectPreviewDlg::ShowPicture(int id) {
 }
 
 CSize CEffectPreviewDlg::PreviewFrameSize() const {
-  const CRect r = GetControlRect(IDC_PREVIEW);
+  const CRect r = GetControlRect(previewId_);
   return CSize(r.Width(), r.Height());
 }
 
@@ -263,7 +258,7 @@ void CEffectPreviewDlg::OnPaint() {
 }
 
 void CEffectPreviewDlg::PaintThumbnail(CQvImage& image) {
-  Surface* surface = PictureSurfaceToDraw(IDC_THUMBNAIL);
+  Surface* surface = PictureSurfaceToDraw(thumbnailId_);
   if (!surface) return;
   CDC dc(surface);
   const float s = preview::ThumbnailScale(surface->Width(), surface->Height(), image.width, image.height);
@@ -278,11 +273,11 @@ void CEffectPreviewDlg::PaintThumbnail(CQvImage& image) {
   dc.LineTo(red.right, red.top);
   dc.LineTo(red.left, red.top);
   dc.SelectObject(previous);
-  ShowPicture(IDC_THUMBNAIL);
+  ShowPicture(thumbnailId_);
 }
 
 void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
-  Surface* surface = PictureSurfaceToDraw(IDC_PREVIEW);
+  Surface* surface = PictureSurfaceToDraw(previewId_);
   if (!surface) return;
   const preview::Block block = PreviewBlock();
   if (block.Empty()) return;
@@ -290,7 +285,7 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
     CDC dc(surface);
     image.DrawPreview(&dc, block.x0, block.y0, block.x1, block.y1);
   }
-  ShowPicture(IDC_PREVIEW);
+  ShowPicture(previewId_);
   // The raw region stays while the thumbnail is dragged, and in a slow
   // dialog until its preview box is ticked.
   if (HasCapture()) return;
@@ -312,7 +307,7 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
   for (int y = 0; y < h; ++y) std::memcpy(surface->Row(y), result.Row(y), static_cast<size_t>(w) * 3);
   if (slow_) EnableControls(TRUE);
   ui::host().EndWaitCursor();
-  ShowPicture(IDC_PREVIEW);
+  ShowPicture(previewId_);
 }
 
 preview::Region CEffectPreviewDlg::ComputePreview(const preview::Region& source, preview::RowProgress*) {
@@ -336,7 +331,7 @@ void CEffectPreviewDlg::OnLButtonUp(UINT, CPoint point) {
 }
 
 void CEffectPreviewDlg::OnThumbnailLButtonDown(CPoint point) {
-  if (GetControlRect(IDC_THUMBNAIL).PtInRect(point)) SetCapture();
+  if (GetControlRect(thumbnailId_).PtInRect(point)) SetCapture();
 }
 
 void CEffectPreviewDlg::OnThumbnailMouseMove(CPoint point) {
@@ -353,7 +348,7 @@ void CEffectPreviewDlg::OnThumbnailLButtonUp(CPoint point) {
 void CEffectPreviewDlg::MoveOriginTo(CPoint point) {
   const CQvImage* image = Image();
   if (!image) return;
-  const CRect thumb = GetControlRect(IDC_THUMBNAIL);
+  const CRect thumb = GetControlRect(thumbnailId_);
   const CSize frame = PreviewFrameSize();
   const float s = preview::ThumbnailScale(thumb.Width(), thumb.Height(), image->width, image->height);
   const CPoint origin = preview::OriginFromCursor(s, point.x - thumb.left, point.y - thumb.top, frame.cx, frame.cy,

@@ -50,6 +50,8 @@
 //   thumbnail drag) or a slow dialog's 1192 is unchecked, ComputePreview on
 //   the region (by default the current mode's routine with the sliders'
 //   positions read from the controls) with the wait cursor shown.
+// - A slow dialog's ticked 1192 shows the progress bar (OnPreviewCheck);
+//   other dialogs that carry the box bind it themselves.
 // - Mouse (MousePolicy::Drag): a press inside the thumbnail captures the
 //   mouse; moves while captured and the release set the origin from the
 //   cursor, held inside the image, and repaint; the release ends the
@@ -82,6 +84,16 @@ class Surface;
 // The positions of the bound sliders, in binding order, read from the
 // controls at paint time.
 using SliderPositions = std::array<int, 5>;
+
+// Steps a dialog's progress bar 1186 once per row of a preview.
+class ProgressBarRows : public preview::RowProgress {
+ public:
+  explicit ProgressBarRows(CDialog& dialog) : dialog_(dialog) {}
+  void StepRow() override;
+
+ private:
+  CDialog& dialog_;
+};
 
 // The text a value box shows for a slider position.
 using ValueFormatter = std::string (*)(int position);
@@ -147,6 +159,11 @@ class CEffectPreviewDlg : public CDialog {
   int m_nPreviewX = 0;
   int m_nPreviewY = 0;
 
+  // The thumbnail and preview frames (1064 and 1063 unless the dialog's
+  // template gives them other ids).
+  int ThumbnailId() const { return thumbnailId_; }
+  int PreviewId() const { return previewId_; }
+
   // The pixels a picture control shows (thumbnail, preview, plots);
   // nullptr when the control does not exist.
   const Surface* PictureSurface(int id) const;
@@ -171,6 +188,11 @@ class CEffectPreviewDlg : public CDialog {
   void SetModes(std::span<const EffectMode> modes) { modes_ = modes; }
   void SetMousePolicy(MousePolicy policy) { mouse_ = policy; }
   void SetSlow(bool slow) { slow_ = slow; }
+  // A template whose thumbnail and preview frames carry other ids.
+  void SetPictureIds(int thumbnail, int preview) {
+    thumbnailId_ = thumbnail;
+    previewId_ = preview;
+  }
   // OnInvalidatePreview for clicks of these buttons and changes of these edits.
   void InvalidateOn(std::initializer_list<int> ids);
 
@@ -225,6 +247,8 @@ class CEffectPreviewDlg : public CDialog {
   std::span<const EffectMode> modes_;
   MousePolicy mouse_ = MousePolicy::Drag;
   bool slow_ = false;
+  int thumbnailId_ = res::effects::IDC_THUMBNAIL;
+  int previewId_ = res::effects::IDC_PREVIEW;
   bool flowPending_ = false;
   bool enabling_ = false;
 };

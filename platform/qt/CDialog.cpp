@@ -18,7 +18,11 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/DialogUnits.h"
@@ -73,6 +77,50 @@ UINT MouseFlags(QMouseEvent* e) {
 bool IsMouseTransparent(res::ControlKind kind) {
   return kind == res::Static || kind == res::Picture || kind == res::Icon || kind == res::GroupBox;
 }
+
+// Up-down buttons beside an edit (the buddy); see CDialog::SetSpinRange.
+class SpinControl : public QWidget {
+ public:
+  explicit SpinControl(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int step : {1, -1}) {
+      auto* b = new QToolButton(this);
+      b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      b->setFocusPolicy(Qt::NoFocus);
+      b->setAutoRepeat(true);
+      layout->addWidget(b);
+      connect(b, &QToolButton::clicked, this, [this, step] { SetPos(Pos() + step); });
+    }
+  }
+
+  void SetBuddy(QLineEdit* buddy) { buddy_ = buddy; }
+  void SetRange(int minimum, int maximum) {
+    low_ = std::min(minimum, maximum);
+    high_ = std::max(minimum, maximum);
+    pos_ = std::clamp(pos_, low_, high_);
+  }
+  void SetPos(int position) {
+    pos_ = std::clamp(position, low_, high_);
+    if (buddy_) buddy_->setText(QString::number(pos_));
+  }
+  int Pos() const {
+    if (buddy_) {
+      bool ok = false;
+      const long long typed = buddy_->text().trimmed().toLongLong(&ok);
+      if (ok) return static_cast<int>(std::clamp<long long>(typed, low_, high_));
+    }
+    return pos_;
+  }
+
+ private:
+  QLineEdit* buddy_ = nullptr;
+  int low_ = 0;
+  int high_ = 100;
+  int pos_ = 0;
+};
 
 CPoint ToPoint(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
@@ -281,7 +329,7 @@ QWidget* CDialog::CreateControl(const res::Control& c) {
     case res::ComboBox:
       return new QComboBox(this);
     case res::SpinButton:
-      return new QWidget(this);
+      return new SpinControl(this);
   }
   return new QWidget(this);
 }
@@ -314,6 +362,9 @@ void CDialog::Build() {
     items_.push_back(item);
   }
   for (Item& item : items_) Connect(item);
+  for (size_t i = 1; i < items_.size(); ++i)
+    if (auto* spin = dynamic_cast<SpinControl*>(items_[i].widget))
+      spin->SetBuddy(qobject_cast<QLineEdit*>(items_[i - 1].widget));
   built_ = true;
   ended_ = false;
 }
@@ -525,6 +576,19 @@ void CDialog::SetTrackbarPos(int id, int position) {
 int CDialog::GetTrackbarPos(int id) const {
   QSlider* s = Slider(id);
   return s ? s->value() : 0;
+}
+
+void CDialog::SetSpinRange(int id, int minimum, int maximum) {
+  if (auto* spin = dynamic_cast<SpinControl*>(GetDlgItem(id))) spin->SetRange(minimum, maximum);
+}
+
+void CDialog::SetSpinPos(int id, int position) {
+  if (auto* spin = dynamic_cast<SpinControl*>(GetDlgItem(id))) spin->SetPos(position);
+}
+
+int CDialog::GetSpinPos(int id) const {
+  auto* spin = dynamic_cast<SpinControl*>(GetDlgItem(id));
+  return spin ? spin->Pos() : 0;
 }
 
 void CDialog::SetProgressRange(int id, int low, int high) {

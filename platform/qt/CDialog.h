@@ -157,6 +157,15 @@ class CDialog : public QDialog, public ui::DialogControls {
   void SetTrackbarPos(int id, int position) override;
   int GetTrackbarPos(int id) const override;
 
+  // Up-down buttons: a click steps the position by one within the range
+  // and writes it into the buddy, the edit just before the spin in the
+  // template. The position read back is the buddy's number held inside the
+  // range, or the last position when the buddy holds no number, so it never
+  // leaves the range whatever is typed.
+  void SetSpinRange(int id, int minimum, int maximum);
+  void SetSpinPos(int id, int position);
+  int GetSpinPos(int id) const;
+
   void SetProgressRange(int id, int low, int high);
   void SetProgressPos(int id, int position);
   int GetProgressPos(int id) const;

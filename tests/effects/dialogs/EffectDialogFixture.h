@@ -103,7 +103,7 @@ class DialogDriver {
 
   // The thumbnail frame in client coordinates, and a point dx, dy from its
   // top-left corner.
-  CRect Thumbnail() const { return dialog_.GetControlRect(res::effects::IDC_THUMBNAIL); }
+  CRect Thumbnail() const { return dialog_.GetControlRect(dialog_.ThumbnailId()); }
   CPoint InThumbnail(int dx, int dy) const { return CPoint(Thumbnail().left + dx, Thumbnail().top + dy); }
 
   // ---- reading the picture controls ----
@@ -125,7 +125,7 @@ class DialogDriver {
   // What the preview frame shows of the current region.
   preview::Region Preview() const {
     const preview::Block b = dialog_.PreviewBlock();
-    return Pixels(res::effects::IDC_PREVIEW, b.Width(), b.Height());
+    return Pixels(dialog_.PreviewId(), b.Width(), b.Height());
   }
   // The current region of the image, unprocessed.
   preview::Region Source() const {

@@ -9,7 +9,9 @@
 // channel and paints the lower faces from the bottom up and the upper faces
 // from the top down. One row frame per band (step l, or b / 2). Polygon
 // membership is the region rule, read from the regions' row spans. Sorting
-// counts bytes, which gives the same bytes as any sort.
+// counts bytes, which gives the same bytes as any sort. The rules run over a
+// pair of pixel blocks (GlassCells.h), so the dialog previews compute their
+// regions with them.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/GlassCells.h"
 #include "platform/gdi/CRgn.h"
 
 namespace {
@@ -72,7 +75,7 @@ struct GlassLayout {
   void (*polygons)(int w, int l, int X, int r0, CPoint* first, CPoint* second);
 };
 
-void Glass(CQvImage& img, int w, int l, const GlassLayout& layout) {
+void Glass(const engine::PixelView& v, int w, int l, const GlassLayout& layout, engine::Rows rows) {
   const int windowRows = layout.windowBelow + layout.windowAbove;
   const int n = windowRows * 2 * w;
   // The slots are not cleared between cells: a slot none of whose positions
@@ -80,12 +83,12 @@ void Glass(CQvImage& img, int w, int l, const GlassLayout& layout) {
   std::vector<BYTE> slots[3];
   for (auto& s : slots) s.assign(static_cast<std::size_t>(n) + kSortSlack, 0);
   std::vector<BYTE> tags(static_cast<std::size_t>(2 * w));
-  const long long stride = img.Stride();
-  const int W = img.width, H = img.height;
+  const long long stride = v.stride;
+  const int W = v.width, H = v.height;
   CRgn first, second;
   CPoint v1[6], v2[6];
   for (int r0 = layout.firstBand; r0 < H + l; r0 += layout.bandStep) {
-    RowFrame frame(l);
+    const engine::OptionalRowFrame frame(rows, l);
     for (int X = 0; X < W + w; X += w) {
       int slot = 0;
       for (int row = r0 - layout.windowBelow; row < r0 + layout.windowAbove; ++row) {
@@ -106,7 +109,7 @@ void Glass(CQvImage& img, int w, int l, const GlassLayout& layout) {
           } else {
             continue;
           }
-          const BYTE* p = img.basePixels + y * stride + x * 3;
+          const BYTE* p = v.source + y * stride + x * 3;
           slots[0][slot] = p[0];
           slots[1][slot] = p[1];
           slots[2][slot] = p[2];
@@ -124,7 +127,7 @@ void Glass(CQvImage& img, int w, int l, const GlassLayout& layout) {
         std::fill(tags.begin(), tags.begin() + (right - left), BYTE{0});
         TagRow(second, y, left, right, 2, tags.data());
         TagRow(first, y, left, right, 1, tags.data());
-        BYTE* row = img.pixels + y * stride;
+        BYTE* row = v.target + y * stride;
         for (int x = left; x < right; ++x) {
           const BYTE tag = tags[static_cast<std::size_t>(x - left)];
           if (tag == 0) continue;
@@ -158,30 +161,30 @@ void HexagonPolygons(int w, int l, int X, int r0, CPoint* a, CPoint* b) {
 
 }  // namespace
 
-void CQvImage::GlassEffect(int cellWidth, int cellLength) {
-  if (!engine::BeginEffect(*this) || cellWidth < 1 || cellLength < 1) return;
-  const int l = cellLength;
-  Glass(*this, cellWidth, l, {0, l, 0, l, l, 3, TrianglePolygons});
+namespace engine {
+
+void GlassCells(const PixelView& v, GlassShape shape, int w, int l, Rows rows) {
+  // The hexagons' band step (4l)/3 - 1 is positive only from a length of 2;
+  // the other shapes need a length of 1.
+  if (w < 1 || l < (shape == GlassShape::Hexagons ? 2 : 1)) return;
+  switch (shape) {
+    case GlassShape::Triangles:
+      Glass(v, w, l, {0, l, 0, l, l, 3, TrianglePolygons}, rows);
+      break;
+    case GlassShape::Diamonds:
+      Glass(v, w, l, {-l, l, 2 * l, 0, l + l / 2, 4, DiamondPolygons}, rows);
+      break;
+    case GlassShape::Hexagons:
+      Glass(v, w, l, {-(l / 3), (4 * l) / 3 - 1, l, l, l + (2 * l) / 3, 6, HexagonPolygons}, rows);
+      break;
+  }
 }
 
-void CQvImage::GlassEffect2(int cellWidth, int cellLength) {
-  if (!engine::BeginEffect(*this) || cellWidth < 1 || cellLength < 1) return;
-  const int l = cellLength;
-  Glass(*this, cellWidth, l, {-l, l, 2 * l, 0, l + l / 2, 4, DiamondPolygons});
-}
-
-void CQvImage::GlassEffect3(int cellWidth, int cellLength) {
-  // The band step (4l)/3 - 1 is positive only from a length of 2.
-  if (!engine::BeginEffect(*this) || cellWidth < 1 || cellLength < 2) return;
-  const int l = cellLength;
-  Glass(*this, cellWidth, l, {-(l / 3), (4 * l) / 3 - 1, l, l, l + (2 * l) / 3, 6, HexagonPolygons});
-}
-
-void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apexY) {
+void GlassPyramid(const PixelView& v, int blockWidth, int blockHeight, int apexX, int apexRow, Rows rows) {
   const int a = blockWidth, b = blockHeight;
-  if (!engine::BeginEffect(*this) || a < 1 || b < 2) return;
-  const int W = width, H = height;
-  const long long stride = Stride();
+  if (a < 1 || b < 2) return;
+  const int W = v.width, H = v.height;
+  const long long stride = v.stride;
   const std::size_t area = static_cast<std::size_t>(a) * b;
   // Faces 1 .. 4, channels blue, green, red.
   std::vector<BYTE> buffers[4][3];
@@ -193,10 +196,10 @@ void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apex
   CRgn faces[4];
   const int half = b / 2;
   for (int D = -b; D < H; D += half) {
-    RowFrame frame(half);
+    const OptionalRowFrame frame(rows, half);
     const int K0 = (a / 2) * ((D / -half) % 2) - a;
     for (int K = K0; K < W; K += a) {
-      const CPoint apex(K + apexX, D + apexY);
+      const CPoint apex(K + apexX, D + apexRow);
       const CPoint bottom(K + a / 2, D), right(K + a, D + b / 2), top(K + a / 2, D + b), left(K, D + b / 2);
       const CPoint faceVertices[4][3] = {
           {bottom, right, apex}, {right, top, apex}, {top, left, apex}, {left, bottom, apex}};
@@ -214,7 +217,7 @@ void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apex
       int counts[4] = {0, 0, 0, 0};
       for (int y = y0; y < y1; ++y) {
         const BYTE* tags = faceOf.data() + static_cast<std::size_t>(y - D) * a;
-        const BYTE* row = basePixels + y * stride;
+        const BYTE* row = v.source + y * stride;
         for (int x = x0; x < x1; ++x) {
           const int f = tags[x - K];
           if (f == 0) continue;
@@ -231,7 +234,7 @@ void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apex
         for (auto& channel : buffers[f]) SortBytes(channel.data(), counts[f]);
       const auto paint = [&](int y, int lowFace, int highFace, int* next) {
         const BYTE* tags = faceOf.data() + static_cast<std::size_t>(y - D) * a;
-        BYTE* row = pixels + y * stride;
+        BYTE* row = v.target + y * stride;
         for (int x = x0; x < x1; ++x) {
           const int f = tags[x - K];
           if (f != lowFace && f != highFace) continue;
@@ -247,4 +250,29 @@ void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apex
       for (int y = y1 - 1; y >= y0; --y) paint(y, 2, 3, next);
     }
   }
+}
+
+}  // namespace engine
+
+void CQvImage::GlassEffect(int cellWidth, int cellLength) {
+  if (engine::BeginEffect(*this))
+    engine::GlassCells(engine::LayerView(*this), engine::GlassShape::Triangles, cellWidth, cellLength,
+                       engine::Rows::Framed);
+}
+
+void CQvImage::GlassEffect2(int cellWidth, int cellLength) {
+  if (engine::BeginEffect(*this))
+    engine::GlassCells(engine::LayerView(*this), engine::GlassShape::Diamonds, cellWidth, cellLength,
+                       engine::Rows::Framed);
+}
+
+void CQvImage::GlassEffect3(int cellWidth, int cellLength) {
+  if (engine::BeginEffect(*this))
+    engine::GlassCells(engine::LayerView(*this), engine::GlassShape::Hexagons, cellWidth, cellLength,
+                       engine::Rows::Framed);
+}
+
+void CQvImage::GlassPyramid(int blockWidth, int blockHeight, int apexX, int apexY) {
+  if (engine::BeginEffect(*this))
+    engine::GlassPyramid(engine::LayerView(*this), blockWidth, blockHeight, apexX, apexY, engine::Rows::Framed);
 }

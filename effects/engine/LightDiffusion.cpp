@@ -8,6 +8,8 @@
 // disc (cloud) or one, two or three lines through the source. Rows count
 // from the bottom, angles counter-clockwise; one progress step per row of
 // sources. pixels must hold the input picture, as in the normal effect flow.
+// The dialog previews run the same rule on their regions in extended
+// precision (LightDiffusion.h).
 //
 // Speed, without changing a byte: the marked offsets, their distances and
 // r - e are listed once per call as runs of columns per row offset. For the
@@ -15,12 +17,18 @@
 // least as bright (in that channel) is strictly closer to. Any other target
 // gets at least as much from that neighbour, or from the one that in turn is
 // closer still. This holds when no target starts darker than its base, which
-// is checked first; otherwise every source lights its whole disc.
+// is checked first; otherwise every source lights its whole disc. In extended
+// precision the value is computed in double first, and again in long double
+// only where it lies within 1e-9 of an integer and could change the target:
+// the two differ by far less, so elsewhere they truncate alike.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/LightDiffusion.h"
 #include "model/image/CQvImage.h"
 
 namespace {
@@ -93,22 +101,25 @@ OffsetList ListOffsets(int r, const std::vector<char>* marked) {
 // Floor of a / d for d > 0.
 inline int FloorDiv(int a, int d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
 
+template <bool kExtended>
 class LightSpreader {
  public:
-  LightSpreader(CQvImage& img, int radius, BYTE threshold, OffsetList offsets, bool disc)
-      : img_(img), r_(radius), t_(threshold), offsets_(std::move(offsets)) {
-    for (int v = 0; v < 256; ++v) targetTerm_[v] = v / static_cast<double>(r_);
+  LightSpreader(const engine::PixelView& v, int radius, BYTE threshold, OffsetList offsets, bool disc)
+      : v_(v), r_(radius), t_(threshold), offsets_(std::move(offsets)) {
+    for (int i = 0; i < 256; ++i) targetTerm_[i] = i / static_cast<double>(r_);
     if (disc && r_ > 0 && NoTargetBelowBase()) BuildCellLimits();
   }
 
-  void Run() {
-    engine::RunRows(img_, [&](int y) {
-      const BYTE* base = engine::RowOf(img_.basePixels, img_, y);
-      for (int x = 0; x < img_.width; ++x) {
+  void Run(engine::Rows rows, const std::function<void()>& beforeRow) {
+    for (int y = 0; y < v_.height; ++y) {
+      const engine::OptionalRowFrame frame(rows);
+      if (beforeRow) beforeRow();
+      const BYTE* base = v_.SourceRow(y);
+      for (int x = 0; x < v_.width; ++x) {
         if (!IsSource(base + x * 3)) continue;
         for (int c = 0; c < 3; ++c) Spread(x, y, c);
       }
-    });
+    }
   }
 
  private:
@@ -147,25 +158,32 @@ class LightSpreader {
   // The cell argument needs every target to start at least at its base
   // value: light no brighter than the target's own base then never shows.
   bool NoTargetBelowBase() const {
-    for (int y = 0; y < img_.height; ++y) {
-      const BYTE* base = engine::RowOf(img_.basePixels, img_, y);
-      const BYTE* out = engine::RowOf(img_.pixels, img_, y);
-      for (int i = 0; i < img_.width * 3; ++i)
+    for (int y = 0; y < v_.height; ++y) {
+      const BYTE* base = v_.SourceRow(y);
+      const BYTE* out = v_.TargetRow(y);
+      for (int i = 0; i < v_.width * 3; ++i)
         if (out[i] < base[i]) return false;
     }
     return true;
   }
 
+  // The value in long double, as (r - d) x (S / r) + d x (T / r).
+  int ExtendedValue(int source, int target, long long q) const {
+    const long double r = r_;
+    const long double d = std::sqrt(static_cast<long double>(q));
+    return static_cast<int>((r - d) * (source / r) + d * (target / r));
+  }
+
   void Spread(int x, int y, int c) {
-    const long long stride = img_.Stride();
-    const BYTE* source = img_.basePixels + y * stride + x * 3;
+    const long long stride = v_.stride;
+    const BYTE* source = v_.source + y * stride + x * 3;
     // The neighbours that take part of this source's light.
     const Neighbour* covering[4 * kCellReach * (kCellReach + 1)];
     int coveringCount = 0;
     for (const Neighbour& n : neighbours_) {
       const int nx = x + n.ux, ny = y + n.uy;
-      if (nx < 0 || nx >= img_.width || ny < 0 || ny >= img_.height) continue;
-      const BYTE* p = img_.basePixels + ny * stride + nx * 3;
+      if (nx < 0 || nx >= v_.width || ny < 0 || ny >= v_.height) continue;
+      const BYTE* p = v_.source + ny * stride + nx * 3;
       if (IsSource(p) && p[c] >= source[c]) covering[coveringCount++] = &n;
     }
     const double sourceTerm = source[c] / static_cast<double>(r_);
@@ -173,9 +191,9 @@ class LightSpreader {
     // false when there are none.
     auto lightRun = [&](const OffsetRun& run) {
       const int ty = y + run.dy;
-      if (ty < 0 || ty >= img_.height) return false;
+      if (ty < 0 || ty >= v_.height) return false;
       int lo = std::max(run.firstDx, -x);
-      int hi = std::min(run.firstDx + run.count - 1, img_.width - 1 - x);
+      int hi = std::min(run.firstDx + run.count - 1, v_.width - 1 - x);
       for (int i = 0; i < coveringCount && lo <= hi; ++i) {
         const Neighbour& n = *covering[i];
         const int limit = n.limit[run.dy + r_];
@@ -185,13 +203,26 @@ class LightSpreader {
       }
       if (lo > hi) return false;
       const long long at = ty * stride + (x + lo) * 3 + c;
-      const BYTE* base = img_.basePixels + at;
-      BYTE* out = img_.pixels + at;
+      const BYTE* base = v_.source + at;
+      BYTE* out = v_.target + at;
       const size_t index = run.index + (lo - run.firstDx);
       const double* e = offsets_.distance.data() + index;
       const double* rest = offsets_.remaining.data() + index;
       for (int i = 0; i <= hi - lo; ++i) {
-        const BYTE v = static_cast<BYTE>(static_cast<int>(sourceTerm * rest[i] + e[i] * targetTerm_[base[i * 3]]));
+        const double value = sourceTerm * rest[i] + e[i] * targetTerm_[base[i * 3]];
+        if constexpr (kExtended) {
+          // Near an integer n the extended value truncates to n - 1 or n;
+          // only when n could raise the target is it computed again.
+          const int nearest = static_cast<int>(value + 0.5);
+          if (std::fabs(value - nearest) < 1e-9) {
+            if (out[i * 3] >= nearest) continue;
+            const long long dx = lo + i;
+            const int v = ExtendedValue(source[c], base[i * 3], dx * dx + static_cast<long long>(run.dy) * run.dy);
+            if (out[i * 3] < v) out[i * 3] = static_cast<BYTE>(v);
+            continue;
+          }
+        }
+        const BYTE v = static_cast<BYTE>(static_cast<int>(value));
         if (out[i * 3] < v) out[i * 3] = v;
       }
       return true;
@@ -210,7 +241,7 @@ class LightSpreader {
     }
   }
 
-  CQvImage& img_;
+  engine::PixelView v_;
   int r_;
   BYTE t_;
   OffsetList offsets_;
@@ -218,33 +249,54 @@ class LightSpreader {
   std::vector<Neighbour> neighbours_;  // empty: every source lights its whole shape
 };
 
-void DiffuseLight(CQvImage& img, int radius, BYTE threshold, const std::vector<double>& angles,
-                  bool disc) {
-  if (!engine::BeginEffect(img)) return;
-  // A radius below 1 marks no offset: only the row frames run.
+template <bool kExtended>
+void Diffuse(const engine::PixelView& v, int radius, BYTE threshold, std::span<const double> angles, bool disc,
+             engine::Rows rows, const std::function<void()>& beforeRow) {
+  // A radius below 1 marks no offset: only the rows run.
   const int r = std::max(radius, 0);
   std::vector<char> marked;
   if (!disc) {
     marked.assign(static_cast<size_t>(2 * r + 1) * (2 * r + 1), 0);
     for (double angle : angles) MarkLine(marked, r, angle);
   }
-  LightSpreader spreader(img, radius, threshold, ListOffsets(radius > 0 ? r : 0, disc ? nullptr : &marked),
-                         disc);
-  spreader.Run();
+  LightSpreader<kExtended> spreader(v, radius, threshold,
+                                    ListOffsets(radius > 0 ? r : 0, disc ? nullptr : &marked), disc);
+  spreader.Run(rows, beforeRow);
+}
+
+void DiffuseLight(CQvImage& img, int radius, BYTE threshold, std::span<const double> angles, bool disc) {
+  if (!engine::BeginEffect(img)) return;
+  engine::DiffuseLight(engine::LayerView(img), radius, threshold, angles, disc, engine::GlowPrecision::Double,
+                       engine::Rows::Framed);
 }
 
 }  // namespace
 
+namespace engine {
+
+void DiffuseLight(const PixelView& v, int radius, BYTE threshold, std::span<const double> angles, bool disc,
+                  GlowPrecision precision, Rows rows, const std::function<void()>& beforeRow) {
+  if (precision == GlowPrecision::Extended)
+    Diffuse<true>(v, radius, threshold, angles, disc, rows, beforeRow);
+  else
+    Diffuse<false>(v, radius, threshold, angles, disc, rows, beforeRow);
+}
+
+}  // namespace engine
+
 void CQvImage::LightCloud(int radius, BYTE threshold) { DiffuseLight(*this, radius, threshold, {}, true); }
 
 void CQvImage::LightLine(int radius, double angle, BYTE threshold) {
-  DiffuseLight(*this, radius, threshold, {angle}, false);
+  const double angles[] = {angle};
+  DiffuseLight(*this, radius, threshold, angles, false);
 }
 
 void CQvImage::LightCross(int radius, double angle1, double angle2, BYTE threshold) {
-  DiffuseLight(*this, radius, threshold, {angle1, angle2}, false);
+  const double angles[] = {angle1, angle2};
+  DiffuseLight(*this, radius, threshold, angles, false);
 }
 
 void CQvImage::LightSnow(int radius, double angle1, double angle2, double angle3, BYTE threshold) {
-  DiffuseLight(*this, radius, threshold, {angle1, angle2, angle3}, false);
+  const double angles[] = {angle1, angle2, angle3};
+  DiffuseLight(*this, radius, threshold, angles, false);
 }

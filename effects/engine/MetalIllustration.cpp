@@ -3,25 +3,43 @@
 // MetalGray greys basePixels in place first, MetalColor maps each channel,
 // Illustration blends the curve of the grey picture with the colours by a
 // weight out of 255 (in double, truncated). Grey value: (0.11 x blue +
-// 0.59 x green) + 0.30 x red in double, stored by the byte rule.
+// 0.59 x green) + 0.30 x red in double, stored by the byte rule. The metal
+// and liquid dialogs' previews use the same curve and blend (MetalCurve.h).
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
-#include "effects/engine/EngineMath.h"
 #include "effects/engine/GreyRows.h"
+#include "effects/engine/MetalCurve.h"
 
-namespace {
+namespace engine {
 
 // E[i] = 255 - (q mod 256), q = (255 - W[i]) x k / 10 in integers, with
 // W[i] = 219 + p for p = i mod 73 up to 36 and 291 - p beyond.
-engine::ByteTable MetalToneTable(int depth) {
-  return engine::MakeByteTable([depth](int i) {
+ByteTable MetalToneTable(int depth) {
+  return MakeByteTable([depth](int i) {
     const int p = i % 73;
     const int wave = p <= 36 ? 219 + p : 291 - p;
     const int q = (255 - wave) * depth / 10;
     return static_cast<BYTE>(255 - q % 256);
   });
 }
+
+void IllustrationBytes(const BYTE* grey, const BYTE* in, BYTE* out, long long count, const ByteTable& tone,
+                       int weight) {
+  const int rest = 255 - weight;
+  for (long long i = 0; i < count; ++i) {
+    const int sum = weight * tone[grey[i]] + rest * in[i];
+    // With a weight of 0 .. 255 the value lies in 0 .. 255; the byte rule
+    // only matters for weights outside that range.
+    out[i] = ByteRule(sum * 0.00392156862745098);
+  }
+}
+
+}  // namespace engine
+
+namespace {
+
+using engine::MetalToneTable;
 
 // Writes the grey value of every base pixel of row y into all three bytes of
 // the same pixel of target (which may be basePixels itself).
@@ -59,17 +77,9 @@ void CQvImage::Illustration(int depth, int weight) {
   engine::RunRows(*this, [&](int y) { GreyRow(*this, grey.data(), y); });
 
   const engine::ByteTable tone = MetalToneTable(depth);
-  const int rest = 255 - weight;
   const long long rowBytes = static_cast<long long>(width) * 3;
   engine::RunRows(*this, [&](int y) {
-    const BYTE* g = engine::RowOf(grey.data(), *this, y);
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (long long i = 0; i < rowBytes; ++i) {
-      const int sum = weight * tone[g[i]] + rest * in[i];
-      // With a weight of 0 .. 255 the value lies in 0 .. 255; the byte rule
-      // only matters for weights outside that range.
-      out[i] = ByteRule(sum * 0.00392156862745098);
-    }
+    engine::IllustrationBytes(engine::RowOf(grey.data(), *this, y), engine::RowOf(basePixels, *this, y),
+                              engine::RowOf(pixels, *this, y), rowBytes, tone, weight);
   });
 }

@@ -2,10 +2,12 @@
 // do; a missing output layer is allocated zero-filled before any row; each
 // row of each pass is computed inside a RowFrame (progress step, pump,
 // disabled frame, wait cursor), or, for the cancellable operations, after a
-// pump and a test of the processing flag.
+// pump and a test of the processing flag. Passes whose rows depend only on
+// layers that the pass does not write run on every core (ParallelRows.h).
 #pragma once
 
 #include "model/image/CQvImage.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 
 namespace engine {
@@ -45,6 +47,32 @@ bool RunCancellableRows(int first, int end, RowFn&& rowFn) {
     rowFn(y);
   }
   return true;
+}
+
+// The threads a parallel pass may use: per-thread scratch is indexed by the
+// slot that rowFn receives, 0 .. Slots() - 1.
+inline int Slots() { return RowPool::Shared().Threads(); }
+
+// RunRows on every core: rowFn(y, slot) for y = 0 .. height - 1, each row's
+// frame run on the calling thread before the row is computed. Only for rows
+// that read nothing another row of the pass writes.
+template <class RowFn>
+void RunRowsInParallel(const CQvImage& img, RowFn&& rowFn, int step = 1) {
+  RunFramedItems(0, img.height, [step](int) {
+    RowFrame frame(step);
+    return true;
+  }, rowFn);
+}
+
+// RunCancellableRows on every core: once the processing flag is found
+// cleared, no further row is handed out, the rows already handed out are
+// finished, "処理を中止しました。" is shown once and the pass answers false.
+template <class RowFn>
+bool RunCancellableRowsInParallel(int first, int end, RowFn&& rowFn) {
+  if (RunFramedItems(first, end, [](int) { return PumpAndTestProcessing(); }, rowFn) == end)
+    return true;
+  ReportCancelled();
+  return false;
 }
 
 }  // namespace engine

@@ -30,15 +30,22 @@ class RowFrame {
 // The message of every cancelled routine.
 inline constexpr const char* kCancelledMessage = "処理を中止しました。";
 
-// Cancellable row frame: pump, then test the processing flag.
-inline bool ContinueRow() {
+// The first half of the cancellable row frame: pump, then test the
+// processing flag (false once the user has cancelled).
+inline bool PumpAndTestProcessing() {
   ui::Host& host = ui::host();
   host.PumpMessages();
-  if (!host.IsProcessing()) {
-    host.MessageBox(kCancelledMessage, ui::MB_OK);
-    return false;
-  }
-  return true;
+  return host.IsProcessing();
+}
+
+// The second half, once a cancellable routine stops.
+inline void ReportCancelled() { ui::host().MessageBox(kCancelledMessage, ui::MB_OK); }
+
+// Cancellable row frame: pump, then test the processing flag.
+inline bool ContinueRow() {
+  if (PumpAndTestProcessing()) return true;
+  ReportCancelled();
+  return false;
 }
 
 // Progress step without the rest of the frame (the composite's per-row step).

@@ -2,6 +2,7 @@
 // operations: input guard, allocation, progress per pass, row frame work.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -137,4 +139,51 @@ TEST(EffectFrame, CancellablePassStopsAtTheRowAfterTheFlagIsCleared) {
   EXPECT_TRUE(engine::RunCancellableRows(0, 3, [&](int y) { rows.push_back(y); }));
   EXPECT_EQ(rows.size(), 3u);
   EXPECT_TRUE(uncancelled.messages.empty());
+}
+
+TEST(EffectFrame, ParallelPassMakesTheFramesOfTheSingleThreadedPass) {
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    ui::TestHost host;
+    host.SetProgressRange(0, 1000);
+    host.SetProgressPos(3);
+    CQvImage img;
+    enginetest::MakeImage(img, 5, 41, 1);
+    std::vector<std::atomic<int>> rows(41);
+    engine::RunRowsInParallel(img, [&](int y, int slot) {
+      EXPECT_LT(slot, engine::Slots());
+      rows[static_cast<std::size_t>(y)].fetch_add(1);
+    }, 2);
+    EXPECT_EQ(host.GetProgressPos(), 3 + 41 * 2) << threads << " threads";
+    EXPECT_EQ(host.pumpCalls, 41);
+    EXPECT_EQ(host.waitCursorBegins, 41);
+    EXPECT_EQ(host.waitCursorDepth, 0);
+    EXPECT_FALSE(host.frameEnabled);
+    EXPECT_EQ(host.showProgressCalls, 1);
+    for (const auto& r : rows) EXPECT_EQ(r.load(), 1);
+  }
+}
+
+TEST(EffectFrame, CancelledParallelPassLeavesExactlyTheRowsBeforeTheCancel) {
+  for (int threads : testsupport::PoolSizes()) {
+    for (int cancelAt : {1, 4, 30}) {
+      testsupport::PoolThreads pool(threads);
+      ui::TestHost host;
+      host.clearProcessingAfterPumps = cancelAt;  // the pump of row 2 + cancelAt - 1
+      std::vector<std::atomic<int>> rows(60);
+      EXPECT_FALSE(engine::RunCancellableRowsInParallel(
+          2, 60, [&](int y, int) { rows[static_cast<std::size_t>(y)].fetch_add(1); }));
+      for (int y = 0; y < 60; ++y)
+        EXPECT_EQ(rows[static_cast<std::size_t>(y)].load(), y >= 2 && y < 2 + cancelAt - 1 ? 1 : 0)
+            << threads << " threads, cancel at pump " << cancelAt << ", row " << y;
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+      EXPECT_EQ(host.pumpCalls, cancelAt);
+    }
+    ui::TestHost uncancelled;
+    std::atomic<int> count{0};
+    EXPECT_TRUE(engine::RunCancellableRowsInParallel(0, 9, [&](int, int) { count.fetch_add(1); }));
+    EXPECT_EQ(count.load(), 9);
+    EXPECT_TRUE(uncancelled.messages.empty());
+  }
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/TestHost.h"
-#include "tests/effects/previews/PreviewTestRegion.h"
+#include "tests/effects/previews/PreviewTestSupport.h"
 
 using preview::PileRoutine;
 using preview::Region;
-using previewtest::SameRegion;
+
 
 namespace {
 
@@ -79,9 +79,9 @@ TEST(PilePreview, OnStoredRowsThePreviewIsItsRoutineOrItsVerticalTwin) {
           previewtest::PictureOfRows(img, rows);
           (img.*ScreenTwin(call.routine))(call.length, call.step, call.band, call.brighten);
           const Region shown = preview::Pile(rows, call);
-          EXPECT_TRUE(SameRegion(previewtest::RowsOfPixels(img), shown)) << "mode " << row.mode << " gloss " << gloss;
-          EXPECT_TRUE(SameRegion(shown, preview::Pile(rows, call))) << "a second run differs";
+          EXPECT_TRUE(previewtest::Same(previewtest::RowsOfPixels(img), shown)) << "mode " << row.mode << " gloss " << gloss;
+          EXPECT_TRUE(previewtest::Same(shown, preview::Pile(rows, call))) << "a second run differs";
         }
   const Region rows = previewtest::RandomRegion(5, 4, 1);
-  EXPECT_TRUE(SameRegion(rows, preview::Pile(rows, preview::PileCallFor(12, 0, 10, 100, 100))));
+  EXPECT_TRUE(previewtest::Same(rows, preview::Pile(rows, preview::PileCallFor(12, 0, 10, 100, 100))));
 }

@@ -49,6 +49,35 @@ inline preview::Region OnEngine(const preview::Region& region, const std::functi
   return preview::ExtractRegion(img.pixels, img.width, img.height, 0, 0, img.width, img.height);
 }
 
+// A picture whose stored row y (counted from the bottom) is the region's
+// row y, in basePixels and in pixels, as an effect command leaves it: an
+// operation run on it and a preview run on the region visit the same rows in
+// the same memory order.
+inline void PictureOfRows(CQvImage& img, const preview::Region& rows) {
+  img.width = rows.width;
+  img.height = rows.height;
+  img.bytesPerPixel = 3;
+  img.basePixels = img.AllocLayer(true);
+  img.pixels = img.AllocLayer(true);
+  for (int y = 0; y < rows.height; ++y) {
+    std::memcpy(img.basePixels + y * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
+    std::memcpy(img.pixels + y * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
+  }
+}
+
+// The pixels layer's stored rows in memory order, as a region.
+inline preview::Region RowsOfPixels(const CQvImage& img) {
+  preview::Region r(img.width, img.height);
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(r.Row(y), img.pixels + y * img.Stride(), static_cast<size_t>(img.width) * 3);
+  return r;
+}
+
+struct Size {
+  int width;
+  int height;
+};
+
 // Compares the pixels of the two regions inside the box [x0, x1) x [y0, y1).
 inline ::testing::AssertionResult SameIn(const preview::Region& expected, const preview::Region& actual,
                                          int x0, int y0, int x1, int y1) {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/TestHost.h"
-#include "tests/effects/previews/PreviewTestRegion.h"
+#include "tests/effects/previews/PreviewTestSupport.h"
 
 using preview::Region;
-using previewtest::SameRegion;
+
 
 // The view's pixels, bottom row first, are the picture the operation works
 // on: the preview is the operation on that smaller picture.
@@ -30,11 +30,11 @@ TEST(SprayMovePreview, IsTheOperationOnTheViewsPixels) {
           default: img.SprayMove5(radius, cx, cy); break;
         }
         const Region shown = preview::SprayMove(view, direction, radius, cx, cy);
-        EXPECT_TRUE(SameRegion(previewtest::RowsOfPixels(img), shown)) << "direction " << direction;
-        EXPECT_TRUE(SameRegion(shown, preview::SprayMove(view, direction, radius, cx, cy)));
+        EXPECT_TRUE(previewtest::Same(previewtest::RowsOfPixels(img), shown)) << "direction " << direction;
+        EXPECT_TRUE(previewtest::Same(shown, preview::SprayMove(view, direction, radius, cx, cy)));
       }
   // A radius scaled below one pixel moves nothing.
   const Region view = previewtest::RandomRegion(20, 10, 5);
   for (int direction = 0; direction < 6; ++direction)
-    EXPECT_TRUE(SameRegion(view, preview::SprayMove(view, direction, 0, 3, 3)));
+    EXPECT_TRUE(previewtest::Same(view, preview::SprayMove(view, direction, 0, 3, 3)));
 }

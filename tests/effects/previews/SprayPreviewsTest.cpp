@@ -11,13 +11,13 @@
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
-#include "tests/effects/previews/PreviewTestRegion.h"
+#include "tests/effects/previews/PreviewTestSupport.h"
 
 using preview::Region;
 using previewtest::PictureOfRows;
 using previewtest::RandomRegion;
 using previewtest::RowsOfPixels;
-using previewtest::SameRegion;
+
 
 namespace {
 
@@ -92,8 +92,8 @@ TEST(SprayPreviews, OnStoredRowsEachPreviewIsItsOperationAndRepeats) {
         const Region fromOperation = RowsOfPixels(img);
         const int progress = host.GetProgressPos();
         const Region first = rule.preview(rows, value);
-        EXPECT_TRUE(SameRegion(fromOperation, first)) << rule.name << " value " << value;
-        EXPECT_TRUE(SameRegion(first, rule.preview(rows, value))) << rule.name << ": a second run differs";
+        EXPECT_TRUE(previewtest::Same(fromOperation, first)) << rule.name << " value " << value;
+        EXPECT_TRUE(previewtest::Same(first, rule.preview(rows, value))) << rule.name << ": a second run differs";
         // A preview steps no progress and shows no wait cursor.
         EXPECT_EQ(host.GetProgressPos(), progress) << rule.name;
       }
@@ -151,29 +151,29 @@ TEST(SprayPreviews, DisplacementsFollowTheirScreenRules) {
   for (const auto& size : kSizes)
     for (int a : {1, 2, 3, 10, 57}) {
       const Region s = RandomRegion(size.width, size.height, 7u * size.width + a);
-      EXPECT_TRUE(SameRegion(SprayReference(s, a), preview::Spray(s, a))) << "spray";
+      EXPECT_TRUE(previewtest::Same(SprayReference(s, a), preview::Spray(s, a))) << "spray";
       const Region horizontal = DisplacementReference(s, [a](int x, int y, bool&) {
         const int t = Offset(a);
         return Candidates{{x + t, y}, {x - t, y}};
       });
-      EXPECT_TRUE(SameRegion(horizontal, preview::SprayHorizontal(s, a))) << "horizontal";
+      EXPECT_TRUE(previewtest::Same(horizontal, preview::SprayHorizontal(s, a))) << "horizontal";
       // At 0 degrees the angle spray is the horizontal one, number for number.
-      EXPECT_TRUE(SameRegion(horizontal, preview::SprayAngle(s, a, 0))) << "angle 0";
+      EXPECT_TRUE(previewtest::Same(horizontal, preview::SprayAngle(s, a, 0))) << "angle 0";
       const Region vertical = DisplacementReference(s, [a](int x, int y, bool&) {
         const int t = Offset(a);
         return Candidates{{x, y + t}, {x, y - t}};
       });
-      EXPECT_TRUE(SameRegion(vertical, preview::SprayVertical(s, a))) << "vertical";
+      EXPECT_TRUE(previewtest::Same(vertical, preview::SprayVertical(s, a))) << "vertical";
       const Region upRight = DisplacementReference(s, [a](int x, int y, bool&) {
         const int t = Offset(a);
         return Candidates{{x - t, y + t}, {x - t, y - t}, {x + t, y + t}, {x + t, y - t}};
       });
-      EXPECT_TRUE(SameRegion(upRight, preview::SprayUpRight(s, a))) << "up right";
+      EXPECT_TRUE(previewtest::Same(upRight, preview::SprayUpRight(s, a))) << "up right";
       const Region upLeft = DisplacementReference(s, [a](int x, int y, bool&) {
         const int t = Offset(a);
         return Candidates{{x + t, y + t}, {x + t, y - t}, {x - t, y + t}, {x - t, y - t}};
       });
-      EXPECT_TRUE(SameRegion(upLeft, preview::SprayUpLeft(s, a))) << "up left";
+      EXPECT_TRUE(previewtest::Same(upLeft, preview::SprayUpLeft(s, a))) << "up left";
       for (int angle : {-90, -45, -17, 30, 60, 90}) {
         const double T = std::tan(-angle * 3.14159265358979 * 0.005555555555555556);
         const Region angled = DisplacementReference(s, [a, T](int x, int y, bool&) {
@@ -181,24 +181,24 @@ TEST(SprayPreviews, DisplacementsFollowTheirScreenRules) {
           if (std::fabs(T) < 1) return Mirrored(x, y, t, static_cast<int>(t * T));
           return Mirrored(x, y, static_cast<int>((1 / T) * t), t);
         });
-        EXPECT_TRUE(SameRegion(angled, preview::SprayAngle(s, a, angle))) << "angle " << angle;
+        EXPECT_TRUE(previewtest::Same(angled, preview::SprayAngle(s, a, angle))) << "angle " << angle;
       }
       const Region block = DisplacementReference(s, [a](int x, int y, bool&) {
         const int r1 = crt::rand() % ((y + 1) % a + 1);
         const int r2 = crt::rand() % ((x + 1) % a + 1);
         return Mirrored(x, y, r2 - r2 / 2, r1 - r1 / 2);
       });
-      EXPECT_TRUE(SameRegion(block, preview::BlockGlass(s, a))) << "block glass";
+      EXPECT_TRUE(previewtest::Same(block, preview::BlockGlass(s, a))) << "block glass";
       const Region white = DisplacementReference(s, [a](int x, int y, bool& toWhite) {
         const int r1 = crt::rand() % a, r2 = crt::rand() % a, r3 = crt::rand();
         toWhite = r3 % 2 == 0;
         return Mirrored(x, y, r2 - a / 2, r1 - a / 2);
       });
-      EXPECT_TRUE(SameRegion(white, preview::SprayWhite(s, a))) << "spray white";
+      EXPECT_TRUE(previewtest::Same(white, preview::SprayWhite(s, a))) << "spray white";
       const Region cut = DisplacementReference(s, [a](int x, int y, bool&) {
         return Mirrored(x, y, static_cast<int>(a * std::sin(x)), static_cast<int>(a * std::sin(y)));
       });
-      EXPECT_TRUE(SameRegion(cut, preview::CutGlass(s, a))) << "cut glass";
+      EXPECT_TRUE(previewtest::Same(cut, preview::CutGlass(s, a))) << "cut glass";
     }
 }
 
@@ -256,7 +256,7 @@ TEST(SprayPreviews, OilPaintingMatchesItsReadingAndHoldsReadsInsideTinyRegions) 
                         {13, 11, 1, 10}, {13, 11, 5, 50}, {30, 20, 3, 7}, {11, 40, 5, 1}};
   for (const Case& c : cases) {
     const Region s = RandomRegion(c.w, c.h, 11u * c.w + c.r);
-    EXPECT_TRUE(SameRegion(OilReference(s, c.r, c.q), preview::OilPainting(s, c.r, c.q)))
+    EXPECT_TRUE(previewtest::Same(OilReference(s, c.r, c.q), preview::OilPainting(s, c.r, c.q)))
         << "r " << c.r << " q " << c.q;
   }
   // Grey pixels whose grey sum truncates differently in the two orders take
@@ -267,7 +267,7 @@ TEST(SprayPreviews, OilPaintingMatchesItsReadingAndHoldsReadsInsideTinyRegions) 
     if (static_cast<int>(0.11 * v + 0.59 * v + 0.30 * v) != static_cast<int>(0.59 * v + 0.30 * v + 0.11 * v)) odd = v;
   ASSERT_GE(odd, 0);
   for (int i = 0; i < 9; ++i) greys.bgr[3 * i] = greys.bgr[3 * i + 1] = greys.bgr[3 * i + 2] = static_cast<BYTE>(odd + (i % 3 == 0 ? 0 : i));
-  EXPECT_TRUE(SameRegion(OilReference(greys, 1, 1), preview::OilPainting(greys, 1, 1)));
+  EXPECT_TRUE(previewtest::Same(OilReference(greys, 1, 1), preview::OilPainting(greys, 1, 1)));
 }
 
 namespace {
@@ -320,9 +320,9 @@ TEST(SprayPreviews, GlowsBlurTheInteriorOfTheSprayAndBlend) {
       const Region a = RandomRegion(size.width, size.height, 5u * size.height + radius);
       for (int kind = 0; kind < 4; ++kind) {
         const Region result = glows[kind](a, radius);
-        EXPECT_TRUE(SameRegion(GlowReference(a, radius, kind), result))
+        EXPECT_TRUE(previewtest::Same(GlowReference(a, radius, kind), result))
             << "glow " << kind << " radius " << radius;
-        EXPECT_TRUE(SameRegion(result, glows[kind](a, radius))) << "glow " << kind << ": a second run differs";
+        EXPECT_TRUE(previewtest::Same(result, glows[kind](a, radius))) << "glow " << kind << ": a second run differs";
       }
     }
   // The frame the passes never write shows the region against itself:

@@ -30,9 +30,10 @@ inline preview::Region RandomRegion(int width, int height, unsigned seed) {
   return r;
 }
 
-// The engine operation run on a picture whose base layer holds the region
-// (its top row the picture's top row); returns the pixels layer in screen
-// order. The test host answers the operation's progress and cancel checks.
+// The engine operation run on a picture whose base layer and pixels hold the
+// region (its top row the picture's top row), as an effect command leaves
+// them; returns the pixels layer in screen order. The test host answers the
+// operation's progress and cancel checks.
 inline preview::Region OnEngine(const preview::Region& region, const std::function<void(CQvImage&)>& op) {
   ui::TestHost host;
   host.SetProgressRange(0, 1 << 30);
@@ -42,9 +43,12 @@ inline preview::Region OnEngine(const preview::Region& region, const std::functi
   img.bytesPerPixel = 3;
   img.basePixels = img.AllocLayer(true);
   img.pixels = img.AllocLayer(true);
-  for (int y = 0; y < region.height; ++y)
+  for (int y = 0; y < region.height; ++y) {
     std::memcpy(img.basePixels + (region.height - 1 - y) * img.Stride(), region.Row(y),
                 static_cast<size_t>(region.width) * 3);
+    std::memcpy(img.pixels + (region.height - 1 - y) * img.Stride(), region.Row(y),
+                static_cast<size_t>(region.width) * 3);
+  }
   op(img);
   return preview::ExtractRegion(img.pixels, img.width, img.height, 0, 0, img.width, img.height);
 }

@@ -35,9 +35,9 @@ inline std::vector<Size> SizesWithVectorWidths() {
 }
 
 // The byte rule written out for the references: above 255 gives 255, below
-// 0 gives 0, otherwise truncation toward zero.
+// 0 (or not a number) gives 0, otherwise truncation toward zero.
 inline BYTE RefByteRule(double v) {
-  return v > 255.0 ? 255 : v < 0.0 ? 0 : static_cast<BYTE>(static_cast<int>(v));
+  return v > 255.0 ? 255 : !(v >= 0.0) ? 0 : static_cast<BYTE>(static_cast<int>(v));
 }
 
 // A copy of one layer, addressed like the image.

@@ -108,6 +108,9 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+  // The widgets destroyed after this body move the focus; the frame part of
+  // this object is gone by then and must not hear of it.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost()); qtHost && qtHost->FrameWindow() == this) {
     qtHost->SetProgressSink(nullptr);
     qtHost->SetFrameWindow(nullptr);

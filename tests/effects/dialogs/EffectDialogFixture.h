@@ -171,12 +171,27 @@ class DialogDriver {
   }
 
  private:
+  // The slider's style option as the slider fills it for itself (its own
+  // filler is protected).
   static QPoint HandleCentre(QSlider* s) {
-    struct Open : QSlider {
-      using QSlider::initStyleOption;
-    };
     QStyleOptionSlider option;
-    static_cast<Open*>(s)->initStyleOption(&option);
+    option.initFrom(s);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = s->orientation();
+    option.maximum = s->maximum();
+    option.minimum = s->minimum();
+    option.tickPosition = s->tickPosition();
+    option.tickInterval = s->tickInterval();
+    option.upsideDown = s->orientation() == Qt::Horizontal
+                            ? s->invertedAppearance() != (option.direction == Qt::RightToLeft)
+                            : !s->invertedAppearance();
+    option.direction = Qt::LeftToRight;  // the upside-down flag already accounts for it
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    option.singleStep = s->singleStep();
+    option.pageStep = s->pageStep();
+    if (s->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
     return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s).center();
   }
 

@@ -158,14 +158,16 @@ std::vector<Case> Cases() {
                      },
                      true});
   }
-  for (auto [w, h] : {std::pair{10, 10}, std::pair{3, 5}, std::pair{1, 1}, std::pair{6, 2}}) {
+  for (const auto& size : {std::pair{10, 10}, std::pair{3, 5}, std::pair{1, 1}, std::pair{6, 2}}) {
+    const int w = size.first, h = size.second;  // named copies: lambdas capture them
     cases.push_back({"mosaic", [w, h](CQvImage& i, CRgn* g, CRect* r) { return i.RegionMosaic(g, r, w, h); },
                      [w, h](Layer& out, const Layer& base, const CRgn& g, const CRect& r) {
                        const CRect c(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, base.width), std::min(r.bottom, base.height));
                        ReferenceCells(out, base, g, c, c.top, h, c.left, w, w, h);
                      },
                      false});
-    for (auto [gx, gy] : {std::pair{0, 0}, std::pair{4, 4}, std::pair{1, 3}}) {
+    for (const auto& shift : {std::pair{0, 0}, std::pair{4, 4}, std::pair{1, 3}}) {
+      const int gx = shift.first, gy = shift.second;
       cases.push_back({"shifted mosaic",
                        [=](CQvImage& i, CRgn* g, CRect* r) { return i.RegionShiftedMosaic(g, r, w, h, gx, gy); },
                        [=](Layer& out, const Layer& base, const CRgn& g, const CRect& r) {

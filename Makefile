@@ -1,8 +1,16 @@
 # The two commands a user needs: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The checking build: clang with the address and undefined-behaviour
+# sanitizers, for `make check-sanitize` and `make fuzz`.
+SANITIZE_DIR ?= build-sanitize
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 1
+# Code that asks for memory it may not get (nothrow new) gets null, as it
+# would without the sanitizer, instead of a report.
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: run test build deps bench configure clean
+.PHONY: run test build deps bench configure clean configure-sanitize check-sanitize fuzz
 
 deps:
 	@bash scripts/install-deps
@@ -31,5 +39,20 @@ bench-compare: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_compare
 	@bash scripts/bench-compare $(BUILD_DIR)
 
+configure-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZANTHORP_SANITIZE=ON > /dev/null
+
+# Every test program built with the sanitizers; any report fails the test.
+check-sanitize: configure-sanitize
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target (fuzz/README.md) for FUZZ_SECONDS over its seed corpus,
+# FUZZ_PARALLEL of them at a time.
+fuzz: configure-sanitize
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target fuzz_targets
+	@bash scripts/run-fuzz $(SANITIZE_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -171,7 +171,8 @@ const Segment& LastScan(const std::vector<Segment>& segments) {
 
 // The file cut inside its last scan's data, then ended cleanly.
 Bytes ScanStopsEarly(const Bytes& good, double kept) {
-  const Segment& scan = LastScan(Segments(good));
+  const std::vector<Segment> segments = Segments(good);
+  const Segment& scan = LastScan(segments);
   const std::size_t dataStart = scan.start + 2 + Be16(good, scan.start + 2);
   return WithEndMarker(Slice(good, 0, dataStart + static_cast<std::size_t>((scan.end - dataStart) * kept)));
 }
@@ -199,7 +200,8 @@ Bytes Declaring(Bytes b, int width, int height) {
 
 // The last scan repeated `copies` more times (its tables stay defined).
 Bytes LastScanRepeated(const Bytes& good, int copies) {
-  const Segment& scan = LastScan(Segments(good));
+  const std::vector<Segment> segments = Segments(good);
+  const Segment& scan = LastScan(segments);
   Bytes out = Slice(good, 0, scan.end);
   const Bytes chunk = Slice(good, scan.start, scan.end);
   for (int i = 0; i < copies; ++i) out.insert(out.end(), chunk.begin(), chunk.end());

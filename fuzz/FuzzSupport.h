@@ -1,0 +1,65 @@
+// What every fuzz target shares: the input as a file (the readers take
+// paths), a memory limit that the image kit's budget reads, and the check
+// that stops the run on a behaviour fault as the sanitizers stop it on a
+// memory fault.
+#pragma once
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Stops the run with a report; libFuzzer saves the input that did it.
+inline void Check(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "behaviour fault: %s\n", what);
+  std::abort();
+}
+
+// A file in memory whose content is the current input, reached by a path
+// as the readers expect.
+class InputFile {
+ public:
+  InputFile() : fd_(memfd_create("fuzz-input", 0)) {
+    Check(fd_ >= 0, "memfd_create");
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  void Set(const std::uint8_t* data, std::size_t size) {
+    Check(ftruncate(fd_, 0) == 0, "ftruncate");
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = pwrite(fd_, data + done, size - done, static_cast<off_t>(done));
+      Check(n > 0, "pwrite");
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Caps what the kit admits: its budget reads the resident-set limit, the
+// one limit the address sanitizer's reserved shadow memory leaves usable.
+inline void LimitMemory(unsigned long long bytes) {
+  unsigned long long vm = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%llu %llu", &vm, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const unsigned long long limit = resident * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + bytes;
+  const rlimit rss{limit, limit};
+  setrlimit(RLIMIT_RSS, &rss);
+}
+
+inline std::string KitFolder() { return std::string(ZANTHORP_BUILD_DIR) + "/lib"; }
+
+}  // namespace fuzz

@@ -1,0 +1,144 @@
+// Writes each fuzz target's seed corpus, made by the program's own savers:
+//   fuzz_seeds DIR   ->  DIR/<target>/<seed files>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/ImageState.h"
+#include "imagekit/BmpFormat.h"
+#include "imagekit/PackedBitmap.h"
+#include "model/document/PointSetFile.h"
+#include "model/image/KitBinding.h"
+
+namespace {
+
+std::string g_root;
+int g_written = 0;
+
+std::string Folder(const std::string& target) {
+  const std::string folder = g_root + "/" + target;
+  mkdir(folder.c_str(), 0755);
+  return folder;
+}
+
+void Count(bool ok, const std::string& path) {
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_seeds: could not write %s\n", path.c_str());
+    std::exit(1);
+  }
+  ++g_written;
+}
+
+void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  Count(out.good(), path);
+}
+
+// Pictures small enough for many runs a second, odd widths for padding.
+const int kSizes[][2] = {{1, 1}, {3, 2}, {17, 9}, {40, 24}};
+
+void KitSeeds(const std::string& target, bool everyFormat) {
+  const std::string folder = Folder(target);
+  for (const auto& size : kSizes) {
+    CQvImage img;
+    fuzz::FillImage(img, size[0], size[1]);
+    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    Count(img.SaveJpeg((stem + ".jpg").c_str()), stem + ".jpg");
+    Count(img.SavePng((stem + ".png").c_str()), stem + ".png");
+    if (!everyFormat) continue;
+    // The option-asking saves with their default answers write the other
+    // variants: JPEG at quality 75, BMP, TIFF uncompressed.
+    Count(img.SaveImage((stem + "-q75.jpg").c_str(), 0), stem + "-q75.jpg");
+    Count(img.SaveImage((stem + ".bmp").c_str(), 1), stem + ".bmp");
+    Count(img.SaveImage((stem + ".tif").c_str(), 3), stem + ".tif");
+    // Progressive JPEG, Adam7 PNG and PackBits TIFF through the kit itself.
+    void* dib = g_pfnIK5CreateImage(img.width, img.height, 24, 0, 0, 0, 0, "", "", "");
+    std::memcpy(packed::Rows(dib), img.pixels, static_cast<std::size_t>(img.LayerBytes()));
+    Count(g_pfnIK5JpegFileSave((stem + "-progressive.jpg").c_str(), dib, 1, 90, 0, "", 0, "", "", ""), stem);
+    Count(g_pfnIK5PngFileSave((stem + "-adam7.png").c_str(), dib, 1, 0, 0, 0, 0, "", 0, "", "", ""), stem);
+    Count(g_pfnIK5TiffFileSave((stem + "-packbits.tif").c_str(), dib, 5, 0, 0, "", 0, "", "", ""), stem);
+    g_pfnIK5FreeMemory(dib);
+  }
+}
+
+void BmpSeeds() {
+  const std::string folder = Folder("fuzz_bmp_readers");
+  for (const auto& size : kSizes) {
+    CQvImage img;
+    fuzz::FillImage(img, size[0], size[1]);
+    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    Count(img.SaveImage((stem + ".bmp").c_str(), 1), stem + ".bmp");
+    Count(img.SaveMask((stem + "-mask.bmp").c_str(), 1), stem + "-mask.bmp");
+  }
+  // An 8-bit picture with a grey colour table, as other programs write masks.
+  const int w = 5, h = 3;
+  const long long rowBytes = bmp::PaddedRowBytes(w, 8);
+  std::vector<BYTE> file(bmp::kHeadersBytes + 1024 + rowBytes * h);
+  bmp::WriteHeaders24(file.data(), w, h, static_cast<std::uint32_t>(rowBytes * h));
+  file[10] = static_cast<BYTE>((bmp::kHeadersBytes + 1024) & 0xFF);
+  file[11] = static_cast<BYTE>((bmp::kHeadersBytes + 1024) >> 8);
+  file[28] = 8;
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) file[bmp::kHeadersBytes + i * 4 + c] = static_cast<BYTE>(i);
+  for (long long i = 0; i < rowBytes * h; ++i) file[bmp::kHeadersBytes + 1024 + i] = static_cast<BYTE>(i * 40);
+  WriteBytes(folder + "/5x3-8bit.bmp", file);
+}
+
+void HistorySeeds() {
+  const std::string folder = Folder("fuzz_history_files");
+  for (const auto& size : kSizes) {
+    CQvImage img;
+    fuzz::FillImage(img, size[0], size[1]);
+    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    img.SaveHistoryFile((stem + ".tmp").c_str());
+    Count(true, stem);
+  }
+  // The scratch file of the 3 x 2 image the target reads back.
+  CQvImage img;
+  fuzz::FillImage(img, 3, 2);
+  img.SaveBaseToFile((folder + "/scratch-3x2.tmp").c_str());
+  Count(true, folder);
+}
+
+void PointSetSeeds() {
+  const std::string folder = Folder("fuzz_point_set");
+  PointSet set;
+  WriteBytes(folder + "/empty.pts", EncodePointSet(set));
+  set.points = {CPoint(10, 20), CPoint(30, 40), CPoint(50, 60)};
+  set.red = {255, 0, 0};
+  set.green = {0, 255, 0};
+  set.blue = {0, 0, 255};
+  WriteBytes(folder + "/three.pts", EncodePointSet(set));
+  set.points = {CPoint(-1000000, 1000000)};
+  set.red = set.green = set.blue = {7};
+  WriteBytes(folder + "/far.pts", EncodePointSet(set));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+    return 2;
+  }
+  g_root = argv[1];
+  mkdir(g_root.c_str(), 0755);
+  LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
+  if (!g_pfnIK5CreateImage) {
+    std::fprintf(stderr, "fuzz_seeds: image kit missing\n");
+    return 1;
+  }
+  KitSeeds("fuzz_kit_load", true);
+  KitSeeds("fuzz_document_open", false);
+  BmpSeeds();
+  HistorySeeds();
+  PointSetSeeds();
+  std::printf("%d seed files in %s\n", g_written, g_root.c_str());
+  FreeIk5Libraries();
+  return 0;
+}

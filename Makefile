@@ -7,8 +7,10 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 # Code that asks for memory it may not get (nothrow new) gets null, as it
-# would without the sanitizer, instead of a report.
-SANITIZE_ENV = QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1
+# would without the sanitizer, instead of a report; the caches system
+# libraries keep to the end are not reported as leaks.
+SANITIZE_ENV = QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer-leaks.supp
 
 .PHONY: run test build deps bench configure clean configure-sanitize check-sanitize fuzz
 

@@ -4,35 +4,59 @@
 // Input basePixels, output pixels, one row frame per stored row, bottom row
 // first. Each channel of the pixel is mixed with the same channel of the
 // colour (0x00BBGGRR) in double precision (GradationKernels.h), then clamped to
-// 0 .. 255 and truncated. No luminance is involved.
+// 0 .. 255 and truncated. No luminance is involved. The rows are computed by
+// the cores of GradationCores.h, which the colour filter dialog's preview
+// runs too.
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
-#include "effects/engine/GradationKernels.h"
+#include "effects/engine/GradationCores.h"
+
+namespace gradation {
+
+StraightFadeRows::StraightFadeRows(const engine::Planes& planes, bool alongColumns, bool pixelNear, COLORREF colour,
+                                   double bias)
+    : p_(planes), alongColumns_(alongColumns), pixelNear_(pixelNear), colour_(colour), bias_(bias) {
+  if (alongColumns)
+    for (int x = 0; x < p_.width; ++x) columnBlends_.push_back(StraightBlend(x, p_.width - 1, bias));
+}
+
+void StraightFadeRows::operator()(int row) const {
+  const BYTE* in = p_.SourceRow(row);
+  BYTE* out = p_.TargetRow(row);
+  const Blend rowBlend = StraightBlend(p_.height - 1 - row, p_.height - 1, bias_);
+  for (int x = 0; x < p_.width; ++x)
+    FadePixel(colour_, pixelNear_, alongColumns_ ? columnBlends_[x] : rowBlend, in + x * 3, out + x * 3);
+}
+
+CircleFadeRows::CircleFadeRows(const engine::Planes& planes, COLORREF colour, int cx, int cy, double bias)
+    : p_(planes),
+      colour_(colour),
+      cx_(cx),
+      cy_(cy),
+      bias_(bias),
+      reach_(RadialReach(Radial::Circle, planes.width, planes.height, cx, cy)) {}
+
+void CircleFadeRows::operator()(int row) const {
+  const BYTE* in = p_.SourceRow(row);
+  BYTE* out = p_.TargetRow(row);
+  const int dy = cy_ - row;
+  for (int x = 0; x < p_.width; ++x) {
+    const double d = RadialDistance(Radial::Circle, cx_ - x, dy);
+    FadePixel(colour_, true, RadialBlend(d, reach_, bias_), in + x * 3, out + x * 3);
+  }
+}
+
+}  // namespace gradation
 
 namespace {
-
-using gradation::Blend;
 
 // Straight fades. The axis runs from the left (top) edge; pixelNear says
 // whether the picture or the colour lies at that start end.
 void StraightFade(CQvImage& img, bool alongColumns, bool pixelNear, COLORREF colour, double bias) {
   if (!engine::BeginEffect(img)) return;
-  const int w = img.width;
-  const int h = img.height;
-  const long long stride = img.Stride();
-  const int length = alongColumns ? w - 1 : h - 1;
-  std::vector<Blend> columnBlends;
-  if (alongColumns)
-    for (int x = 0; x < w; ++x) columnBlends.push_back(gradation::StraightBlend(x, length, bias));
-  engine::RunRows(img, [&](int r) {
-    const BYTE* in = img.basePixels + r * stride;
-    BYTE* out = img.pixels + r * stride;
-    const Blend rowBlend = gradation::StraightBlend(h - 1 - r, length, bias);
-    for (int x = 0; x < w; ++x)
-      gradation::FadePixel(colour, pixelNear, alongColumns ? columnBlends[x] : rowBlend, in + x * 3,
-                           out + x * 3);
-  });
+  const gradation::StraightFadeRows rows(engine::Planes::Of(img), alongColumns, pixelNear, colour, bias);
+  engine::RunRows(img, rows);
 }
 
 }  // namespace
@@ -47,15 +71,6 @@ void CQvImage::FadeOutUp(COLORREF color, double bias) { StraightFade(*this, fals
 
 void CQvImage::FadeOutCircle(COLORREF color, int cx, int cy, double bias) {
   if (!engine::BeginEffect(*this)) return;
-  const long long stride = Stride();
-  const int reach = gradation::RadialReach(gradation::Radial::Circle, width, height, cx, cy);
-  engine::RunRows(*this, [&](int r) {
-    const BYTE* in = basePixels + r * stride;
-    BYTE* out = pixels + r * stride;
-    const int dy = cy - r;
-    for (int x = 0; x < width; ++x) {
-      const double d = gradation::RadialDistance(gradation::Radial::Circle, cx - x, dy);
-      gradation::FadePixel(color, true, gradation::RadialBlend(d, reach, bias), in + x * 3, out + x * 3);
-    }
-  });
+  const gradation::CircleFadeRows rows(engine::Planes::Of(*this), color, cx, cy, bias);
+  engine::RunRows(*this, rows);
 }

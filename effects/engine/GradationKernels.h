@@ -136,14 +136,21 @@ inline MixColour GradationMix(COLORREF farColour, COLORREF nearColour, bool comp
   return GradationMix(MakeColourPair(farColour, nearColour, complement), b);
 }
 
-// Luminance of the gradations: (0.59 x green + 0.3 x red) + 0.11 x blue.
-inline double GradationLuminance(const BYTE* bgr) { return engine::GreyRedFirst(bgr); }
+// The order in which a luminance is summed: the gradations add red first,
+// (0.59 x green + 0.3 x red) + 0.11 x blue; the colour filter dialog's
+// previews add blue first, (0.11 x blue + 0.59 x green) + 0.3 x red. The
+// last bit may differ, and with it a channel by one level.
+enum class Luminance { RedFirst, BlueFirst };
+
+inline double GradationLuminance(const BYTE* bgr, Luminance order) {
+  return order == Luminance::RedFirst ? engine::GreyRedFirst(bgr) : engine::GreyBlueFirst(bgr);
+}
 
 // Tints one base pixel with the gradation colour. Black base: black stays
 // black, white takes the mix. White base (mix of complemented colours): white
 // stays white, black takes the uncomplemented colour.
-inline void TintPixel(const MixColour& m, bool whiteBase, const BYTE* in, BYTE* out) {
-  const double y = GradationLuminance(in);
+inline void TintPixel(const MixColour& m, bool whiteBase, Luminance order, const BYTE* in, BYTE* out) {
+  const double y = GradationLuminance(in, order);
   if (whiteBase) {
     const double yc = 255.0 - y;
     for (int k = 0; k < 3; ++k) out[k] = ByteRule(255.0 - m.bgr[k] * yc * kInv255);

@@ -5,101 +5,134 @@
 // its position and the arguments. Colours are 0x00BBGGRR; the gradation
 // colour is mixed in double precision (GradationKernels.h) and tinted with the
 // pixel's luminance on a black or a white base; the output rule clamps to
-// 0 .. 255 and truncates.
+// 0 .. 255 and truncates. The rows are computed by the cores of
+// GradationCores.h, which the colour filter dialog's preview runs too.
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
-#include "effects/engine/GradationKernels.h"
+#include "effects/engine/GradationCores.h"
 
-namespace {
-
-using gradation::Blend;
-using gradation::MixColour;
-using gradation::Radial;
+namespace gradation {
 
 // Straight gradations: the blend depends on one coordinate only, so the
 // colour is mixed once per column (left to right) or once per row (top to
-// bottom, measured from the top display row).
-void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COLORREF startColour,
-                       double bias, bool whiteBase) {
-  if (!engine::BeginEffect(img)) return;
-  const int w = img.width;
-  const int h = img.height;
-  const long long stride = img.Stride();
-  const int length = alongColumns ? w - 1 : h - 1;
-  std::vector<MixColour> mixes;
+// bottom, measured from the top row).
+StraightGradationRows::StraightGradationRows(const engine::Planes& planes, bool alongColumns, COLORREF endColour,
+                                             COLORREF startColour, double bias, bool whiteBase, Luminance order)
+    : p_(planes),
+      alongColumns_(alongColumns),
+      end_(endColour),
+      start_(startColour),
+      bias_(bias),
+      whiteBase_(whiteBase),
+      order_(order) {
   if (alongColumns) {
-    mixes.reserve(w);
-    for (int x = 0; x < w; ++x)
-      mixes.push_back(gradation::GradationMix(endColour, startColour, whiteBase,
-                                              gradation::StraightBlend(x, length, bias)));
+    columnMixes_.reserve(p_.width);
+    for (int x = 0; x < p_.width; ++x)
+      columnMixes_.push_back(GradationMix(end_, start_, whiteBase_, StraightBlend(x, p_.width - 1, bias_)));
   }
-  engine::RunRows(img, [&](int r) {
-    const BYTE* in = img.basePixels + r * stride;
-    BYTE* out = img.pixels + r * stride;
-    if (alongColumns) {
-      for (int x = 0; x < w; ++x) gradation::TintPixel(mixes[x], whiteBase, in + x * 3, out + x * 3);
-    } else {
-      const int u = h - 1 - r;
-      const MixColour m = gradation::GradationMix(endColour, startColour, whiteBase,
-                                                  gradation::StraightBlend(u, length, bias));
-      for (int x = 0; x < w; ++x) gradation::TintPixel(m, whiteBase, in + x * 3, out + x * 3);
-    }
-  });
 }
 
-// Radial gradations around (cx, cy). The vertical bands depend on the column
-// only and are mixed once per column, the horizontal bands once per row. For
-// circles and squares the distance within a row depends only on |dx|, so each
-// row mixes one colour per horizontal distance and looks it up per pixel.
-void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx,
-                     int cy, double bias, bool whiteBase) {
-  if (!engine::BeginEffect(img)) return;
-  const int w = img.width;
-  const long long stride = img.Stride();
-  const int reach = gradation::RadialReach(shape, w, img.height, cx, cy);
-  const gradation::ColourPair colours = gradation::MakeColourPair(outerColour, centreColour, whiteBase);
-  auto mixAt = [&](int dx, int dy) {
-    return gradation::GradationMix(
-        colours, gradation::RadialBlend(gradation::RadialDistance(shape, dx, dy), reach, bias));
-  };
-  std::vector<MixColour> mixes;
-  if (shape == Radial::CenterLeftRight)
-    for (int x = 0; x < w; ++x) mixes.push_back(mixAt(cx - x, 0));
+void StraightGradationRows::operator()(int row) const {
+  const BYTE* in = p_.SourceRow(row);
+  BYTE* out = p_.TargetRow(row);
+  if (alongColumns_) {
+    for (int x = 0; x < p_.width; ++x) TintPixel(columnMixes_[x], whiteBase_, order_, in + x * 3, out + x * 3);
+  } else {
+    const int u = p_.height - 1 - row;
+    const MixColour m = GradationMix(end_, start_, whiteBase_, StraightBlend(u, p_.height - 1, bias_));
+    for (int x = 0; x < p_.width; ++x) TintPixel(m, whiteBase_, order_, in + x * 3, out + x * 3);
+  }
+}
+
+// Radial gradations. The vertical bands depend on the column only and are
+// mixed once per column, the horizontal bands once per row. For circles and
+// squares the distance within a row depends only on |dx|, so each row mixes
+// one colour per horizontal distance and looks it up per pixel.
+RadialGradationRows::RadialGradationRows(const engine::Planes& planes, Radial shape, COLORREF outerColour,
+                                         COLORREF centreColour, int cx, int cy, double bias, bool whiteBase,
+                                         Luminance order)
+    : p_(planes),
+      shape_(shape),
+      cx_(cx),
+      cy_(cy),
+      bias_(bias),
+      whiteBase_(whiteBase),
+      order_(order),
+      reach_(RadialReach(shape, planes.width, planes.height, cx, cy)),
+      colours_(MakeColourPair(outerColour, centreColour, whiteBase)) {
   // Horizontal distances |cx - x| over the row run from 0 (or the nearest
   // edge) to the farthest edge.
-  const int farthestDx = std::max(std::abs(cx), std::abs(cx - (w - 1)));
-  const int nearestDx = (cx >= 0 && cx < w) ? 0 : std::min(std::abs(cx), std::abs(cx - (w - 1)));
-  engine::RunRows(img, [&](int r) {
-    const BYTE* in = img.basePixels + r * stride;
-    BYTE* out = img.pixels + r * stride;
-    const int dy = cy - r;
-    if (shape == Radial::CenterLeftRight) {
-      for (int x = 0; x < w; ++x) gradation::TintPixel(mixes[x], whiteBase, in + x * 3, out + x * 3);
-    } else if (shape == Radial::CenterTopBottom) {
-      const MixColour m = mixAt(0, dy);
-      for (int x = 0; x < w; ++x) gradation::TintPixel(m, whiteBase, in + x * 3, out + x * 3);
-    } else {
-      mixes.resize(static_cast<std::size_t>(farthestDx - nearestDx) + 1);
-      for (int d = nearestDx; d <= farthestDx; ++d) mixes[d - nearestDx] = mixAt(d, dy);
-      for (int x = 0; x < w; ++x)
-        gradation::TintPixel(mixes[std::abs(cx - x) - nearestDx], whiteBase, in + x * 3, out + x * 3);
-    }
-  });
+  const int w = p_.width;
+  farthestDx_ = std::max(std::abs(cx), std::abs(cx - (w - 1)));
+  nearestDx_ = (cx >= 0 && cx < w) ? 0 : std::min(std::abs(cx), std::abs(cx - (w - 1)));
+  if (shape == Radial::CenterLeftRight)
+    for (int x = 0; x < w; ++x) mixes_.push_back(MixAt(cx - x, 0));
+}
+
+MixColour RadialGradationRows::MixAt(int dx, int dy) const {
+  return GradationMix(colours_, RadialBlend(RadialDistance(shape_, dx, dy), reach_, bias_));
+}
+
+void RadialGradationRows::operator()(int row) {
+  const BYTE* in = p_.SourceRow(row);
+  BYTE* out = p_.TargetRow(row);
+  const int w = p_.width;
+  const int dy = cy_ - row;
+  if (shape_ == Radial::CenterLeftRight) {
+    for (int x = 0; x < w; ++x) TintPixel(mixes_[x], whiteBase_, order_, in + x * 3, out + x * 3);
+  } else if (shape_ == Radial::CenterTopBottom) {
+    const MixColour m = MixAt(0, dy);
+    for (int x = 0; x < w; ++x) TintPixel(m, whiteBase_, order_, in + x * 3, out + x * 3);
+  } else {
+    mixes_.resize(static_cast<std::size_t>(farthestDx_ - nearestDx_) + 1);
+    for (int d = nearestDx_; d <= farthestDx_; ++d) mixes_[d - nearestDx_] = MixAt(d, dy);
+    for (int x = 0; x < w; ++x)
+      TintPixel(mixes_[std::abs(cx_ - x) - nearestDx_], whiteBase_, order_, in + x * 3, out + x * 3);
+  }
+}
+
+TwoColourRows::TwoColourRows(const engine::Planes& planes, COLORREF light, COLORREF dark)
+    : p_(planes),
+      light_{GetBValue(light), GetGValue(light), GetRValue(light)},
+      dark_{GetBValue(dark), GetGValue(dark), GetRValue(dark)} {}
+
+void TwoColourRows::operator()(int row) const {
+  const BYTE* in = p_.SourceRow(row);
+  BYTE* out = p_.TargetRow(row);
+  for (int x = 0; x < p_.width; ++x) TwoColourPixel(light_, dark_, in + x * 3, out + x * 3);
+}
+
+}  // namespace gradation
+
+namespace {
+
+using gradation::Luminance;
+using gradation::Radial;
+
+void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COLORREF startColour, double bias,
+                       bool whiteBase) {
+  if (!engine::BeginEffect(img)) return;
+  const gradation::StraightGradationRows rows(engine::Planes::Of(img), alongColumns, endColour, startColour, bias,
+                                              whiteBase, Luminance::RedFirst);
+  engine::RunRows(img, rows);
+}
+
+void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx, int cy,
+                     double bias, bool whiteBase) {
+  if (!engine::BeginEffect(img)) return;
+  gradation::RadialGradationRows rows(engine::Planes::Of(img), shape, outerColour, centreColour, cx, cy, bias,
+                                      whiteBase, Luminance::RedFirst);
+  engine::RunRows(img, rows);
 }
 
 }  // namespace
 
 void CQvImage::TwoColorFilter(int red1, int green1, int blue1, int red2, int green2, int blue2) {
   if (!engine::BeginEffect(*this)) return;
-  const int light[3] = {blue1 & 0xFF, green1 & 0xFF, red1 & 0xFF};
-  const int dark[3] = {blue2 & 0xFF, green2 & 0xFF, red2 & 0xFF};
-  const long long stride = Stride();
-  engine::RunRows(*this, [&](int r) {
-    const BYTE* in = basePixels + r * stride;
-    BYTE* out = pixels + r * stride;
-    for (int x = 0; x < width; ++x) gradation::TwoColourPixel(light, dark, in + x * 3, out + x * 3);
-  });
+  const gradation::TwoColourRows rows(engine::Planes::Of(*this), RGB(red1 & 0xFF, green1 & 0xFF, blue1 & 0xFF),
+                                      RGB(red2 & 0xFF, green2 & 0xFF, blue2 & 0xFF));
+  engine::RunRows(*this, rows);
 }
 
 void CQvImage::GradationLeftRight(COLORREF endColor, COLORREF startColor, double bias) {

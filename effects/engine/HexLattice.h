@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "effects/engine/EngineMath.h"
-#include "model/image/RowFrame.h"
+#include "effects/engine/CoreProgress.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
 
@@ -85,17 +85,19 @@ class HexLattice {
   // ((rows - 1) / 2 of them), cells c = 0, 3, 6, ... below columns - 2. Pass
   // 2 (at least 4 rows): bands r = 1, 3, ... ((rows - 2) / 2), cells c = 1, 4,
   // ... below columns - 2. Each band runs inside one row frame whose progress
-  // step is the lattice's row step. cell(r, c) is called per cell.
+  // step is the lattice's row step, or bare for a preview. cell(r, c) is
+  // called per cell.
   template <class CellFn>
-  void ForEachCell(CellFn&& cell) const {
+  void ForEachCell(CellFn&& cell, Progress progress = Progress::RowFrames) const {
     const int lastColumn = columns_ - 2;
     for (int pass = 0; pass < 2; ++pass) {
       if (rows_ < 3 + pass) continue;
       const int bands = (rows_ - 1 - pass) / 2;
       for (int band = 0; band < bands; ++band) {
         const int r = pass + 2 * band;
-        RowFrame frame(step_);
-        for (int c = pass; c < lastColumn; c += 3) cell(r, c);
+        InFrame(progress, step_, [&] {
+          for (int c = pass; c < lastColumn; c += 3) cell(r, c);
+        });
       }
     }
   }

@@ -13,20 +13,11 @@
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/HexLattice.h"
-#include "effects/engine/HueKernels.h"
+#include "effects/engine/HueCores.h"
 
 namespace {
 
-// Applies hueAt(x, y) to every pixel, row by row.
-template <class HueAt>
-void HueByPosition(CQvImage& img, const hue::AngleTable& angles, HueAt&& hueAt) {
-  const long long stride = img.Stride();
-  engine::RunRows(img, [&](int y) {
-    const BYTE* in = img.basePixels + y * stride;
-    BYTE* out = img.pixels + y * stride;
-    for (int x = 0; x < img.width; ++x) hue::ReplaceHue(in + x * 3, angles(hueAt(x, y)), out + x * 3);
-  });
-}
+using hue::Gradation;
 
 // Table of the hues a position gradation can produce for positions lo .. hi.
 hue::AngleTable PositionAngles(int lo, int hi, int interval, int baseHue) {
@@ -41,59 +32,100 @@ hue::AngleTable RotationAngles(int interval, int baseHue) {
   return hue::AngleTable(static_cast<int>(baseHue - spread), static_cast<int>(baseHue + spread));
 }
 
+template <Gradation kShape>
+void RunGradation(CQvImage& img, int interval, int baseHue) {
+  if (!engine::BeginEffect(img)) return;
+  const hue::GradationPlace g{interval, baseHue, 0, 0, img.width / 2, img.height / 2};
+  const engine::Planes planes = engine::Planes::Of(img);
+  const hue::AngleTable angles = hue::GradationAngles(kShape, g, img.width, img.height);
+  engine::RunRows(img, [&](int y) { hue::GradationRow<kShape>(planes, angles, g, y); });
+}
+
+template <Gradation kShape>
+void BarePlanes(const engine::Planes& p, const hue::GradationPlace& g) {
+  const hue::AngleTable angles = hue::GradationAngles(kShape, g, p.width, p.height);
+  for (int j = 0; j < p.height; ++j) hue::GradationRow<kShape>(p, angles, g, j);
+}
+
 }  // namespace
+
+hue::AngleTable hue::GradationAngles(Gradation shape, const GradationPlace& g, int width, int height) {
+  const int x1 = g.x0 + std::max(width, 1) - 1;
+  const int y1 = g.y0 + std::max(height, 1) - 1;
+  switch (shape) {
+    case Gradation::Horizontal:
+      return PositionAngles(g.y0, y1, g.interval, g.baseHue);
+    case Gradation::Vertical:
+      return PositionAngles(g.x0, x1, g.interval, g.baseHue);
+    case Gradation::LeftDiagonal:
+      return PositionAngles(g.x0 + g.y0, x1 + y1, g.interval, g.baseHue);
+    case Gradation::RightDiagonal:
+      return PositionAngles(g.x0 - y1, x1 - g.y0, g.interval, g.baseHue);
+    case Gradation::Concentric: {
+      double farthest = 0.0;
+      for (int x : {g.x0, x1})
+        for (int y : {g.y0, y1}) {
+          const double dx = g.cx - x, dy = g.cy - y;
+          farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy));
+        }
+      return PositionAngles(0, static_cast<int>(farthest) + 1, g.interval, g.baseHue);
+    }
+    case Gradation::Rotation:
+      return RotationAngles(g.interval, g.baseHue);
+  }
+  return AngleTable(0, -1);
+}
+
+void hue::GradationPlanes(const engine::Planes& p, Gradation shape, const GradationPlace& g) {
+  switch (shape) {
+    case Gradation::Horizontal:
+      return BarePlanes<Gradation::Horizontal>(p, g);
+    case Gradation::Vertical:
+      return BarePlanes<Gradation::Vertical>(p, g);
+    case Gradation::LeftDiagonal:
+      return BarePlanes<Gradation::LeftDiagonal>(p, g);
+    case Gradation::RightDiagonal:
+      return BarePlanes<Gradation::RightDiagonal>(p, g);
+    case Gradation::Concentric:
+      return BarePlanes<Gradation::Concentric>(p, g);
+    case Gradation::Rotation:
+      return BarePlanes<Gradation::Rotation>(p, g);
+  }
+}
 
 void CQvImage::SingleHueFilter(short hueValue) {
   if (!engine::BeginEffect(*this)) return;
-  const hue::AngleTable angles(hueValue, hueValue);
-  HueByPosition(*this, angles, [&](int, int) { return static_cast<int>(hueValue); });
-}
-
-void CQvImage::HueGradationHorizontal(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const hue::AngleTable angles = PositionAngles(0, std::max(0, height - 1), interval, baseHue);
-  HueByPosition(*this, angles, [&](int, int y) { return hue::PositionHue(y, interval, baseHue); });
-}
-
-void CQvImage::HueGradationVertical(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const hue::AngleTable angles = PositionAngles(0, std::max(0, width - 1), interval, baseHue);
-  HueByPosition(*this, angles, [&](int x, int) { return hue::PositionHue(x, interval, baseHue); });
-}
-
-void CQvImage::HueGradationLeftDiagonal(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const hue::AngleTable angles = PositionAngles(0, std::max(0, width + height - 2), interval, baseHue);
-  HueByPosition(*this, angles, [&](int x, int y) { return hue::PositionHue(x + y, interval, baseHue); });
-}
-
-void CQvImage::HueGradationRightDiagonal(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const hue::AngleTable angles = PositionAngles(1 - height, std::max(0, width - 1), interval, baseHue);
-  HueByPosition(*this, angles, [&](int x, int y) { return hue::PositionHue(x - y, interval, baseHue); });
-}
-
-void CQvImage::HueGradationConcentric(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const int cx = width / 2;
-  const int cy = height / 2;
-  const int farthest = static_cast<int>(std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy)) + 2;
-  const hue::AngleTable angles = PositionAngles(0, farthest, interval, baseHue);
-  HueByPosition(*this, angles, [&](int x, int y) {
-    const int dx = cx - x;
-    const int dy = cy - y;
-    const int d = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    return hue::PositionHue(d, interval, baseHue);
+  const hue::Angle angle = hue::HueAngle(hueValue);
+  const long long stride = Stride();
+  engine::RunRows(*this, [&](int y) {
+    const BYTE* in = basePixels + y * stride;
+    BYTE* out = pixels + y * stride;
+    for (int x = 0; x < width; ++x) hue::ReplaceHue(in + x * 3, angle, out + x * 3);
   });
 }
 
+void CQvImage::HueGradationHorizontal(int interval, int baseHue) {
+  RunGradation<Gradation::Horizontal>(*this, interval, baseHue);
+}
+
+void CQvImage::HueGradationVertical(int interval, int baseHue) {
+  RunGradation<Gradation::Vertical>(*this, interval, baseHue);
+}
+
+void CQvImage::HueGradationLeftDiagonal(int interval, int baseHue) {
+  RunGradation<Gradation::LeftDiagonal>(*this, interval, baseHue);
+}
+
+void CQvImage::HueGradationRightDiagonal(int interval, int baseHue) {
+  RunGradation<Gradation::RightDiagonal>(*this, interval, baseHue);
+}
+
+void CQvImage::HueGradationConcentric(int interval, int baseHue) {
+  RunGradation<Gradation::Concentric>(*this, interval, baseHue);
+}
+
 void CQvImage::HueGradationRotation(int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
-  const int cx = width / 2;
-  const int cy = height / 2;
-  const hue::AngleTable angles = RotationAngles(interval, baseHue);
-  HueByPosition(*this, angles,
-                [&](int x, int y) { return hue::RotationHue(interval, baseHue, cx - x, cy - y); });
+  RunGradation<Gradation::Rotation>(*this, interval, baseHue);
 }
 
 int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE blue, int centreX,
@@ -108,40 +140,44 @@ int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE b
 // lattice's right point of the cell's anchor). The lattice carries one column
 // more than the cells strictly reaching the right edge would need, so the
 // strip along the right edge is covered too; no other pixel changes by it.
-// Cells are clipped to the picture and to the bounding box of their corners.
+// Cells are clipped to the planes and to the bounding box of their corners.
 // A pixel's hue depends only on its offset from the centre, and all cells
 // have about the same extent, so hues are kept per offset and the arc tangent
 // is evaluated once per offset rather than once per pixel.
-void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
-  if (!engine::BeginEffect(*this)) return;
+void hue::HexRotation(const engine::Planes& p, int side, int interval, int baseHue, engine::Progress progress) {
   // A side below 2 would give a zero row step and an endless lattice.
   if (side < 2) return;
-  const engine::HexLattice lattice(side, width, height);
-  const hue::AngleTable angles = RotationAngles(interval, baseHue);
+  const engine::HexLattice lattice(side, p.width, p.height);
+  const AngleTable angles = RotationAngles(interval, baseHue);
   const int reachX = 2 * side + 2;
   const int reachY = 2 * lattice.Step() + side + 2;
   const int spanX = 2 * reachX + 1;
   constexpr int kUnset = std::numeric_limits<int>::min();
   std::vector<int> offsetHues(static_cast<std::size_t>(spanX) * (2 * reachY + 1), kUnset);
   auto hueAt = [&](int dx, int dy) {
-    if (dx < -reachX || dx > reachX || dy < -reachY || dy > reachY)
-      return hue::RotationHue(interval, baseHue, dx, dy);
+    if (dx < -reachX || dx > reachX || dy < -reachY || dy > reachY) return RotationHue(interval, baseHue, dx, dy);
     int& h = offsetHues[static_cast<std::size_t>(dy + reachY) * spanX + (dx + reachX)];
-    if (h == kUnset) h = hue::RotationHue(interval, baseHue, dx, dy);
+    if (h == kUnset) h = RotationHue(interval, baseHue, dx, dy);
     return h;
   };
-  const long long stride = Stride();
   CRgn region;
-  lattice.ForEachCell([&](int r, int j) {
-    const CPoint centre = lattice.Rt(r, j);
-    const int top = lattice.T(r + 2, j).y;
-    const CRect clip(std::max(0, lattice.Lf(r, j).x), std::max(0, lattice.T(r, j).y),
-                     std::min(width, lattice.Rt(r, j + 1).x + 1), std::min(height, top + 1));
-    engine::ForEachCellSpan(region, lattice.Cell(r, j), clip, [&](int y, int x0, int x1) {
-      const BYTE* in = basePixels + y * stride;
-      BYTE* out = pixels + y * stride;
-      const int dy = centre.y - y;
-      for (int x = x0; x < x1; ++x) hue::ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
-    });
-  });
+  lattice.ForEachCell(
+      [&](int r, int j) {
+        const CPoint centre = lattice.Rt(r, j);
+        const int top = lattice.T(r + 2, j).y;
+        const CRect clip(std::max(0, lattice.Lf(r, j).x), std::max(0, lattice.T(r, j).y),
+                         std::min(p.width, lattice.Rt(r, j + 1).x + 1), std::min(p.height, top + 1));
+        engine::ForEachCellSpan(region, lattice.Cell(r, j), clip, [&](int y, int x0, int x1) {
+          const BYTE* in = p.SourceRow(y);
+          BYTE* out = p.TargetRow(y);
+          const int dy = centre.y - y;
+          for (int x = x0; x < x1; ++x) ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
+        });
+      },
+      progress);
+}
+
+void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
+  if (!engine::BeginEffect(*this)) return;
+  hue::HexRotation(engine::Planes::Of(*this), side, interval, baseHue, engine::Progress::RowFrames);
 }

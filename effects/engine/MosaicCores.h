@@ -8,25 +8,10 @@
 // vertical sign, the order of the chocolate tile's bevels.
 #pragma once
 
+#include "effects/engine/CoreProgress.h"
 #include "effects/engine/Planes.h"
-#include "model/image/RowFrame.h"
 
 namespace engine {
-
-// RowFrames: one row frame per band, course or cell with the operation's own
-// progress step (the engine). None: no progress, pump or cursor (a preview).
-enum class Progress { RowFrames, None };
-
-// Runs body inside a row frame of the given step, or bare.
-template <class Body>
-inline void InFrame(Progress progress, int step, Body&& body) {
-  if (progress == Progress::RowFrames) {
-    RowFrame frame(step);
-    body();
-  } else {
-    body();
-  }
-}
 
 // Where a lattice starts. ImageBottom: the engine's layout from the image's
 // bottom row. RegionTop: a preview's layout from its region's top row (the

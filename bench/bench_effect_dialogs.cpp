@@ -11,14 +11,20 @@
 #include <random>
 
 #include "bench/QtBenchMain.h"
+#include "effects/dialogs/CAddNoiseDlg.h"
 #include "effects/dialogs/CBeadsDlg.h"
+#include "effects/dialogs/CBlurDlg.h"
 #include "effects/dialogs/CCircleMosaicDlg.h"
 #include "effects/dialogs/CColorAdjustDlg.h"
 #include "effects/dialogs/CCrystalDlg.h"
+#include "effects/dialogs/CCustomFilterDlg.h"
 #include "effects/dialogs/CCylinderDlg.h"
+#include "effects/dialogs/CEnhanceDlg.h"
 #include "effects/dialogs/CHistogramDlg.h"
+#include "effects/dialogs/CMinMaxFilterDlg.h"
 #include "effects/dialogs/CMosaicDlg.h"
 #include "effects/dialogs/CRandomShapeMosaicDlg.h"
+#include "effects/dialogs/CShakeDirectionDlg.h"
 #include "effects/dialogs/CTileMosaicDlg.h"
 #include "effects/dialogs/CToneDlg.h"
 #include "effects/dialogs/CWeaveDlg.h"
@@ -75,8 +81,8 @@ struct Open : Dialog {
     Dialog::OnPaint();  // the first paint takes what the dialog computes once
   }
   void RepaintFrames() {
-    Dialog::GetDlgItem(res::effects::IDC_THUMBNAIL)->repaint();
-    Dialog::GetDlgItem(res::effects::IDC_PREVIEW)->repaint();
+    Dialog::GetDlgItem(Dialog::ThumbnailId())->repaint();
+    Dialog::GetDlgItem(Dialog::PreviewId())->repaint();
   }
 };
 
@@ -161,6 +167,27 @@ const bool kRegistered = [] {
   Add("weave/release", [](benchmark::State& s) { Recompute<CWeaveDlg>(s, 0, IDC_SLIDER1, 10); });
   Add("cylinder/release", [](benchmark::State& s) { Recompute<CCylinderDlg>(s, 0, IDC_SLIDER1, 100); });
   Add("cylinder/drag_step", [](benchmark::State& s) { DragStep<CCylinderDlg>(s, 0); });
+  // The blur, neighbourhood, noise and enhancement dialogs at their start
+  // positions (goal: 30 ms each); the dialogs without sliders repaint as
+  // they stand.
+  for (int mode = 1; mode <= 6; ++mode) {
+    static const char* const kNames[] = {"blur/blur_release", "blur/sharpen_release", "blur/strong_release",
+                                         "blur/gaussian_release", "blur/rows_release", "blur/columns_release"};
+    const int start = mode <= 3 ? 1 : 5;
+    Add(kNames[mode - 1], [mode, start](benchmark::State& s) { Recompute<CBlurDlg>(s, mode, IDC_SLIDER1, start); });
+  }
+  Add("brightness_max/release", [](benchmark::State& s) { Recompute<CMinMaxFilterDlg>(s, 0, IDC_SLIDER1, 10); });
+  Add("shake_direction/paint", [](benchmark::State& s) { Recompute<CShakeDirectionDlg>(s, 0, 0, 0); });
+  Add("custom_filter/paint", [](benchmark::State& s) { Recompute<CCustomFilterDlg>(s, 0, 0, 0); });
+  Add("add_noise/paint", [](benchmark::State& s) { Recompute<CAddNoiseDlg>(s, 0, 0, 0); });
+  for (int mode = 4; mode <= 9; ++mode) {
+    static const char* const kNames[] = {"enhance/focus_release",  "enhance/flow_release",
+                                         "enhance/detail_release", "enhance/skin_release",
+                                         "enhance/illustration_release", "enhance/noise_removal_release"};
+    static const int kStarts[] = {1, 1, 5, 1, 6, 1};
+    const int start = kStarts[mode - 4];
+    Add(kNames[mode - 4], [mode, start](benchmark::State& s) { Recompute<CEnhanceDlg>(s, mode, IDC_SLIDER1, start); });
+  }
   return true;
 }();
 

@@ -19,11 +19,14 @@ BOOL CCustomFilterDlg::OnInitDialog() {
   return TRUE;
 }
 
+// The weight, then every cell read as a number, then every cell's range in
+// grid order; a refused range puts the focus on its own cell.
 void CCustomFilterDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_CUSTOM_WEIGHT, m_nWeight);
   DDV_MinMaxInt(pDX, m_nWeight, 1, 3200);
-  for (int i = 0; i < 121; ++i) {
-    DDX_Text(pDX, kCustomCellIds[i], m_nKernel[i]);
+  for (int i = 0; i < 121; ++i) DDX_Text(pDX, kCustomCellIds[i], m_nKernel[i]);
+  for (int i = 0; i < 121 && !pDX->m_bFailed; ++i) {
+    pDX->m_idLastControl = kCustomCellIds[i];
     DDV_MinMaxInt(pDX, m_nKernel[i], -255, 255);
   }
 }

@@ -184,11 +184,15 @@ TEST_F(EffectDialogTest, CustomFilterAndAddNoiseRefuseBadEntriesOnOk) {
     int control;
     const char* text;
     std::string message;
+    int otherControl = 0;  // a second entry, or 0
+    const char* otherText = "";
   };
   const Case cases[] = {
       {IDD_CUSTOM_FILTER, kCustomCellIds[3], "abc", kParseIntMessage},
       {IDD_CUSTOM_FILTER, kCustomCellIds[3], "256", RangeIntMessage(-255, 255)},
       {IDD_CUSTOM_FILTER, IDC_CUSTOM_WEIGHT, "0", RangeIntMessage(1, 3200)},
+      // Every cell is read as a number before any range is checked.
+      {IDD_CUSTOM_FILTER, kCustomCellIds[1], "-300", kParseIntMessage, kCustomCellIds[100], "x"},
       {IDD_ADD_NOISE, IDC_NOISE_SIZE, "0", RangeIntMessage(1, 10)},
       {IDD_ADD_NOISE, IDC_NOISE_COARSENESS, "5", RangeIntMessage(10, 10000)},
   };
@@ -202,6 +206,7 @@ TEST_F(EffectDialogTest, CustomFilterAndAddNoiseRefuseBadEntriesOnOk) {
       if (q.kind != ui::ModalKind::Dialog) return ui::IDCANCEL;
       if (asked++ > 0) return ui::IDCANCEL;
       q.dialog->SetDlgItemText(c.control, c.text);
+      if (c.otherControl) q.dialog->SetDlgItemText(c.otherControl, c.otherText);
       return ui::IDOK;
     });
     EXPECT_EQ(dlg->DoModal(), ui::IDCANCEL) << c.text;

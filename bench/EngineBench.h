@@ -12,6 +12,7 @@
 #include <random>
 
 #include "model/image/CQvImage.h"
+#include "model/image/RowPool.h"
 
 namespace engine_bench {
 
@@ -48,6 +49,13 @@ inline double FloorSeconds() {
     return best;
   }();
   return seconds;
+}
+
+// Sets the row pool's threads for the benchmark that follows: 1, or 0 for
+// one per hardware thread.
+inline void UseThreads(benchmark::State& state, int threads) {
+  RowPool::Shared().SetThreads(threads);
+  state.counters["threads"] = RowPool::Shared().Threads();
 }
 
 // Times op on the picture; afterEach (untimed) may restore what op changed.

@@ -41,11 +41,13 @@ void Run(benchmark::State& state, const std::function<void(CQvImage&)>& op, bool
   state.counters["ns_per_pixel"] = state.counters["x_floor"] * engine_bench::FloorSeconds() * 1e9 / (kWidth * kHeight);
 }
 
+// Arguments: sigma, threads (0: every hardware thread).
 void BM_GaussianBlur(benchmark::State& state) {
   const double sigma = static_cast<double>(state.range(0));
+  engine_bench::UseThreads(state, static_cast<int>(state.range(1)));
   Run(state, [sigma](CQvImage& img) { img.GaussianBlur(sigma); }, true);
 }
-BENCHMARK(BM_GaussianBlur)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GaussianBlur)->ArgsProduct({{3, 5, 10, 20}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OilPainting(benchmark::State& state) {
   const int radius = static_cast<int>(state.range(0));

@@ -10,14 +10,30 @@
 // basePixels holds the horizontally blurred picture.
 //
 // The weights are evaluated once per call instead of once per sample: the
-// same expression gives the same value, so the sums are unchanged. The
-// samples of a row, or of a band of columns turned on its side, are widened
-// to 16-bit integers first, which the extended-precision unit loads and
-// multiplies directly; each pixel's three sums stay in registers.
+// same expression gives the same value, so the sums are unchanged.
+//
+// The sums run in double precision, many positions per instruction, and
+// reach the documented bytes through an error bound. Every term is positive:
+// a weight (the extended weight rounded to double) times a whole sample. So
+// the double sum of N terms, in any order, lies within (N + 1) x 2^-53 of the
+// exact sum of the extended weights times the samples, relatively; the
+// documented extended sum lies within N x 2^-64 of it, and the weight sums and
+// quotients add one rounding each. The double quotient q is therefore within
+// (N + 5) x 2^-53 x q of the documented quotient; with twice that as the
+// tolerance, when q - tolerance and q + tolerance truncate to the same whole
+// number, that number is the documented truncation. Only the positions whose
+// interval holds a whole number (a mean landing on it, as in flat areas) are
+// computed again in extended precision in the documented order; a full
+// window of equal samples takes its byte from a table made that way.
+//
+// Rows (first pass) and bands of columns (second pass) read only the source
+// and write only their own bytes, so they run on every core; the row frames
+// stay on the calling thread (ParallelRows.h).
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -27,10 +43,10 @@ namespace {
 
 using Extended = long double;
 
-// Columns of the vertical pass turned and computed together; their row
-// frames are taken before the band is written, so progress still moves once
-// per column.
+// Columns of the vertical pass computed together: one item of the parallel
+// pass, whose row frames (one per column) are taken before it is computed.
 constexpr int kBand = 32;
+constexpr int kBandValues = kBand * 3;
 
 struct GaussTables {
   int radius = 0;
@@ -48,29 +64,25 @@ struct GaussTables {
       weights[k + radius] = k == 0 ? Extended(1) : std::exp(-static_cast<Extended>(k) * k / (2 * (s * s)));
   }
 
+  int LowestOffset(int p) const { return std::max(-radius, -p); }
+  int HighestOffset(int p, int n) const { return std::min(radius, n - 1 - p); }
+
   // Sum of w(k) for the k with 0 <= p + k < n, ascending.
   Extended WeightSum(int p, int n) const {
     Extended sum = 0;
-    for (int k = std::max(-radius, -p); k <= std::min(radius, n - 1 - p); ++k) sum += weights[k + radius];
+    for (int k = LowestOffset(p); k <= HighestOffset(p, n); ++k) sum += weights[k + radius];
     return sum;
   }
 
-  // Writes the three channels of sample p of a line of n samples (blue,
-  // green, red, 16 bits each) to out.
-  void Blur(const short* line, int p, int n, Extended weightSum, BYTE* out) const {
-    const int kLo = std::max(-radius, -p), kHi = std::min(radius, n - 1 - p);
-    const Extended* w = weights.data() + radius;
-    const short* sample = line + (p + kLo) * 3LL;
-    Extended b = 0, g = 0, r = 0;
-    for (int k = kLo; k <= kHi; ++k, sample += 3) {
-      const Extended wk = w[k];
-      b += wk * sample[0];
-      g += wk * sample[1];
-      r += wk * sample[2];
-    }
-    out[0] = ToByte(b / weightSum);
-    out[1] = ToByte(g / weightSum);
-    out[2] = ToByte(r / weightSum);
+  // One channel of position p of a line of n samples, the documented way:
+  // w(k) x sample(k) added from the lowest offset inside upward, divided by
+  // the weight sum, stored by the byte rule.
+  template <class Sample>
+  BYTE Documented(int p, int n, Extended weightSum, Sample&& sample) const {
+    Extended sum = 0;
+    for (int k = LowestOffset(p); k <= HighestOffset(p, n); ++k)
+      sum += weights[k + radius] * static_cast<Extended>(sample(k));
+    return ToByte(sum / weightSum);
   }
 
   static BYTE ToByte(Extended q) {
@@ -89,49 +101,327 @@ struct GaussTables {
   }
 };
 
+// ---- the double sums ---------------------------------------------------------
+
+template <int L>
+struct Lanes {
+  typedef double Doubles __attribute__((vector_size(8 * L)));
+  typedef std::int32_t Ints __attribute__((vector_size(4 * L)));
+  typedef BYTE Bytes __attribute__((vector_size(L)));
+};
+
+// Positions computed per block: four vectors, so four sums are under way at
+// once whatever the latency of an addition.
+template <int L>
+constexpr int kBlock = 4 * L;
+
+template <int L>
+[[gnu::always_inline]] inline void Load(typename Lanes<L>::Doubles& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+
+// Truncates one vector of sums over their divisors: writes the bytes (the
+// lower candidate where the interval is split) and sets split, per lane, to
+// 0 or (where the interval holds a whole number) 1.
+template <int L>
+[[gnu::always_inline]] inline void Truncate(const typename Lanes<L>::Doubles& sum,
+                                            const typename Lanes<L>::Doubles& divisor,
+                                            double tolerance, BYTE* out, typename Lanes<L>::Ints& split) {
+  using Ints = typename Lanes<L>::Ints;
+  const typename Lanes<L>::Doubles q = sum / divisor;
+  const typename Lanes<L>::Doubles margin = q * tolerance;
+  const Ints low = __builtin_convertvector(q - margin, Ints);
+  const Ints high = __builtin_convertvector(q + margin, Ints);
+  const Ints top = Ints{} + 255;
+  const Ints bytes = low < top ? low : top;
+  const typename Lanes<L>::Bytes packed = __builtin_convertvector(bytes, typename Lanes<L>::Bytes);
+  std::memcpy(out, &packed, L);
+  split = high - low;
+}
+
+// A bit per lane of the four vectors whose split is not 0.
+template <int L>
+[[gnu::always_inline]] inline std::uint32_t SplitLanes(const typename Lanes<L>::Ints (&split)[4]) {
+  const typename Lanes<L>::Ints any = split[0] | split[1] | split[2] | split[3];
+  std::uint64_t words[L / 2];
+  std::memcpy(words, &any, sizeof words);
+  std::uint64_t all = 0;
+  for (int i = 0; i < L / 2; ++i) all |= words[i];
+  if (all == 0) return 0;
+  std::uint32_t flags = 0;
+  for (int v = 0; v < 4; ++v)
+    for (int i = 0; i < L; ++i) flags |= static_cast<std::uint32_t>(split[v][i] != 0) << (v * L + i);
+  return flags;
+}
+
+// For each block of kBlock<L> positions starting at offset o = 0, kBlock,
+// .. < count: sum over the taps j of weights[j] x taps[j][o + i], divided by
+// divisors[o + i] (or by divisor when divisors is null); writes the bytes to
+// out[o + i] and the lanes to check again to flags[o / kBlock].
+template <int L>
+[[gnu::always_inline]] inline void SumBlocks(const double* const* taps, int tapCount,
+                                             const double* weights, int count,
+                                             const double* divisors, double divisor,
+                                             double tolerance, BYTE* out, std::uint32_t* flags) {
+  using Doubles = typename Lanes<L>::Doubles;
+  const Doubles zero = {};
+  for (int o = 0; o < count; o += kBlock<L>) {
+    Doubles a = zero, b = zero, c = zero, d = zero, v;
+    for (int j = 0; j < tapCount; ++j) {
+      const double* p = taps[j] + o;
+      const Doubles w = weights[j] + zero;
+      Load<L>(v, p);
+      a = a + w * v;
+      Load<L>(v, p + L);
+      b = b + w * v;
+      Load<L>(v, p + 2 * L);
+      c = c + w * v;
+      Load<L>(v, p + 3 * L);
+      d = d + w * v;
+    }
+    Doubles da = divisor + zero, db = da, dc = da, dd = da;
+    if (divisors) {
+      Load<L>(da, divisors + o);
+      Load<L>(db, divisors + o + L);
+      Load<L>(dc, divisors + o + 2 * L);
+      Load<L>(dd, divisors + o + 3 * L);
+    }
+    typename Lanes<L>::Ints split[4];
+    Truncate<L>(a, da, tolerance, out + o, split[0]);
+    Truncate<L>(b, db, tolerance, out + o + L, split[1]);
+    Truncate<L>(c, dc, tolerance, out + o + 2 * L, split[2]);
+    Truncate<L>(d, dd, tolerance, out + o + 3 * L, split[3]);
+    const std::uint32_t f = SplitLanes<L>(split);
+    flags[o / kBlock<L>] = f;
+  }
+}
+
+// out[i] = in[i] for i < count.
+template <int L>
+[[gnu::always_inline]] inline void Widen(const BYTE* in, double* out, int count) {
+  int i = 0;
+  for (; i + L <= count; i += L) {
+    typename Lanes<L>::Bytes b;
+    std::memcpy(&b, in + i, L);
+    const typename Lanes<L>::Doubles d = __builtin_convertvector(b, typename Lanes<L>::Doubles);
+    std::memcpy(out + i, &d, sizeof d);
+  }
+  for (; i < count; ++i) out[i] = in[i];
+}
+
+using SumBlocksFn = void (*)(const double* const*, int, const double*, int, const double*, double,
+                             double, BYTE*, std::uint32_t*);
+using WidenFn = void (*)(const BYTE*, double*, int);
+
+__attribute__((target("avx512f,avx512vl,avx512bw"))) void SumBlocks8(const double* const* taps, int tapCount,
+                                                   const double* weights, int count,
+                                                   const double* divisors, double divisor,
+                                                   double tolerance, BYTE* out, std::uint32_t* flags) {
+  SumBlocks<8>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
+}
+__attribute__((target("avx512f,avx512vl,avx512bw"))) void Widen8(const BYTE* in, double* out, int count) {
+  Widen<8>(in, out, count);
+}
+
+__attribute__((target("avx2"))) void SumBlocks4(const double* const* taps, int tapCount,
+                                                const double* weights, int count,
+                                                const double* divisors, double divisor,
+                                                double tolerance, BYTE* out, std::uint32_t* flags) {
+  SumBlocks<4>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
+}
+__attribute__((target("avx2"))) void Widen4(const BYTE* in, double* out, int count) {
+  Widen<4>(in, out, count);
+}
+
+void SumBlocks2(const double* const* taps, int tapCount, const double* weights, int count,
+                const double* divisors, double divisor, double tolerance, BYTE* out,
+                std::uint32_t* flags) {
+  SumBlocks<2>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
+}
+void Widen2(const BYTE* in, double* out, int count) { Widen<2>(in, out, count); }
+
+int ProcessorLanes() {
+  static const int lanes = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512bw"))
+      return 8;
+    return __builtin_cpu_supports("avx2") ? 4 : 2;
+  }();
+  return lanes;
+}
+
+std::atomic<int>& LaneLimit() {
+  static std::atomic<int> limit{8};
+  return limit;
+}
+
+struct Kernel {
+  int lanes;
+  SumBlocksFn sum;
+  WidenFn widen;
+};
+
+Kernel ChooseKernel() {
+  const int lanes = std::min(ProcessorLanes(), LaneLimit().load(std::memory_order_relaxed));
+  if (lanes >= 8) return {8, SumBlocks8, Widen8};
+  if (lanes >= 4) return {4, SumBlocks4, Widen4};
+  return {2, SumBlocks2, Widen2};
+}
+
+// The exact fast form of one pass: the double weights, the tolerance and the
+// documented bytes of a full window of equal samples.
+struct FastSums {
+  const GaussTables& t;
+  Kernel kernel;
+  int taps;
+  std::vector<double> weights;
+  double tolerance;
+  BYTE uniform[256];
+
+  explicit FastSums(const GaussTables& tables)
+      : t(tables), kernel(ChooseKernel()), taps(2 * tables.radius + 1),
+        weights(tables.weights.begin(), tables.weights.end()),
+        tolerance(2.0 * (taps + 8) * 0x1p-53) {
+    const Extended full = t.WeightSum(t.radius, taps);
+    for (int v = 0; v < 256; ++v) uniform[v] = t.Documented(t.radius, taps, full, [v](int) { return v; });
+  }
+
+  // A count of positions rounded up to whole blocks.
+  int Padded(int count) const { return (count + 4 * kernel.lanes - 1) / (4 * kernel.lanes) * (4 * kernel.lanes); }
+
+  // The documented byte of one channel at position p of n, whose samples
+  // sample(k) the double sums could not settle.
+  template <class Sample>
+  BYTE Settle(int p, int n, Extended weightSum, Sample&& sample) const {
+    const int kLo = t.LowestOffset(p), kHi = t.HighestOffset(p, n);
+    if (kLo == -t.radius && kHi == t.radius) {
+      const double v = sample(kLo);
+      int k = kLo + 1;
+      while (k <= kHi && sample(k) == v) ++k;
+      if (k > kHi) return uniform[static_cast<int>(v)];
+    }
+    return t.Documented(p, n, weightSum, sample);
+  }
+
+  // Calls settle(position) for every flagged position below count.
+  template <class SettleFn>
+  void ForFlagged(const std::vector<std::uint32_t>& flags, int count, SettleFn&& settle) const {
+    const int block = 4 * kernel.lanes;
+    for (std::size_t b = 0; b < flags.size(); ++b)
+      for (std::uint32_t f = flags[b]; f != 0; f &= f - 1) {
+        const int i = static_cast<int>(b) * block + __builtin_ctz(f);
+        if (i < count) settle(i);
+      }
+  }
+};
+
+// Per-thread buffers of a pass.
+struct Scratch {
+  std::vector<double> samples;
+  std::vector<double*> taps;
+  std::vector<BYTE> out;
+  std::vector<std::uint32_t> flags;
+};
+
+void RowPass(const BYTE* source, BYTE* target, int w, int h, long long stride, const GaussTables& t,
+             bool framed) {
+  const FastSums fast(t);
+  const int R = t.radius, values = w * 3, padded = fast.Padded(values);
+  std::vector<Extended> columnSums(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) columnSums[x] = t.WeightSum(x, w);
+  std::vector<double> divisors(static_cast<std::size_t>(padded), 1.0);
+  for (int i = 0; i < values; ++i) divisors[i] = static_cast<double>(columnSums[i / 3]);
+  std::vector<Scratch> scratch(static_cast<std::size_t>(engine::Slots()));
+
+  RunFramedItems(0, h, [framed](int) {
+    if (framed) RowFrame frame;
+    return true;
+  }, [&](int y, int slot) {
+    Scratch& s = scratch[static_cast<std::size_t>(slot)];
+    if (s.taps.empty()) {
+      // Samples as doubles with 3R zeros before them and enough after them
+      // for the last block's taps.
+      s.samples.assign(static_cast<std::size_t>(padded + 6 * R), 0.0);
+      for (int j = 0; j < fast.taps; ++j) s.taps.push_back(s.samples.data() + 3 * j);
+      s.out.resize(static_cast<std::size_t>(padded));
+      s.flags.resize(static_cast<std::size_t>(padded / (4 * fast.kernel.lanes)));
+    }
+    double* line = s.samples.data() + 3 * R;
+    fast.kernel.widen(source + y * stride, line, values);
+    fast.kernel.sum(s.taps.data(), fast.taps, fast.weights.data(), padded, divisors.data(), 0,
+                    fast.tolerance, s.out.data(), s.flags.data());
+    fast.ForFlagged(s.flags, values, [&](int i) {
+      s.out[i] = fast.Settle(i / 3, w, columnSums[i / 3], [&](int k) { return line[i + 3 * k]; });
+    });
+    std::memcpy(target + y * stride, s.out.data(), static_cast<std::size_t>(values));
+  });
+}
+
+void ColumnPass(const BYTE* source, BYTE* target, int w, int h, long long stride,
+                const GaussTables& t, bool framed) {
+  const FastSums fast(t);
+  const int R = t.radius;
+  std::vector<Extended> rowSums(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) rowSums[y] = t.WeightSum(y, h);
+  // The rows any output row reads: at most 2R + 1, never more than the
+  // picture has, kept in a ring of converted band rows.
+  const int ring = std::min(2 * R + 1, h);
+  std::vector<double> zeros(kBandValues, 0.0);
+  std::vector<Scratch> scratch(static_cast<std::size_t>(engine::Slots()));
+  const int bands = (w + kBand - 1) / kBand;
+
+  RunFramedItems(0, bands, [&](int band) {
+    if (framed)
+      for (int i = 0; i < std::min(kBand, w - band * kBand); ++i) RowFrame frame;
+    return true;
+  }, [&](int band, int slot) {
+    Scratch& s = scratch[static_cast<std::size_t>(slot)];
+    if (s.taps.empty()) {
+      s.samples.assign(static_cast<std::size_t>(ring) * kBandValues, 0.0);
+      // Rows -R .. h + R - 1 of the band: the zero row outside the picture,
+      // else the ring's place of the row. The taps of output row y are the
+      // 2R + 1 entries from y on.
+      for (int row = -R; row < h + R; ++row)
+        s.taps.push_back(row < 0 || row >= h ? zeros.data()
+                                             : s.samples.data() + static_cast<std::size_t>(row % ring) * kBandValues);
+      s.out.resize(kBandValues);
+      s.flags.resize(static_cast<std::size_t>(kBandValues / (4 * fast.kernel.lanes)));
+    }
+    const int bx = band * kBand, values = std::min(kBand, w - bx) * 3;
+    auto load = [&](int row) {
+      double* to = s.taps[static_cast<std::size_t>(row + R)];
+      fast.kernel.widen(source + row * stride + bx * 3LL, to, values);
+      std::fill(to + values, to + kBandValues, 0.0);
+    };
+    for (int row = 0; row < std::min(R, h); ++row) load(row);
+    for (int y = 0; y < h; ++y) {
+      if (y + R < h) load(y + R);
+      const double* const* taps = s.taps.data() + y;
+      fast.kernel.sum(taps, fast.taps, fast.weights.data(), kBandValues, nullptr,
+                      static_cast<double>(rowSums[y]), fast.tolerance, s.out.data(), s.flags.data());
+      fast.ForFlagged(s.flags, values, [&](int i) {
+        s.out[i] = fast.Settle(y, h, rowSums[y], [&](int k) { return taps[k + R][i]; });
+      });
+      std::memcpy(target + y * stride + bx * 3LL, s.out.data(), static_cast<std::size_t>(values));
+    }
+  });
+}
+
 }  // namespace
 
 namespace engine {
 
+int LimitGaussianLanes(int lanes) { return LaneLimit().exchange(lanes); }
+
 void GaussianPass(const BYTE* source, BYTE* target, int width, int height, long long stride,
                   double sigma, GaussianAxis axis, bool framed) {
-  const int w = width, h = height;
-  if (w <= 0 || h <= 0) return;
-  const GaussTables t(sigma, std::max(w, h));
-  if (axis == GaussianAxis::kRows) {
-    std::vector<Extended> columnSums(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) columnSums[x] = t.WeightSum(x, w);
-    std::vector<short> line(static_cast<std::size_t>(w) * 3);
-    for (int y = 0; y < h; ++y) {
-      std::optional<RowFrame> frame;
-      if (framed) frame.emplace();
-      const BYTE* in = source + y * stride;
-      std::copy(in, in + w * 3LL, line.begin());
-      BYTE* out = target + y * stride;
-      for (int x = 0; x < w; ++x) t.Blur(line.data(), x, w, columnSums[x], out + x * 3LL);
-    }
-    return;
-  }
-  // Each band of columns is turned into lines of h samples.
-  std::vector<Extended> rowSums(static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) rowSums[y] = t.WeightSum(y, h);
-  std::vector<short> band(static_cast<std::size_t>(kBand) * h * 3);
-  for (int bx = 0; bx < w; bx += kBand) {
-    const int columns = std::min(w - bx, kBand);
-    if (framed)
-      for (int i = 0; i < columns; ++i) RowFrame frame;
-    for (int y = 0; y < h; ++y) {
-      const BYTE* in = source + y * stride + bx * 3LL;
-      for (int i = 0; i < columns; ++i, in += 3) {
-        short* to = band.data() + (static_cast<long long>(i) * h + y) * 3;
-        to[0] = in[0], to[1] = in[1], to[2] = in[2];
-      }
-    }
-    for (int y = 0; y < h; ++y) {
-      BYTE* out = target + y * stride + bx * 3LL;
-      for (int i = 0; i < columns; ++i) t.Blur(band.data() + static_cast<long long>(i) * h * 3, y, h, rowSums[y], out + i * 3LL);
-    }
-  }
+  if (width <= 0 || height <= 0) return;
+  const GaussTables t(sigma, std::max(width, height));
+  if (axis == GaussianAxis::kRows)
+    RowPass(source, target, width, height, stride, t, framed);
+  else
+    ColumnPass(source, target, width, height, stride, t, framed);
 }
 
 }  // namespace engine

@@ -16,4 +16,9 @@ enum class GaussianAxis { kRows, kColumns };
 void GaussianPass(const BYTE* source, BYTE* target, int width, int height, long long stride,
                   double sigma, GaussianAxis axis, bool framed);
 
+// The widest vectors the passes' double sums use: 8, 4 or 2 doubles, never
+// more than the processor has. Answers the previous limit; the bytes are the
+// same at every width.
+int LimitGaussianLanes(int lanes);
+
 }  // namespace engine

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
+#include "effects/engine/GaussianPass.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -42,6 +46,30 @@ Layer GaussReference(const Layer& in, Layer out, double sigma) {
   return out;
 }
 
+// Runs check() with the double sums at every vector width the processor
+// has (8, 4 and 2 doubles) and the row pool at 1, 2 and all threads.
+void AtEveryWidthAndThreadCount(const std::function<void()>& check) {
+  for (int lanes : {8, 4, 2}) {
+    const int previous = engine::LimitGaussianLanes(lanes);
+    for (int threads : testsupport::PoolSizes()) {
+      testsupport::PoolThreads pool(threads);
+      SCOPED_TRACE(testing::Message() << lanes << " lanes, " << threads << " threads");
+      check();
+    }
+    engine::LimitGaussianLanes(previous);
+  }
+}
+
+// Blurs a copy of the picture whose base is `in` and compares it with the
+// expected layer.
+::testing::AssertionResult BlursTo(const Layer& in, const Layer& expected, double sigma) {
+  CQvImage img;
+  MakeImage(img, in.width, in.height, 1);
+  std::memcpy(img.basePixels, in.bytes.data(), in.bytes.size());
+  img.GaussianBlur(sigma);
+  return SameLayer(expected, img.pixels);
+}
+
 TEST(GaussianBlur, MatchesOneExponentialPerSample) {
   ui::TestHost host;
   host.SetProgressRange(0, 1 << 30);
@@ -62,10 +90,47 @@ TEST(GaussianBlur, MatchesOneExponentialPerSample) {
           for (int k = 0; k < 3; ++k) img.basePixels[y * img.Stride() + x * 3 + k] = x < c.w / 2 ? 200 : 7 * k;
     const Layer in(img, img.basePixels);
     const Layer expected = GaussReference(in, Layer(img, img.pixels), c.sigma);
-    const int before = host.GetProgressPos();
-    img.GaussianBlur(c.sigma);
-    EXPECT_TRUE(SameLayer(expected, img.pixels)) << c.w << "x" << c.h << " sigma " << c.sigma;
-    EXPECT_EQ(host.GetProgressPos() - before, c.w + c.h);
+    AtEveryWidthAndThreadCount([&] {
+      const int before = host.GetProgressPos();
+      EXPECT_TRUE(BlursTo(in, expected, c.sigma)) << c.w << "x" << c.h << " sigma " << c.sigma;
+      EXPECT_EQ(host.GetProgressPos() - before, c.w + c.h);
+    });
+  }
+}
+
+// Pictures whose window means are whole numbers, where the double sums
+// cannot decide the truncation: rows of one level each (every level 0 ..
+// 255, a full window of equal samples in the row pass), then columns that
+// climb one level per row (a straight ramp, whose symmetric windows average
+// exactly to their centre), and a pattern of two levels repeating with the
+// window's period.
+TEST(GaussianBlur, MeansOnWholeNumbersMatchTheExtendedForm) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 1 << 30);
+  auto fill = [](int w, int h, const std::function<BYTE(int, int, int)>& value) {
+    CQvImage img;
+    MakeImage(img, w, h, 5);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < 3; ++c) img.basePixels[y * img.Stride() + x * 3 + c] = value(x, y, c);
+    return Layer(img, img.basePixels);
+  };
+  struct Case {
+    Layer in;
+    double sigma;
+  };
+  const Case cases[] = {
+      {fill(23, 256, [](int, int y, int c) { return static_cast<BYTE>(c == 1 ? 255 - y : y); }), 2},
+      {fill(41, 19, [](int x, int, int c) { return static_cast<BYTE>(3 * x + 60 * c); }), 3.5},
+      {fill(37, 29, [](int x, int y, int c) { return static_cast<BYTE>((x + y) % 4 < 2 ? 255 : 9 * c); }), 1.34},
+  };
+  for (const Case& c : cases) {
+    CQvImage blank;
+    MakeImage(blank, c.in.width, c.in.height, 6);
+    const Layer expected = GaussReference(c.in, Layer(blank, blank.pixels), c.sigma);
+    AtEveryWidthAndThreadCount([&] {
+      EXPECT_TRUE(BlursTo(c.in, expected, c.sigma)) << c.in.width << "x" << c.in.height << " sigma " << c.sigma;
+    });
   }
 }
 

@@ -44,7 +44,7 @@ Region BrightnessExtremes(const Region& source, int radius, int shape, bool maxi
 }
 
 Region RetouchMedian(const Region& source, int radius, int strength) {
-  const std::vector<BYTE> rule = engine::MedianPullTable(strength);
+  const std::vector<BYTE> rule = engine::MedianPullTable(strength, engine::MedianPull::Offset);
   const int count = source.width * 3;
   return MedianRows(source, radius, [&](const BYTE* own, const BYTE* medians, BYTE* out) {
     for (int i = 0; i < count; ++i) out[i] = rule[medians[i] * 256 + own[i]];

@@ -518,14 +518,16 @@ void CMainFrame::ResizeHistoryList() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   // While a long operation runs (the document is busy or the frame is
-  // disabled for an effect), closing waits until it has ended.
-  if ((g_pDoc && g_pDoc->m_bBusy) || !isEnabled()) {
+  // disabled for an effect), closing waits until it has ended. A running
+  // capture test loop is told to stop and is waited for the same way.
+  if (g_pDoc && g_pDoc->m_nTestLoopDepth > 0) g_pDoc->m_bTestStopped = 1;
+  if ((g_pDoc && (g_pDoc->m_bBusy || g_pDoc->m_nTestLoopDepth > 0)) || !isEnabled()) {
     event->ignore();
     if (!m_closeRetry) {
       m_closeRetry = new QTimer(this);
       m_closeRetry->setInterval(100);
       connect(m_closeRetry, &QTimer::timeout, this, [this] {
-        if ((g_pDoc && g_pDoc->m_bBusy) || !isEnabled()) return;
+        if ((g_pDoc && (g_pDoc->m_bBusy || g_pDoc->m_nTestLoopDepth > 0)) || !isEnabled()) return;
         m_closeRetry->stop();
         close();
       });

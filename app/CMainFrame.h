@@ -99,6 +99,11 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void InsertHistoryStepWithoutLine(int step);
   void SelectHistoryStep(int step);
   void DeleteHistoryStep(int step);
+  // The line of a step (where it is or would be inserted), and the step
+  // whose line is `index`, or -1 for a top line, a stray line or a step
+  // without a line.
+  int HistoryLineOfStep(int step) const;
+  int HistoryStepOfLine(int index) const;
 
   // Photo-mosaic materials and capture frames.
   std::string FormatHistoryEntry(int n, BOOL enabled) const;
@@ -155,9 +160,6 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void ToggleBar(QWidget* bar, const char* key);
   bool OpenWithShell(const std::string& target, bool isLocalFile);
   static std::string HelpFilePath(const char* relative);
-  int HistoryLineOfStep(int step) const;
-  // The step whose line is `index`, or -1 for a top line or a stray line.
-  int HistoryStepOfLine(int index) const;
   void OnFocusChanged(QWidget* old, QWidget* now);
 
   ui::ProgressModel m_progressModel;

@@ -176,6 +176,34 @@ inline Status ReadBmpFile(const char* path, Picture& pic, unsigned acceptedBits)
   return CheckPicture(pic, acceptedBits);
 }
 
+// What the two headers at the start of a file declare, read as stored, with
+// no signature or other check (a preview of a file the user is choosing).
+struct DeclaredHeaders {
+  std::int32_t width = 0;
+  std::int32_t height = 0;  // negative for rows stored top-down
+  int bitCount = 0;
+};
+
+// False when fewer than the two headers' 54 bytes are given.
+inline bool PeekHeaders(const std::uint8_t* bytes, std::size_t size, DeclaredHeaders& out) {
+  if (!bytes || size < kHeadersBytes) return false;
+  out.width = static_cast<std::int32_t>(detail::U32(bytes + 18));
+  out.height = static_cast<std::int32_t>(detail::U32(bytes + 22));
+  out.bitCount = detail::U16(bytes + 28);
+  return true;
+}
+
+// The same from the start of the file at path; false when it cannot be
+// opened or read (a folder, a file shorter than the headers).
+inline bool PeekHeaderFile(const char* path, DeclaredHeaders& out) {
+  std::FILE* fp = path ? std::fopen(path, "rb") : nullptr;
+  if (!fp) return false;
+  std::uint8_t headers[kHeadersBytes];
+  const std::size_t n = std::fread(headers, 1, sizeof headers, fp);
+  std::fclose(fp);
+  return PeekHeaders(headers, n, out);
+}
+
 // The 54 header bytes of a bottom-up 24-bit BMP whose rows follow at once.
 inline void WriteHeaders24(std::uint8_t out[kHeadersBytes], int width, int height,
                            std::uint32_t rowsBytes) {

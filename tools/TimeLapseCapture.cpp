@@ -36,13 +36,11 @@ void StopWithMessage(CSorrelinView& view, const std::string& text) {
   ui::host().MessageBox(text, ui::MB_OK);
 }
 
-// Hands pending window-system requests (a panel just hidden) to the server,
-// so the screen shows what lies under the panel while the thread waits.
-void FlushWindowSystem() {
+}  // namespace
+
+void CSorrelinView::FlushWindowSystem() {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
 }
-
-}  // namespace
 
 // ---- states ---------------------------------------------------------------
 

@@ -157,4 +157,39 @@ Kernel Focus(int level) {
   }
 }
 
+Kernel EdgeRing7() {
+  Kernel k = Blank(7, 1);
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx)
+      if (std::abs(dx) == 3 || std::abs(dy) == 3) Place(k, dx, dy, -1, RowOrder::kStored);
+  Place(k, 0, 0, 24, RowOrder::kStored);
+  return k;
+}
+
+Kernel MeshCross11(int divisor) {
+  Kernel k = Blank(11, divisor);
+  for (int t = -5; t <= 5; ++t) {
+    Place(k, t, t, 1, RowOrder::kStored);
+    Place(k, t, -t, 1, RowOrder::kStored);
+  }
+  return k;
+}
+
+Kernel EdgeGradient11() {
+  Kernel k = Blank(11, 1);
+  for (int dy = -5; dy <= 5; ++dy) {
+    Place(k, -5, dy, -1, RowOrder::kStored);
+    Place(k, 5, dy, 1, RowOrder::kStored);
+  }
+  return k;
+}
+
+Kernel EdgeCorners7() {
+  Kernel k = Blank(7, 1);
+  for (int dy : {-3, 3})
+    for (int dx : {-3, 3}) Place(k, dx, dy, 1, RowOrder::kStored);
+  Place(k, 0, 0, -4, RowOrder::kStored);
+  return k;
+}
+
 }  // namespace kernels

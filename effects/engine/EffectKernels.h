@@ -1,5 +1,5 @@
-// The convolution kernels of the blur, sharpen, custom, flow, shake, disc and
-// focus effects, built from their definitions so that the commands and the
+// The convolution kernels of the blur, sharpen, custom, flow, shake, disc,
+// focus, edge and mesh effects, built from their definitions so that the commands and the
 // dialog previews weigh the same pixels with the same numbers.
 //
 // A kernel is a square of odd size n of signed 16-bit weights with an integer
@@ -63,5 +63,19 @@ Kernel Disc9();
 // Level 1 .. 5: the focus correction's smoothing kernels of sizes 3 to 11,
 // divisors 116, 256, 473, 818, 1355; symmetric in both directions.
 Kernel Focus(int level);
+
+// The edge and mesh effects of composition mode. All four are symmetric top
+// to bottom, so they read the same in either row order.
+// 7 x 7: -1 on the 24 border cells, 24 at the centre, divisor 1 (flat areas
+// black, edges bright).
+Kernel EdgeRing7();
+// 11 x 11: 1 on both diagonals (21 cells, the centre once), 0 elsewhere;
+// divisor as given (21 for the mean of the cross).
+Kernel MeshCross11(int divisor);
+// 11 x 11: -1 in the whole left column, +1 in the whole right column,
+// divisor 1 (brightens where the picture gets lighter to the right).
+Kernel EdgeGradient11();
+// 7 x 7: 1 at the four corners (+-3, +-3), -4 at the centre, divisor 1.
+Kernel EdgeCorners7();
 
 }  // namespace kernels

@@ -204,27 +204,7 @@ bool CSorrelinDoc::MoveToHistoryStep(int step) {
   }
   m_nHistoryPos = step;
 
-  // A step of another size: the cut image follows the image, so no copy
-  // between the two can run past a layer; the cut is gone with it.
-  if (m_pWorkImage && (m_pWorkImage->width != m_pImage->width || m_pWorkImage->height != m_pImage->height)) {
-    ResetWorkImageToImage();
-    m_bCutDone = 0;
-    if (m_pScratchImage) {
-      CQvImage::FreeLayer(m_pScratchImage->basePixels);
-      CQvImage::FreeLayer(m_pScratchImage->pixels);
-      CQvImage::FreeLayer(m_pScratchImage->overPixels);
-      CQvImage::FreeLayer(m_pScratchImage->maskPixels);
-      m_pScratchImage->width = m_pImage->width;
-      m_pScratchImage->height = m_pImage->height;
-    }
-    for (PointEditView* view : {static_cast<PointEditView*>(g_pCenterView), static_cast<PointEditView*>(g_pDKPView)}) {
-      if (!view) continue;
-      view->UpdateFitScale();
-      view->UpdateScrollSizes();
-      view->Invalidate(TRUE);
-    }
-  }
-
+  FitWorkImagesToImage();
   if (g_pMainFrame) g_pMainFrame->SelectHistoryStep(step);
   if (g_pMainView) {
     g_pMainView->UpdateFitScale();
@@ -233,6 +213,30 @@ bool CSorrelinDoc::MoveToHistoryStep(int step) {
     g_pMainView->Invalidate(TRUE);
   }
   return true;
+}
+
+void CSorrelinDoc::FitWorkImagesToImage() {
+  // A picture of another size: the cut image follows the image, so no copy
+  // between the two can run past a layer; the cut is gone with it.
+  if (!m_pImage || !m_pWorkImage ||
+      (m_pWorkImage->width == m_pImage->width && m_pWorkImage->height == m_pImage->height))
+    return;
+  ResetWorkImageToImage();
+  m_bCutDone = 0;
+  if (m_pScratchImage) {
+    CQvImage::FreeLayer(m_pScratchImage->basePixels);
+    CQvImage::FreeLayer(m_pScratchImage->pixels);
+    CQvImage::FreeLayer(m_pScratchImage->overPixels);
+    CQvImage::FreeLayer(m_pScratchImage->maskPixels);
+    m_pScratchImage->width = m_pImage->width;
+    m_pScratchImage->height = m_pImage->height;
+  }
+  for (PointEditView* view : {static_cast<PointEditView*>(g_pCenterView), static_cast<PointEditView*>(g_pDKPView)}) {
+    if (!view) continue;
+    view->UpdateFitScale();
+    view->UpdateScrollSizes();
+    view->Invalidate(TRUE);
+  }
 }
 
 void CSorrelinDoc::ResetWorkImageToImage() {
@@ -247,12 +251,14 @@ void CSorrelinDoc::ResetWorkImageToImage() {
     work.height = m_pImage->height;
     work.bytesPerPixel = 3;
   }
-  if (!m_pImage->pixels) return;
+  // The picture is the pixels layer, or the base layer of a solid image.
+  const BYTE* picture = m_pImage->pixels ? m_pImage->pixels : m_pImage->basePixels;
+  if (!picture) return;
   const auto bytes = static_cast<std::size_t>(m_pImage->LayerBytes());
   if (!work.pixels) work.pixels = work.AllocLayer(false);
   if (!work.overPixels) work.overPixels = work.AllocLayer(false);
-  std::memcpy(work.pixels, m_pImage->pixels, bytes);
-  std::memcpy(work.overPixels, m_pImage->pixels, bytes);
+  std::memcpy(work.pixels, picture, bytes);
+  std::memcpy(work.overPixels, picture, bytes);
 }
 
 void CSorrelinDoc::OnUpdateEditUndo(ui::CmdUI& cmd) const {

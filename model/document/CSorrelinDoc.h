@@ -131,6 +131,43 @@ class CSorrelinDoc : public ui::CommandTarget {
   void OnUpdateTimeLapseRange(ui::CmdUI& cmd) const;
   void OnUpdateTimeLapseSettings(ui::CmdUI& cmd) const;
 
+  // ---- composition mode (tools/CompositionMode.cpp) -----------------------
+  // The picker, then the image's layers: base = the chosen step, over = the
+  // picture as it was, mask 128, pixels their composite; the floating window.
+  void OnComposeMode();
+  // Ends the layering: pixels := the over layer when there is one; base,
+  // over and mask freed; the composite shown.
+  void LeaveComposeMode();
+  // Leaves composition mode as closing its floating window does:
+  // LeaveComposeMode, the mode off, the frame's composition tool back to 0.
+  void EndComposeMode();
+  void OnInvertMask();
+  void OnResetMask();
+  // Enabled exactly while composition mode is on.
+  void OnUpdateComposeCommand(ui::CmdUI& cmd) const;
+  void UpdateComposeCommandUI(ui::CmdUI& cmd) const;
+  // Mask and over-layer files (tools/MaskFiles.cpp).
+  void OnLoadMaskBmp();
+  void OnLoadOverBmp();
+  void OnBaseToOver();
+  void OnOpenMask();
+  void OnSaveMask();
+  // Capture test commands (tools/CaptureTestCommands.cpp).
+  void OnTimeLapseTestWindow();
+  void OnWorkFolder();
+  // Grabs and saves up to 3000 test frames, passing messages on between
+  // passes; returns when the run ends.
+  void OnTimeLapseTest();
+  void OnTimeLapseTestStop();
+  void OnTimeLapseTestPause();
+  // The new solid image (effects/commands/NewSolidImage.cpp).
+  void OnNewSolidImage();
+  // Once the image's size changed: the cut image takes the new size with
+  // the picture in both results (the cut is gone), the scratch image drops
+  // its layers, and the two result views measure again. Nothing when the
+  // sizes agree.
+  void FitWorkImagesToImage();
+
   // ---- point list and segment hit band (PointList.cpp) --------------------
   // Each returns the new count; the new or inserted point becomes current.
   int AppendPoint(int x, int y, BYTE red, BYTE green, BYTE blue);
@@ -224,6 +261,7 @@ class CSorrelinDoc : public ui::CommandTarget {
   int m_nOriginalHeight = 0;
   int m_bTestPaused = 0;
   int m_bTestStopped = 0;
+  int m_nTestLoopDepth = 0;  // test runs under way (one inside another counts twice)
   CCaptureAreaDlg* m_pComposeWnd = nullptr;  // not owned
 
   std::string m_strTempFolder;
@@ -310,6 +348,13 @@ class CSorrelinDoc : public ui::CommandTarget {
     explicit CaptureBinder(CSorrelinDoc* doc) { doc->BindCaptureCommands(); }
   };
   CaptureBinder m_captureBinder{this};
+  // Composition mode, its files, the capture test and the new solid image
+  // (tools/CompositionMode.cpp).
+  void BindCompositionCommands();
+  struct CompositionBinder {
+    explicit CompositionBinder(CSorrelinDoc* doc) { doc->BindCompositionCommands(); }
+  };
+  CompositionBinder m_compositionBinder{this};
 
  private:
   void BindCommands();

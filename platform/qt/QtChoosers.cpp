@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 
 #include "platform/core/Types.h"
 
@@ -36,7 +37,28 @@ int ShowFileDialog(ui::ModalRequest& request) {
     if (info.isDir()) dialog.setDirectory(info.absoluteFilePath());
     else dialog.selectFile(Q(request.path));
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return ui::IDCANCEL;
+  // A part of the caller's own goes under the standard controls, across the
+  // whole width, and hears of every new selection; it is handed back
+  // (hidden, without a parent) when the dialog ends.
+  QWidget* part = dynamic_cast<QWidget*>(request.dialog);
+  if (part) {
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      grid->addWidget(part, grid->rowCount(), 0, 1, grid->columnCount());
+      part->show();
+    } else {
+      part = nullptr;
+    }
+  }
+  if (request.selectionChanged) {
+    QObject::connect(&dialog, &QFileDialog::currentChanged,
+                     [&request](const QString& path) { request.selectionChanged(S(path)); });
+  }
+  const int result = dialog.exec();
+  if (part) {
+    part->hide();
+    part->setParent(nullptr);
+  }
+  if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return ui::IDCANCEL;
   request.path = S(dialog.selectedFiles().front());
   const int chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
   request.filterIndex = chosen >= 0 ? chosen + 1 : 1;

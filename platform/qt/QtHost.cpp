@@ -118,6 +118,21 @@ void QtHost::PumpMessages() {
   nextPumpNs_ = NowNs() + intervalNs_;
 }
 
+void QtHost::WaitForMessages() {
+  // The thread sleeps in the event loop until something arrives; a timer
+  // wakes it after 100 ms at the latest, so the caller can look at its
+  // state again.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(100);
+  ShortcutBlocker* blocker = Blocker();
+  const bool outer = blocker && !blocker->active;
+  if (outer) blocker->active = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (outer) blocker->active = false;
+  nextPumpNs_ = NowNs() + intervalNs_;
+}
+
 void QtHost::BeginWaitCursor() {
   if (waitDepth_++ == 0) {
     cursorTimer_.stop();

@@ -32,6 +32,13 @@ class Host {
   // Drains pending window messages. Called once per row (or per byte) by
   // long operations, so it must cost next to nothing when there is no work.
   virtual void PumpMessages() = 0;
+  // For a loop that has nothing to do until the user acts (a paused run):
+  // waits for window messages without using the processor, then drains
+  // them. Returns after at most about 100 ms even when none arrive.
+  virtual void WaitForMessages() {
+    Sleep(20);
+    PumpMessages();
+  }
 
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;

@@ -63,6 +63,10 @@ struct ModalRequest {
   std::string path;
   int filterIndex = 1;  // 1-based, as the program's callers count
   unsigned flags = 0;   // kOverwritePrompt, kFileMustExist (Choosers.h)
+  // A file dialog may carry a part of its own under its standard controls
+  // (`dialog`, with its `templateId`), told the path of each new selection
+  // in the dialog (a folder too) through selectionChanged.
+  std::function<void(const std::string&)> selectionChanged;
 
   // Colour chooser: in: initial colour, out: chosen (0x00BBGGRR).
   COLORREF colour = 0;

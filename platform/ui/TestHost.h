@@ -23,6 +23,11 @@ class TestHost : public Host {
 
   int MessageBox(const std::string& text, unsigned type, const std::string& caption) override;
   void PumpMessages() override;
+  // Counts the wait, then pumps (a test's hook there ends the wait).
+  void WaitForMessages() override {
+    ++waitCalls;
+    PumpMessages();
+  }
   void BeginWaitCursor() override { ++waitCursorDepth; ++waitCursorBegins; }
   void EndWaitCursor() override { --waitCursorDepth; }
   void EnableFrame(bool enable) override { frameEnabled = enable; }
@@ -52,6 +57,7 @@ class TestHost : public Host {
   int waitCursorDepth = 0;
   int waitCursorBegins = 0;
   long long pumpCalls = 0;
+  long long waitCalls = 0;
   long long sleptMs = 0;
 
   bool processing = true;

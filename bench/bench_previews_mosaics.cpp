@@ -5,35 +5,15 @@
 // 30 ms. Region sizes are the preview frames' sizes in pixels.
 #include <benchmark/benchmark.h>
 
-#include <functional>
-#include <random>
-
-#include "bench/BenchShapes.h"
+#include "bench/PreviewBench.h"
 #include "effects/previews/MosaicPreviews.h"
-#include "model/image/CQvImage.h"
 
 namespace {
 
 using preview::Region;
 
-CQvImage& Picture() {
-  static CQvImage* img = [] {
-    auto* p = new CQvImage(bench::kWidth, bench::kHeight, 0, 0, 0);
-    std::mt19937 gen(1);
-    for (long long i = 0; i < p->LayerBytes(); ++i) p->basePixels[i] = static_cast<BYTE>(gen() >> 7);
-    return p;
-  }();
-  return *img;
-}
-
-void Run(benchmark::State& state, int w, int h, const std::function<Region(const Region&)>& preview) {
-  CQvImage& img = Picture();
-  for (auto _ : state) {
-    const Region source = preview::ExtractRegion(img.basePixels, img.width, img.height, img.width / 2,
-                                                 img.height / 2, w, h);
-    Region out = preview(source);
-    benchmark::DoNotOptimize(out.bgr.data());
-  }
+void Run(benchmark::State& state, int w, int h, const bench::PreviewFn& preview) {
+  bench::RunPreview(state, w, h, preview);
 }
 
 void BM_Circle(benchmark::State& s) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "effects/engine/PixelView.h"
 #include "effects/previews/PreviewRegion.h"
 
 namespace preview {
@@ -14,6 +15,15 @@ namespace preview {
 inline long long StoredStride(const Region& region) { return -3LL * region.width; }
 inline const BYTE* StoredRow0(const Region& region) { return region.Row(region.height - 1); }
 inline BYTE* StoredRow0(Region& region) { return region.Row(region.height - 1); }
+
+// source as an engine rule's source block and out (of the same size) as its
+// target: rows in screen order, or in the engine's order (row 0 the bottom).
+inline engine::PixelView ScreenView(const Region& source, Region& out) {
+  return {source.bgr.data(), out.bgr.data(), source.width, source.height, 3LL * source.width};
+}
+inline engine::PixelView StoredView(const Region& source, Region& out) {
+  return {StoredRow0(source), StoredRow0(out), source.width, source.height, StoredStride(source)};
+}
 
 // A region of the source's size with every byte 255 (white).
 inline Region WhiteLike(const Region& source) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CMainFrame.h"
@@ -95,6 +96,16 @@ inline CQvImage* MakeTestPicture(int width, int height, unsigned seed = 1) {
     img->pixels[i] = static_cast<BYTE>(state >> 16);
   }
   return img;
+}
+
+// A dialog answer that clicks the buttons, then sets the sliders to their
+// positions ({id, position}).
+inline std::function<void(ui::DialogControls&)> SetControls(std::vector<std::pair<int, int>> positions,
+                                                            std::vector<int> clicks = {}) {
+  return [positions, clicks](ui::DialogControls& d) {
+    for (int id : clicks) d.ClickDlgButton(id);
+    for (const auto& [id, position] : positions) d.SetTrackbarPos(id, position);
+  };
 }
 
 // The sandbox of DocumentTest (temporary directory, memory profile) with a

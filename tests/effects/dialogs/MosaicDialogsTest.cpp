@@ -1,7 +1,7 @@
 // The mosaic dialogs: each one's caption, slider ranges, start positions and
 // value boxes, its preview at the start and after an option changes, and the
 // members it hands back; the mosaic dialog's modes and profile keys.
-#include "tests/effects/dialogs/EffectDialogFixture.h"
+#include "tests/effects/dialogs/DialogCases.h"
 
 #include <memory>
 
@@ -24,37 +24,6 @@ using namespace res::effects;
 using preview::Region;
 
 namespace {
-
-struct SliderStart {
-  int id, low, high, start, valueBox;
-  const char* shown = nullptr;  // the value box's text when not the plain number
-};
-
-using PreviewOf = std::function<Region(const Region&)>;
-
-struct DialogCase {
-  const char* name;
-  std::function<std::unique_ptr<CEffectPreviewDlg>()> make;
-  const char* caption;
-  std::vector<SliderStart> sliders;
-  PreviewOf preview;                                            // at the start positions
-  std::function<std::vector<int>(CEffectPreviewDlg&)> members;  // after OK
-  std::vector<int> handedBack;
-};
-
-template <class Dlg>
-std::function<std::unique_ptr<CEffectPreviewDlg>()> Make(int mode = 0) {
-  return [mode] {
-    auto dlg = std::make_unique<Dlg>();
-    dlg->m_mode = mode;
-    return std::unique_ptr<CEffectPreviewDlg>(std::move(dlg));
-  };
-}
-
-template <class Dlg, class Fn>
-std::function<std::vector<int>(CEffectPreviewDlg&)> Members(Fn fn) {
-  return [fn](CEffectPreviewDlg& d) { return fn(static_cast<Dlg&>(d)); };
-}
 
 // The random-shape dialog as its commands open it on a 640 x 480 image.
 std::function<std::unique_ptr<CEffectPreviewDlg>()> RandomShapes(int mode) {
@@ -149,23 +118,8 @@ std::vector<DialogCase> DialogCases() {
 
 TEST_F(EffectDialogTest, MosaicDialogsOpenWithTheirRangesStartsAndPreview) {
   OpenImage(640, 480);
-  for (const DialogCase& c : DialogCases()) {
-    SCOPED_TRACE(c.name);
-    std::unique_ptr<CEffectPreviewDlg> dlg = c.make();
-    const int answer = Run(*dlg, [&](DialogDriver& d) {
-      EXPECT_EQ(dlg->GetWindowText(), c.caption);
-      for (const SliderStart& s : c.sliders) {
-        EXPECT_EQ(dlg->GetTrackbarMin(s.id), s.low) << s.id;
-        EXPECT_EQ(dlg->GetTrackbarMax(s.id), s.high) << s.id;
-        EXPECT_EQ(dlg->GetTrackbarPos(s.id), s.start) << s.id;
-        EXPECT_EQ(dlg->GetDlgItemText(s.valueBox), s.shown ? s.shown : std::to_string(s.start)) << s.id;
-      }
-      EXPECT_REGION_EQ(c.preview(d.Source()), d.Preview());
-      return ui::IDOK;
-    });
-    EXPECT_EQ(answer, ui::IDOK);
-    EXPECT_EQ(c.members(*dlg), c.handedBack);
-  }
+  ExpectDialogsOpenAsDescribed(DialogCases(),
+                               [this](CEffectPreviewDlg& dlg, const DialogAct& act) { return Run(dlg, act); });
 }
 
 // Option buttons repaint the preview with the option they choose, and a

@@ -12,7 +12,9 @@
 
 #include "model/image/CQvImage.h"
 #include "model/image/LayerMemory.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
+#include "model/image/StreamingStores.h"
 #include "platform/gdi/CRgn.h"
 
 namespace {
@@ -49,55 +51,56 @@ BOOL CQvImage::CutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue)
   if (!pixels) pixels = AllocLayer(false);
   const long long stride = Stride();
   const std::size_t rowBytes = static_cast<std::size_t>(stride);
-  // One row of the background, padding zeroed, copied into every piece row.
+  // One row of the background, padding zeroed.
   std::vector<BYTE> backRow(rowBytes, 0);
   FillRun(backRow.data(), width, blue, green, red);
 
-  // A row outside the cut: piece := background, remainder := base (padding
-  // included, as a whole-layer copy would give).
-  const auto prepare = [&](int row) {
-    std::memcpy(overPixels + row * stride, backRow.data(), rowBytes);
-    std::memcpy(pixels + row * stride, basePixels + row * stride, rowBytes);
-  };
-  const int firstRow = std::clamp(box->top, 0, height);
-  const int endRow = std::clamp(box->bottom, firstRow, height);
-  for (int row = 0; row < firstRow; ++row) prepare(row);
-  for (int row = endRow; row < height; ++row) prepare(row);
-
-  // A row of the box is written once, run by run: inside the region the
-  // remainder gets the background and the piece the base, outside the
-  // other way round. The background comes from backRow at the same offset.
+  // Each row is put together in two rows of scratch (the remainder from the
+  // base row, the piece from the background row, the region's runs swapped)
+  // and streamed into the layers, so every layer byte is written once. Rows
+  // outside the box have no runs: the remainder is the base and the piece
+  // the background, padding included, as whole-layer copies would give.
   const int left = std::max(box->left, 0);
   const int right = std::min(box->right, width);
-  for (int row = box->top; row < box->bottom; ++row) {
-    if (!ContinueRow()) {
-      // The rows not reached still get the state before the split.
-      for (int rest = std::max(row, firstRow); rest < endRow; ++rest) prepare(rest);
-      return FALSE;
-    }
-    if (row < 0 || row >= height) continue;
-    BYTE* remainder = pixels + row * stride;
-    BYTE* piece = overPixels + row * stride;
+  const int firstRow = std::clamp(box->top, 0, height);
+  const int endRow = std::clamp(box->bottom, firstRow, height);
+  struct Rows {
+    std::vector<BYTE> remainder, piece;
+  };
+  std::vector<Rows> scratch(static_cast<std::size_t>(RowPool::Shared().Threads()));
+  const auto writeRow = [&](int row, int slot, bool split) {
+    Rows& s = scratch[static_cast<std::size_t>(slot)];
+    if (s.remainder.empty()) s.remainder.resize(rowBytes), s.piece.resize(rowBytes);
     const BYTE* base = basePixels + row * stride;
-    const BYTE* back = backRow.data();
-    int x = 0;
-    const auto outside = [&](int x1) {
-      const std::size_t n = static_cast<std::size_t>(x1 - x) * 3;
-      std::memcpy(remainder + x * 3, base + x * 3, n);
-      std::memcpy(piece + x * 3, back + x * 3, n);
-    };
-    RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
-      outside(x0);
-      const std::size_t n = static_cast<std::size_t>(x1 - x0) * 3;
-      std::memcpy(remainder + x0 * 3, back + x0 * 3, n);
-      std::memcpy(piece + x0 * 3, base + x0 * 3, n);
-      x = x1;
-    });
-    outside(width);
-    std::memcpy(remainder + width * 3, base + width * 3, rowBytes - static_cast<std::size_t>(width) * 3);
-    std::memcpy(piece + width * 3, back + width * 3, rowBytes - static_cast<std::size_t>(width) * 3);
-  }
-  return TRUE;
+    std::memcpy(s.remainder.data(), base, rowBytes);
+    std::memcpy(s.piece.data(), backRow.data(), rowBytes);
+    if (split)
+      RunsOfRow(*region, row, left, right, [&](int x0, int x1) {
+        const std::size_t n = static_cast<std::size_t>(x1 - x0) * 3;
+        std::memcpy(s.remainder.data() + x0 * 3, backRow.data() + x0 * 3, n);
+        std::memcpy(s.piece.data() + x0 * 3, base + x0 * 3, n);
+      });
+    layer_memory::StreamCopy(pixels + row * stride, s.remainder.data(), rowBytes);
+    layer_memory::StreamCopy(overPixels + row * stride, s.piece.data(), rowBytes);
+    layer_memory::StreamFence();
+  };
+  const auto prepare = [&](int first, int end) {
+    RowPool::Shared().ForEach(first, end, [&](int row, int slot) { writeRow(row, slot, false); });
+  };
+  prepare(0, firstRow);
+  prepare(endRow, height);
+
+  // The box's rows, each after a pump and a test of the processing flag; the
+  // rows outside the image are only counted.
+  const int stopped = RunFramedItems(box->top, box->bottom, [](int) { return PumpAndTestProcessing(); },
+                                     [&](int row, int slot) {
+                                       if (row >= 0 && row < height) writeRow(row, slot, true);
+                                     });
+  if (stopped == box->bottom) return TRUE;
+  ReportCancelled();
+  // The rows not reached still get the state before the split.
+  prepare(std::max(stopped, firstRow), endRow);
+  return FALSE;
 }
 
 BOOL CQvImage::UpdateCutOut(CRgn* region, CRect* box, BYTE red, BYTE green, BYTE blue) {

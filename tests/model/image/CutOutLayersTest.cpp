@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -103,38 +104,42 @@ TEST(CutOutLayers, TriangleRowsAndColumns) {
 }
 
 TEST(CutOutLayers, SplitAndReSplitMatchThePixelByPixelReading) {
-  ui::TestHost host;
-  crt::srand(7);
-  struct Case {
-    int w, h;
-    int lo, hi;  // point coordinates drawn from [lo, hi)
-  };
-  // Odd widths for padded rows; points reaching outside the image.
-  for (const Case c : {Case{41, 33, 0, 33}, Case{17, 23, -10, 35}, Case{1, 1, -2, 3}, Case{64, 8, -5, 70}}) {
-    for (int trial = 0; trial < 6; ++trial) {
-      std::vector<CPoint> pts;
-      const int n = 3 + crt::rand() % 9;
-      for (int i = 0; i < n; ++i)
-        pts.emplace_back(c.lo + crt::rand() % (c.hi - c.lo), c.lo + crt::rand() % (c.hi - c.lo));
-      CRgn rgn;
-      rgn.CreatePolygonRgn(pts.data(), n, ALTERNATE);
-      CQvImage img;
-      MakeBase(img, c.w, c.h);
-      CRect box = BoxOf(pts);
-      std::vector<BYTE> remainder, piece;
-      ReferenceCutOut(img, rgn, box, remainder, piece);
-      ASSERT_TRUE(img.CutOut(&rgn, &box, kR, kG, kB));
-      EXPECT_TRUE(SameLayer(img, img.pixels, remainder)) << c.w << "x" << c.h << " trial " << trial;
-      EXPECT_TRUE(SameLayer(img, img.overPixels, piece));
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    ui::TestHost host;
+    crt::srand(7);
+    struct Case {
+      int w, h;
+      int lo, hi;  // point coordinates drawn from [lo, hi)
+    };
+    // Odd widths for padded rows; points reaching outside the image.
+    for (const Case c : {Case{41, 33, 0, 33}, Case{17, 23, -10, 35}, Case{1, 1, -2, 3}, Case{64, 8, -5, 70}}) {
+      for (int trial = 0; trial < 6; ++trial) {
+        std::vector<CPoint> pts;
+        const int n = 3 + crt::rand() % 9;
+        for (int i = 0; i < n; ++i)
+          pts.emplace_back(c.lo + crt::rand() % (c.hi - c.lo), c.lo + crt::rand() % (c.hi - c.lo));
+        CRgn rgn;
+        rgn.CreatePolygonRgn(pts.data(), n, ALTERNATE);
+        CQvImage img;
+        MakeBase(img, c.w, c.h);
+        CRect box = BoxOf(pts);
+        std::vector<BYTE> remainder, piece;
+        ReferenceCutOut(img, rgn, box, remainder, piece);
+        ASSERT_TRUE(img.CutOut(&rgn, &box, kR, kG, kB));
+        EXPECT_TRUE(SameLayer(img, img.pixels, remainder)) << c.w << "x" << c.h << " trial " << trial;
+        EXPECT_TRUE(SameLayer(img, img.overPixels, piece));
 
-      // A re-split over the whole box of any polygon gives the full split of
-      // that polygon, whatever the layers held before.
-      std::memset(img.pixels, 0x55, static_cast<std::size_t>(img.LayerBytes()));
-      std::memset(img.overPixels, 0xAA, static_cast<std::size_t>(img.LayerBytes()));
-      CRect all(-20, -20, c.w + 20, c.h + 20);
-      ASSERT_TRUE(img.UpdateCutOut(&rgn, &all, kR, kG, kB));
-      EXPECT_TRUE(SameLayer(img, img.pixels, remainder));
-      EXPECT_TRUE(SameLayer(img, img.overPixels, piece));
+        // A re-split over the whole box of any polygon gives the full split of
+        // that polygon, whatever the layers held before.
+        std::memset(img.pixels, 0x55, static_cast<std::size_t>(img.LayerBytes()));
+        std::memset(img.overPixels, 0xAA, static_cast<std::size_t>(img.LayerBytes()));
+        CRect all(-20, -20, c.w + 20, c.h + 20);
+        ASSERT_TRUE(img.UpdateCutOut(&rgn, &all, kR, kG, kB));
+        EXPECT_TRUE(SameLayer(img, img.pixels, remainder));
+        EXPECT_TRUE(SameLayer(img, img.overPixels, piece));
+      }
     }
   }
 }
@@ -173,6 +178,34 @@ TEST(CutOutLayers, CancelStopsTheSplitWithOneMessage) {
   EXPECT_FALSE(img.CutOut(&rgn, &box, kR, kG, kB));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
+}
+
+// Cancelled on every thread count: the box rows before the cancel are split,
+// every other row holds the state before the split.
+TEST(CutOutLayers, CancelledSplitLeavesWholeRows) {
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    ui::TestHost host;
+    host.clearProcessingAfterPumps = 7;  // the frame of box row top + 6 stops
+    CQvImage img;
+    MakeBase(img, 37, 41);
+    std::vector<CPoint> pts = {{-3, 2}, {30, 5}, {33, 38}, {4, 30}};
+    CRgn rgn;
+    rgn.CreatePolygonRgn(pts.data(), 4, ALTERNATE);
+    CRect box = BoxOf(pts);
+    std::vector<BYTE> split, splitPiece, uncut, uncutPiece;
+    ReferenceCutOut(img, rgn, box, split, splitPiece);
+    CRect none(0, 0, 0, 0);
+    ReferenceCutOut(img, rgn, none, uncut, uncutPiece);
+    std::vector<BYTE> remainder = uncut, piece = uncutPiece;
+    const std::size_t splitBytes = static_cast<std::size_t>((box.top + 6) * img.Stride());
+    std::copy_n(split.begin(), splitBytes, remainder.begin());
+    std::copy_n(splitPiece.begin(), splitBytes, piece.begin());
+    EXPECT_FALSE(img.CutOut(&rgn, &box, kR, kG, kB));
+    EXPECT_TRUE(SameLayer(img, img.pixels, remainder)) << threads << " threads";
+    EXPECT_TRUE(SameLayer(img, img.overPixels, piece)) << threads << " threads";
+    EXPECT_EQ(host.messages.size(), 1u);
+  }
 }
 
 TEST(CutOutLayers, CropKeepsTheRegionOnTheBackground) {

@@ -20,15 +20,19 @@ void Run(benchmark::State& state, const std::function<void(CQvImage&)>& op) {
   engine_bench::RunAgainstFloor(state, op, RestoreSize);
 }
 
+// The turns' argument is the row pool's threads (1, or 0 for every hardware
+// thread).
 void BM_RotateClockwise90(benchmark::State& state) {
+  engine_bench::UseThreads(state, static_cast<int>(state.range(0)));
   Run(state, [](CQvImage& img) { img.RotateClockwise90(); });
 }
-BENCHMARK(BM_RotateClockwise90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateClockwise90)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Rotate180(benchmark::State& state) {
+  engine_bench::UseThreads(state, static_cast<int>(state.range(0)));
   Run(state, [](CQvImage& img) { img.Rotate180(); });
 }
-BENCHMARK(BM_Rotate180)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rotate180)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GradationCircle(benchmark::State& state) {
   Run(state, [](CQvImage& img) {

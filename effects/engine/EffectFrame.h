@@ -6,9 +6,12 @@
 // layers that the pass does not write run on every core (ParallelRows.h).
 #pragma once
 
+#include <vector>
+
 #include "model/image/CQvImage.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
+#include "model/image/StreamingStores.h"
 
 namespace engine {
 
@@ -62,6 +65,22 @@ void RunRowsInParallel(const CQvImage& img, RowFn&& rowFn, int step = 1) {
     RowFrame frame(step);
     return true;
   }, rowFn);
+}
+
+// RunRowsInParallel for rows of pixels put together in a scratch row:
+// rowFn(y, out) writes the width x 3 bytes of row y to out, which are then
+// streamed into pixels (StreamingStores.h); the padding is not touched.
+template <class RowFn>
+void RunStreamedRows(CQvImage& img, RowFn&& rowFn) {
+  const std::size_t bytes = static_cast<std::size_t>(img.width) * 3;
+  std::vector<std::vector<BYTE>> rows(static_cast<std::size_t>(Slots()));
+  RunRowsInParallel(img, [&](int y, int slot) {
+    std::vector<BYTE>& row = rows[static_cast<std::size_t>(slot)];
+    if (row.empty()) row.resize(bytes);
+    rowFn(y, row.data());
+    layer_memory::StreamCopy(RowOf(img.pixels, img, y), row.data(), bytes);
+    layer_memory::StreamFence();
+  });
 }
 
 // RunCancellableRows on every core: once the processing flag is found

@@ -1,9 +1,13 @@
 // Grey and two-tone rows: a plain per-pixel loop, and on x86 processors with
 // SSSE3 a 16-pixel vector path over the exact integer form of the grey sum
-// (see GreyRows.h), chosen once at run time.
+// (see GreyRows.h), chosen once at run time; grey rows also have a 64-pixel
+// path for processors with AVX-512 byte permutes.
 #include "effects/engine/GreyRows.h"
 
+#include <cstdint>
+
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/RowSteps.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -187,9 +191,103 @@ __attribute__((target("ssse3"))) void TwoToneSsse3(const BYTE* in, BYTE* out, in
   TwoTonePlain(in, out, width - x, threshold);
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
+// 64 pixels per step. The channel bytes are gathered in pairs (blue, green)
+// and (red, 0) by byte permutes across the three 64-byte loads, so one
+// multiply-add of bytes per pair gives S = 11 blue + 59 green + 30 red in
+// 16-bit lanes; S / 100 as in the 16-pixel path. Each group of 8 pixels
+// holding a multiple of 100 is computed again with the double sum itself.
+struct alignas(64) ByteIndex {
+  BYTE at[64];
+};
+constexpr ByteIndex PairIndex(int first, bool secondZero, int shift) {
+  ByteIndex m{};
+  for (int i = 0; i < 32; ++i) {
+    m.at[2 * i] = static_cast<BYTE>(3 * i + first + shift);
+    m.at[2 * i + 1] = static_cast<BYTE>(secondZero ? 0 : 3 * i + first + 1 + shift);
+  }
+  return m;
+}
+// Byte 2i of 64 16-bit lanes (low halves of two vectors) in order.
+constexpr ByteIndex EvenIndex() {
+  ByteIndex m{};
+  for (int i = 0; i < 64; ++i) m.at[i] = static_cast<BYTE>(2 * i);
+  return m;
+}
+constexpr ByteIndex TripleIndex(int part) {
+  ByteIndex m{};
+  for (int b = 0; b < 64; ++b) m.at[b] = static_cast<BYTE>((64 * part + b) / 3);
+  return m;
+}
+// Pixels 0 .. 31 come from the first 128 bytes, pixels 32 .. 63 from the last
+// 128 (their bytes start 32 further on).
+constexpr ByteIndex kBlueGreen[2] = {PairIndex(0, false, 0), PairIndex(0, false, 32)};
+constexpr ByteIndex kRed[2] = {PairIndex(2, true, 0), PairIndex(2, true, 32)};
+constexpr ByteIndex kTriples[3] = {TripleIndex(0), TripleIndex(1), TripleIndex(2)};
+constexpr ByteIndex kEven = EvenIndex();
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) inline __m512i Index(const ByteIndex& m) {
+  return _mm512_load_si512(m.at);
+}
+
+// 16-bit lanes 8k .. 8k + 7 of a vector.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) inline __m128i ExtractQuarter(__m512i v, int k) {
+  switch (k) {
+    case 0: return _mm512_maskz_extracti32x4_epi32(0xF, v, 0);
+    case 1: return _mm512_maskz_extracti32x4_epi32(0xF, v, 1);
+    case 2: return _mm512_maskz_extracti32x4_epi32(0xF, v, 2);
+    default: return _mm512_maskz_extracti32x4_epi32(0xF, v, 3);
+  }
+}
+
+// Eight 16-bit lanes as doubles.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) inline __m512d ToDoubles(__m128i words) {
+  return _mm512_maskz_cvtepi32_pd(0xFF, _mm256_cvtepu16_epi32(words));
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void GreyVbmi(const BYTE* in, BYTE* out, int width) {
+  const __m512i blueGreenWeights = _mm512_set1_epi16(static_cast<short>(11 | 59 << 8));
+  const __m512i redWeights = _mm512_set1_epi16(30);
+  const __m512i reciprocal = _mm512_set1_epi16(static_cast<short>(41944));
+  const __m512i hundred = _mm512_set1_epi16(100);
+  constexpr __mmask64 kEvenBytes = 0x5555555555555555ull;
+  int x = 0;
+  for (; x + 64 <= width; x += 64, in += 192, out += 192) {
+    const __m512i v0 = _mm512_loadu_si512(in), v1 = _mm512_loadu_si512(in + 64),
+                  v2 = _mm512_loadu_si512(in + 128);
+    __m512i q[2], blueGreen[2], red[2];
+    __mmask32 onInteger[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m512i low = h ? v1 : v0, high = h ? v2 : v1;
+      blueGreen[h] = _mm512_permutex2var_epi8(low, Index(kBlueGreen[h]), high);
+      red[h] = _mm512_maskz_permutex2var_epi8(kEvenBytes, low, Index(kRed[h]), high);
+      const __m512i sum = _mm512_add_epi16(_mm512_maddubs_epi16(blueGreen[h], blueGreenWeights),
+                                           _mm512_maddubs_epi16(red[h], redWeights));
+      q[h] = _mm512_srli_epi16(_mm512_mulhi_epu16(sum, reciprocal), 6);
+      onInteger[h] = _mm512_cmpeq_epi16_mask(_mm512_mullo_epi16(q[h], hundred), sum);
+    }
+    __m512i grey = _mm512_permutex2var_epi8(q[0], Index(kEven), q[1]);
+    const std::uint64_t again = onInteger[0] | static_cast<std::uint64_t>(onInteger[1]) << 32;
+    for (std::uint64_t left = again; left != 0;) {
+      const int group = __builtin_ctzll(left) >> 3;
+      left &= ~(std::uint64_t{0xFF} << (8 * group));
+      const __m512i pairs512 = group < 4 ? blueGreen[0] : blueGreen[1];
+      const __m512i reds512 = group < 4 ? red[0] : red[1];
+      const __m128i pairs = ExtractQuarter(pairs512, group & 3);
+      const __m512d b = ToDoubles(_mm_and_si128(pairs, _mm_set1_epi16(0xFF)));
+      const __m512d g = ToDoubles(_mm_srli_epi16(pairs, 8));
+      const __m512d r = ToDoubles(ExtractQuarter(reds512, group & 3));
+      const __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(b, _mm512_set1_pd(0.11)),
+                                                    _mm512_mul_pd(g, _mm512_set1_pd(0.59))),
+                                      _mm512_mul_pd(r, _mm512_set1_pd(0.3)));
+      const __m128i bytes = _mm256_maskz_cvtepi32_epi8(0xFF, _mm512_maskz_cvttpd_epi32(0xFF, y));
+      grey = _mm512_mask_set1_epi64(grey, static_cast<__mmask8>(1u << group), _mm_cvtsi128_si64(bytes));
+    }
+    constexpr __mmask64 kAll = ~__mmask64{0};
+    _mm512_storeu_si512(out, _mm512_maskz_permutexvar_epi8(kAll, Index(kTriples[0]), grey));
+    _mm512_storeu_si512(out + 64, _mm512_maskz_permutexvar_epi8(kAll, Index(kTriples[1]), grey));
+    _mm512_storeu_si512(out + 128, _mm512_maskz_permutexvar_epi8(kAll, Index(kTriples[2]), grey));
+  }
+  GreySsse3(in, out, width - x);
 }
 
 #endif
@@ -198,7 +296,9 @@ bool HasSsse3() {
 
 void GreyRowBlueFirst(const BYTE* in, BYTE* out, int width) {
 #ifdef ZANTHORP_GREY_SSSE3
-  if (HasSsse3()) return GreySsse3(in, out, width);
+  const int step = RowStep();
+  if (step >= 64) return GreyVbmi(in, out, width);
+  if (step >= 16) return GreySsse3(in, out, width);
 #endif
   GreyPlain(in, out, width);
 }
@@ -207,7 +307,8 @@ void TwoToneRowBlueFirst(const BYTE* in, BYTE* out, int width, int threshold) {
 #ifdef ZANTHORP_GREY_SSSE3
   // The 16-bit lanes hold 100 x threshold for thresholds 0 .. 255; outside
   // that range every pixel is on one side anyway and the plain loop says so.
-  if (threshold >= 0 && threshold <= 255 && HasSsse3()) return TwoToneSsse3(in, out, width, threshold);
+  if (threshold >= 0 && threshold <= 255 && RowStep() >= 16)
+    return TwoToneSsse3(in, out, width, threshold);
 #endif
   TwoTonePlain(in, out, width, threshold);
 }

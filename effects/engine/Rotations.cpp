@@ -145,12 +145,14 @@ void QuarterTurn(CQvImage& img, bool clockwise) {
   img.width = oldHeight;
   img.height = oldWidth;
 
+  // Bands of output rows run on every core, their frames taken before them.
   const TurnGeometry geometry{img.basePixels, oldStride, oldWidth, oldHeight, clockwise};
-  for (int band = 0; band < oldWidth; band += kBand) {
-    const int bandEnd = std::min(oldWidth, band + kBand);
-    for (int r = band; r < bandEnd; ++r) RowFrame frame;
-    TurnRows(geometry, out, newStride, band, bandEnd);
-  }
+  RunFramedItems(0, (oldWidth + kBand - 1) / kBand, [&](int band) {
+    for (int r = band * kBand; r < std::min(oldWidth, (band + 1) * kBand); ++r) RowFrame frame;
+    return true;
+  }, [&](int band, int) {
+    TurnRows(geometry, out, newStride, band * kBand, std::min(oldWidth, (band + 1) * kBand));
+  });
 }
 
 // The half mirrors: same parity stays, other parity comes from the mirrored
@@ -179,19 +181,9 @@ void CQvImage::RotateClockwise90() { QuarterTurn(*this, true); }
 
 void CQvImage::RotateCounterClockwise90() { QuarterTurn(*this, false); }
 
-void CQvImage::Rotate180() {
-  if (!engine::BeginEffect(*this)) return;
-  const long long stride = Stride();
-  engine::RunRows(*this, [&](int r) {
-    // src walks the mirrored input row from its end.
-    const BYTE* src = basePixels + (height - 1 - r) * stride + width * 3LL;
-    BYTE* dst = pixels + r * stride;
-    for (int c = 0; c < width; ++c, dst += 3) {
-      src -= 3;
-      CopyPixel(dst, src);
-    }
-  });
-}
+// The half turn takes output row r, column c from input row H - 1 - r,
+// column W - 1 - c: the flip both ways.
+void CQvImage::Rotate180() { FlipBoth(); }
 
 void CQvImage::MirrorHalfHorizontal() { HalfMirror<true, false>(*this); }
 

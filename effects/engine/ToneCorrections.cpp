@@ -84,9 +84,8 @@ void CQvImage::Invert() {
 
 void CQvImage::ToGrayscale() {
   if (!engine::BeginEffect(*this)) return;
-  engine::RunRows(*this, [&](int y) {
-    engine::GreyRowBlueFirst(engine::RowOf(basePixels, *this, y), engine::RowOf(pixels, *this, y),
-                             width);
+  engine::RunStreamedRows(*this, [&](int y, BYTE* out) {
+    engine::GreyRowBlueFirst(engine::RowOf(basePixels, *this, y), out, width);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "effects/engine/GreyRows.h"
+#include "effects/engine/RowSteps.h"
 #include "model/image/CQvImage.h"
 #include "tests/effects/engine/EngineTestImage.h"
 
@@ -25,21 +26,26 @@ TEST(GreyRows, GreyOfEveryColourMatchesTheDoubleSum) {
       p[2] = static_cast<BYTE>(v >> 16);
     }
   }
-  img.ToGrayscale();
-  long long wrong = 0;
-  for (int y = 0; y < 4096; ++y) {
-    const BYTE* in = img.basePixels + y * img.Stride();
-    const BYTE* out = img.pixels + y * img.Stride();
-    for (int x = 0; x < 4096; ++x, in += 3, out += 3) {
-      const BYTE g = enginetest::RefByteRule(Grey(in));
-      if (out[0] != g || out[1] != g || out[2] != g) {
-        if (++wrong <= 5)
-          ADD_FAILURE() << "pixel " << int(in[0]) << "," << int(in[1]) << "," << int(in[2]) << ": expected "
-                        << int(g) << ", got " << int(out[0]);
+  // Every vector path the processor has, and the plain loop.
+  for (int step : {64, 16, 1}) {
+    const int previous = engine::LimitRowStep(step);
+    img.ToGrayscale();
+    engine::LimitRowStep(previous);
+    long long wrong = 0;
+    for (int y = 0; y < 4096; ++y) {
+      const BYTE* in = img.basePixels + y * img.Stride();
+      const BYTE* out = img.pixels + y * img.Stride();
+      for (int x = 0; x < 4096; ++x, in += 3, out += 3) {
+        const BYTE g = enginetest::RefByteRule(Grey(in));
+        if (out[0] != g || out[1] != g || out[2] != g) {
+          if (++wrong <= 5)
+            ADD_FAILURE() << "pixel " << int(in[0]) << "," << int(in[1]) << "," << int(in[2]) << ": expected "
+                          << int(g) << ", got " << int(out[0]) << " (" << step << " pixels per step)";
+        }
       }
     }
+    EXPECT_EQ(wrong, 0) << step << " pixels per step";
   }
-  EXPECT_EQ(wrong, 0);
 }
 
 TEST(GreyRows, TwoToneOnTheGreysThatSitOnAnInteger) {
@@ -62,7 +68,12 @@ TEST(GreyRows, TwoToneOnTheGreysThatSitOnAnInteger) {
     }
     ASSERT_EQ(wrong, 0) << "threshold " << t;
   }
-  std::vector<BYTE> inPlace = row;
-  engine::GreyRowBlueFirst(inPlace.data(), inPlace.data(), width);
-  for (int x = 0; x < width; ++x) ASSERT_EQ(inPlace[3 * x + 1], enginetest::RefByteRule(Grey(&row[3 * x]))) << x;
+  for (int step : {64, 16, 1}) {
+    const int previous = engine::LimitRowStep(step);
+    std::vector<BYTE> inPlace = row;
+    engine::GreyRowBlueFirst(inPlace.data(), inPlace.data(), width);
+    engine::LimitRowStep(previous);
+    for (int x = 0; x < width; ++x)
+      ASSERT_EQ(inPlace[3 * x + 1], enginetest::RefByteRule(Grey(&row[3 * x]))) << x << ", " << step << " pixels per step";
+  }
 }

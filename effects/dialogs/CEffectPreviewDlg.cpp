@@ -253,8 +253,54 @@ void CEffectPreviewDlg::changeEvent(QEvent* event) {
 void CEffectPreviewDlg::OnPaint() {
   CQvImage* image = Image();
   if (!image || image->width <= 0 || image->height <= 0) return;
+  if (whole_) {
+    PaintWholePicture(*image);
+    return;
+  }
   PaintThumbnail(*image);
   PaintPreview(*image);
+}
+
+void CEffectPreviewDlg::FitFrameToImage(int id, CPoint topLeft) {
+  const CQvImage* image = Image();
+  QWidget* frame = GetDlgItem(id);
+  if (!image || !frame || image->width <= 0 || image->height <= 0) return;
+  const long long ww = frame->width(), wh = frame->height();
+  const long long w = image->width, h = image->height;
+  const QSize size = w > h ? QSize(static_cast<int>(ww), static_cast<int>(ww * h / w))
+                           : QSize(static_cast<int>(wh * w / h), static_cast<int>(wh));
+  frame->setGeometry(QRect(QPoint(topLeft.x, topLeft.y), size));
+  frame->update();
+}
+
+// The frame first shows the picture at its scale, unprocessed; the effect is
+// computed on the same picture drawn into a black w x h bitmap, so the
+// margin the picture leaves is black in the result.
+void CEffectPreviewDlg::PaintWholePicture(CQvImage& image) {
+  Surface* surface = PictureSurfaceToDraw(thumbnailId_);
+  if (!surface || surface->IsEmpty()) return;
+  const int w = surface->Width(), h = surface->Height();
+  const float s = preview::ThumbnailScale(w, h, image.width, image.height);
+  {
+    CDC dc(surface);
+    image.Draw(&dc, s);
+  }
+  ShowPicture(thumbnailId_);
+  if (HasCapture()) return;
+
+  Surface memory(w, h);
+  {
+    CDC dc(&memory);
+    image.Draw(&dc, s);
+  }
+  preview::Region picture(w, h);
+  for (int y = 0; y < h; ++y) std::memcpy(picture.Row(y), memory.Row(y), static_cast<size_t>(w) * 3);
+  ui::host().BeginWaitCursor();
+  const preview::Region result = ComputePreview(picture, nullptr);
+  const int rw = std::min(result.width, w), rh = std::min(result.height, h);
+  for (int y = 0; y < rh; ++y) std::memcpy(surface->Row(y), result.Row(y), static_cast<size_t>(rw) * 3);
+  ui::host().EndWaitCursor();
+  ShowPicture(thumbnailId_);
 }
 
 void CEffectPreviewDlg::PaintThumbnail(CQvImage& image) {

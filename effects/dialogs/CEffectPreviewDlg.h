@@ -188,6 +188,11 @@ class CEffectPreviewDlg : public CDialog {
   void SetModes(std::span<const EffectMode> modes) { modes_ = modes; }
   void SetMousePolicy(MousePolicy policy) { mouse_ = policy; }
   void SetSlow(bool slow) { slow_ = slow; }
+  // The frame 1064 shows the effect on the whole picture (no region, no drag).
+  void SetWholePicture() {
+    whole_ = true;
+    mouse_ = MousePolicy::None;
+  }
   // A template whose thumbnail and preview frames carry other ids.
   void SetPictureIds(int thumbnail, int preview) {
     thumbnailId_ = thumbnail;
@@ -219,6 +224,12 @@ class CEffectPreviewDlg : public CDialog {
   void OnPaint() override;
   void PaintThumbnail(CQvImage& image);
   void PaintPreview(CQvImage& image);
+  void PaintWholePicture(CQvImage& image);
+  // Gives picture frame id the image's proportions from its present size:
+  // as wide for an image wider than high (the height ww x H / W), else as
+  // high (the width wh x W / H), integer quotients; then moves it to
+  // topLeft in client pixels.
+  void FitFrameToImage(int id, CPoint topLeft);
   // A picture control's surface to draw on, and the call that shows it.
   Surface* PictureSurfaceToDraw(int id);
   void ShowPicture(int id);
@@ -247,6 +258,7 @@ class CEffectPreviewDlg : public CDialog {
   std::span<const EffectMode> modes_;
   MousePolicy mouse_ = MousePolicy::Drag;
   bool slow_ = false;
+  bool whole_ = false;
   int thumbnailId_ = res::effects::IDC_THUMBNAIL;
   int previewId_ = res::effects::IDC_PREVIEW;
   bool flowPending_ = false;

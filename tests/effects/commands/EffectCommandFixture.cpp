@@ -33,7 +33,7 @@ void EffectCommandTest::ExpectCommandMatchesEngine(const EngineCase& c) {
   const int shownBefore = dialogsShown;
   if (c.templateId) AnswerDialog(c.templateId, c.set);
   ASSERT_TRUE(Dispatch(c.id));
-  EXPECT_EQ(dialogsShown - shownBefore, c.templateId ? 1 : 0);
+  EXPECT_EQ(dialogsShown - shownBefore, (c.templateId || c.chooser) ? 1 : 0);
 
   ASSERT_EQ(Image().width, expected.width);
   ASSERT_EQ(Image().height, expected.height);

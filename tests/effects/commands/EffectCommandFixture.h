@@ -202,6 +202,7 @@ class EffectCommandTest : public DocumentTest {
     std::function<void(ui::DialogControls&)> set;  // dialog controls before OK
     std::function<void(CQvImage&)> engine;         // the documented call
     int range = 0;  // the progress range when it is not `heights` image heights
+    bool chooser = false;  // the colour chooser is asked (AnswerColour) instead of a dialog
   };
   // Dispatches the case's command (answering its dialog) on the fixture's
   // picture and checks, against the engine call on a copy: every byte of

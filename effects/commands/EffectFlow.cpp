@@ -78,6 +78,7 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   StartProgress(row, img, dialog.get());
   const bool ownLayers = (row.variants & kOwnLayerSteps) != 0;
   bool done = false;
+  const int width = img.width, height = img.height;
   try {
     if (!ownLayers) img.BackupPixels();
     ui::host().SetOperationText(row.text);
@@ -87,6 +88,7 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   }
   if (!dialogFirst) dialog.reset();
   if (!ownLayers) img.FreeBase();
+  if (img.width != width || img.height != height) doc.FitWorkImagesToImage();
 
   if (done) {
     history.RecordStep(row.HistoryText());

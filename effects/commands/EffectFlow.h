@@ -11,7 +11,8 @@
 //   5. progress shown, range 0..R from the row (default 2 x height), and the
 //      position back to 0, so every effect's bar starts empty;
 //   6. BackupPixels;  7. the operation text;  8. the engine call;
-//   9. the dialog deleted;  10. FreeBase;
+//   9. the dialog deleted;  10. FreeBase; a picture that took another size
+//      makes the cut image follow it (CSorrelinDoc::FitWorkImagesToImage);
 //  11-14. the step recorded: its file first, then the counters, the profile
 //      value and the selected line (nothing of these when the file cannot
 //      be written, after "ファイルを保存できませんでした。");

@@ -310,7 +310,8 @@ void CEffectPreviewDlg::PaintThumbnail(CQvImage& image) {
   const float s = preview::ThumbnailScale(surface->Width(), surface->Height(), image.width, image.height);
   image.Draw(&dc, s);
   const CSize frame = PreviewFrameSize();
-  const CRect red = preview::RedFrame(s, m_nPreviewX, m_nPreviewY, frame.cx, frame.cy, image.width, image.height);
+  const CRect red =
+      preview::RedFrame(s, m_nPreviewX, m_nPreviewY, frame.cx, frame.cy, image.width, image.height, framePrecision_);
   CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
   CPen* previous = dc.SelectObject(&pen);
   dc.MoveTo(red.left, red.top);
@@ -348,12 +349,18 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
     SetProgressPos(IDC_PROGRESS, 0);
   }
   const preview::Region result = ComputePreview(source, slow_ ? &rows : nullptr);
-  const int w = std::min(result.width, surface->Width());
-  const int h = std::min(result.height, surface->Height());
-  for (int y = 0; y < h; ++y) std::memcpy(surface->Row(y), result.Row(y), static_cast<size_t>(w) * 3);
+  DrawRegion(previewId_, result);
   if (slow_) EnableControls(TRUE);
   ui::host().EndWaitCursor();
-  ShowPicture(previewId_);
+}
+
+void CEffectPreviewDlg::DrawRegion(int id, const preview::Region& region) {
+  Surface* surface = PictureSurfaceToDraw(id);
+  if (!surface) return;
+  const int w = std::min(region.width, surface->Width());
+  const int h = std::min(region.height, surface->Height());
+  for (int y = 0; y < h; ++y) std::memcpy(surface->Row(y), region.Row(y), static_cast<size_t>(w) * 3);
+  ShowPicture(id);
 }
 
 preview::Region CEffectPreviewDlg::ComputePreview(const preview::Region& source, preview::RowProgress*) {

@@ -198,6 +198,7 @@ class CEffectPreviewDlg : public CDialog {
     thumbnailId_ = thumbnail;
     previewId_ = preview;
   }
+  void SetRedFramePrecision(preview::FramePrecision precision) { framePrecision_ = precision; }
   // OnInvalidatePreview for clicks of these buttons and changes of these edits.
   void InvalidateOn(std::initializer_list<int> ids);
 
@@ -233,6 +234,10 @@ class CEffectPreviewDlg : public CDialog {
   // A picture control's surface to draw on, and the call that shows it.
   Surface* PictureSurfaceToDraw(int id);
   void ShowPicture(int id);
+  // Puts the region's pixels at the control's top-left corner (what lies
+  // beyond the control is cut off; the rest of it keeps what it showed)
+  // and shows them.
+  void DrawRegion(int id, const preview::Region& region);
 
   // The pattern's shared handlers.
   void OnLButtonDown(UINT flags, CPoint point) override;
@@ -245,15 +250,15 @@ class CEffectPreviewDlg : public CDialog {
   void OnPreviewCheck();
   // Writes every bound slider's value box.
   void ShowSliderValues();
+  // Sets the origin from a cursor in client coordinates, held inside the
+  // image, and repaints.
+  void MoveOriginTo(CPoint point);
 
   QWidget* CreateControl(const res::Control& control) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  // Sets the origin from a cursor in client coordinates and repaints.
-  void MoveOriginTo(CPoint point);
-
   std::vector<SliderBinding> bindings_;
   std::span<const EffectMode> modes_;
   MousePolicy mouse_ = MousePolicy::Drag;
@@ -261,6 +266,7 @@ class CEffectPreviewDlg : public CDialog {
   bool whole_ = false;
   int thumbnailId_ = res::effects::IDC_THUMBNAIL;
   int previewId_ = res::effects::IDC_PREVIEW;
+  preview::FramePrecision framePrecision_ = preview::FramePrecision::Single;
   bool flowPending_ = false;
   bool enabling_ = false;
 };

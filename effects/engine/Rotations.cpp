@@ -144,6 +144,11 @@ void QuarterTurn(CQvImage& img, bool clockwise) {
   }
   img.width = oldHeight;
   img.height = oldWidth;
+  // Over and mask layers of the old shape would be read past their end.
+  if (oldWidth != oldHeight) {
+    CQvImage::FreeLayer(img.overPixels);
+    CQvImage::FreeLayer(img.maskPixels);
+  }
 
   // Bands of output rows run on every core, their frames taken before them.
   const TurnGeometry geometry{img.basePixels, oldStride, oldWidth, oldHeight, clockwise};

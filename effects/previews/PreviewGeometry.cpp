@@ -21,18 +21,28 @@ Block PreviewBlock(int originX, int originY, int W, int H, int width, int height
   return b;
 }
 
-CRect RedFrame(float s, int originX, int originY, int W, int H, int width, int height) {
-  // Written as float expressions so each product and sum rounds to single
-  // precision before it is truncated.
-  const int left = static_cast<int>(static_cast<float>(originX) * s + 1.0f);
-  const int right = static_cast<int>(static_cast<float>(originX + W) * s - 1.0f);
-  const int bottom = static_cast<int>(static_cast<float>(height - originY) * s - 1.0f);
-  const int top = static_cast<int>(static_cast<float>(bottom) - static_cast<float>(H) * s + 1.0f);
-  const CRect drawn(0, 0, static_cast<int>(static_cast<float>(width) * s),
-                    static_cast<int>(static_cast<float>(height) * s));
+namespace {
+
+// The red frame with every product and sum rounded to Real.
+template <class Real>
+CRect RedFrameIn(Real s, int originX, int originY, int W, int H, int width, int height) {
+  const int left = static_cast<int>(static_cast<Real>(originX) * s + Real(1));
+  const int right = static_cast<int>(static_cast<Real>(originX + W) * s - Real(1));
+  const int bottom = static_cast<int>(static_cast<Real>(height - originY) * s - Real(1));
+  const int top = static_cast<int>(static_cast<Real>(bottom) - static_cast<Real>(H) * s + Real(1));
+  const CRect drawn(0, 0, static_cast<int>(static_cast<Real>(width) * s),
+                    static_cast<int>(static_cast<Real>(height) * s));
   CRect frame;
   frame.IntersectRect(CRect(left, top, right, bottom), drawn);
   return frame;
+}
+
+}  // namespace
+
+CRect RedFrame(float s, int originX, int originY, int W, int H, int width, int height, FramePrecision precision) {
+  if (precision == FramePrecision::Double)
+    return RedFrameIn<double>(s, originX, originY, W, H, width, height);
+  return RedFrameIn<float>(s, originX, originY, W, H, width, height);
 }
 
 CPoint OriginFromCursor(float s, int dx, int dy, int W, int H, int width, int height) {

@@ -32,11 +32,17 @@ float ThumbnailScale(int tw, int th, int width, int height);
 // The region of a W x H frame at the origin, intersected with the picture.
 Block PreviewBlock(int originX, int originY, int W, int H, int width, int height);
 
+// How the red frame's products and sums round before they are truncated:
+// in single precision as the effect dialogs draw it, or in double precision
+// from the single-precision scale, as the clean-reduce dialog does.
+enum class FramePrecision { Single, Double };
+
 // The red frame around the region in thumbnail pixels, one pixel inside
 // the region's scaled outline, clipped to the drawn picture; {0, 0, 0, 0}
 // when nothing of it lies on the picture. The outline is drawn through
 // (left, top), (left, bottom), (right, bottom), (right, top).
-CRect RedFrame(float s, int originX, int originY, int W, int H, int width, int height);
+CRect RedFrame(float s, int originX, int originY, int W, int H, int width, int height,
+               FramePrecision precision = FramePrecision::Single);
 
 // The origin for a cursor dx, dy pixels right of and below the thumbnail's
 // top-left corner: the cursor's column, and the row just above the cursor's

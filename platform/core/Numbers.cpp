@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-bool ParseDecimalInt(const std::string& text, int& value) {
+bool ParseWholeNumber(const std::string& text, long long& value) {
   const std::size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos) return false;
   const std::size_t end = text.find_last_not_of(" \t") + 1;
@@ -15,8 +15,14 @@ bool ParseDecimalInt(const std::string& text, int& value) {
   char* stop = nullptr;
   errno = 0;
   const long long v = std::strtoll(body.c_str(), &stop, 10);
-  if (errno != 0 || *stop != '\0') return false;
-  if (v < INT_MIN || v > INT_MAX) return false;
+  if (*stop != '\0') return false;
+  value = v;  // strtoll gives LLONG_MIN or LLONG_MAX beyond its range
+  return true;
+}
+
+bool ParseDecimalInt(const std::string& text, int& value) {
+  long long v = 0;
+  if (!ParseWholeNumber(text, v) || v < INT_MIN || v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
 }

@@ -1,8 +1,10 @@
 // Whole decimal integers as the program reads them from edits and settings:
-// optional blanks, an optional sign, digits, optional blanks; nothing else,
-// and nothing outside int.
+// optional blanks, an optional sign, digits, optional blanks; nothing else.
 #pragma once
 
 #include <string>
 
+// Any such number, held at the long long range when it lies beyond it.
+bool ParseWholeNumber(const std::string& text, long long& value);
+// Only numbers inside int.
 bool ParseDecimalInt(const std::string& text, int& value);

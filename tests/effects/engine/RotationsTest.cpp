@@ -113,6 +113,25 @@ TEST(Rotations, FiveByTwoTurnsIntoTwoByFiveWithZeroPadding) {
   EXPECT_EQ(host.GetProgressPos(), 5);
 }
 
+// A 5 x 7 picture's over and mask layers hold 7 rows of 16 bytes; read as
+// 5 rows of 24 after the turn they would end 8 bytes early.
+TEST(Rotations, QuarterTurnsDropOverAndMaskLayersOfAnotherShape) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 1 << 30);
+  for (const auto& size : {enginetest::Size{5, 7}, {4, 4}}) {
+    for (Operation op : {&CQvImage::RotateClockwise90, &CQvImage::RotateCounterClockwise90}) {
+      CQvImage img;
+      MakeImage(img, size.width, size.height, 9u);
+      img.overPixels = img.AllocLayer(true);
+      img.maskPixels = img.AllocLayer(true);
+      (img.*op)();
+      const bool kept = size.width == size.height;
+      EXPECT_EQ(img.overPixels != nullptr, kept) << size.width << " x " << size.height;
+      EXPECT_EQ(img.maskPixels != nullptr, kept) << size.width << " x " << size.height;
+    }
+  }
+}
+
 TEST(Rotations, CompositionsOfTurnsAndMirrors) {
   ui::TestHost host;
   host.SetProgressRange(0, 1 << 30);

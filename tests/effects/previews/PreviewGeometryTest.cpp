@@ -35,6 +35,17 @@ TEST(PreviewGeometry, RedFrameTruncatesEachSinglePrecisionEdge) {
     EXPECT_EQ(preview::RedFrame(c.s, c.x, c.y, c.W, c.H, c.width, c.height), c.expected) << c.name;
 }
 
+// s = 195 / 205 in single precision is 0.951219499: 41 s + 1 is 39.99999946
+// in double precision but rounds to 40 in single precision.
+TEST(PreviewGeometry, RedFrameInDoublePrecisionTruncatesTheExactSums) {
+  const float s = preview::ThumbnailScale(195, 194, 205, 153);
+  EXPECT_EQ(preview::RedFrame(s, 41, 0, 10, 10, 205, 153).left, 40);
+  EXPECT_EQ(preview::RedFrame(s, 41, 0, 10, 10, 205, 153, preview::FramePrecision::Double).left, 39);
+  // Where no sum lies that close to a whole number the two agree.
+  EXPECT_EQ(preview::RedFrame(0.204f, 300, 100, 255, 230, 1000, 800, preview::FramePrecision::Double),
+            CRect(62, 95, 112, 141));
+}
+
 TEST(PreviewGeometry, OriginFollowsTheCursorAndStaysInside) {
   struct Case {
     const char* name;

@@ -19,3 +19,18 @@ TEST(ParseDecimalInt, AcceptsWholeNumbersOnly) {
     else EXPECT_EQ(v, -99) << "unchanged on failure: " << c.text;
   }
 }
+
+TEST(ParseWholeNumber, ReadsNumbersBeyondIntAndHoldsThemAtItsRange) {
+  struct Case { const char* text; bool ok; long long value; };
+  const Case cases[] = {
+      {"2147483648", true, 2147483648LL},   {"-29999999970000", true, -29999999970000LL},
+      {" 30000 ", true, 30000},             {"99999999999999999999", true, 9223372036854775807LL},
+      {"-99999999999999999999", true, -9223372036854775807LL - 1},
+      {"3e4", false, 0},                    {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    long long v = -99;
+    EXPECT_EQ(ParseWholeNumber(c.text, v), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+  }
+}

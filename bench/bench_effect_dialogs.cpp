@@ -15,6 +15,7 @@
 #include "effects/dialogs/CBeadsDlg.h"
 #include "effects/dialogs/CBlurDlg.h"
 #include "effects/dialogs/CCircleMosaicDlg.h"
+#include "effects/dialogs/CCleanReduceDlg.h"
 #include "effects/dialogs/CColorAdjustDlg.h"
 #include "effects/dialogs/CCrystalDlg.h"
 #include "effects/dialogs/CCustomFilterDlg.h"
@@ -24,6 +25,7 @@
 #include "effects/dialogs/CMinMaxFilterDlg.h"
 #include "effects/dialogs/CMosaicDlg.h"
 #include "effects/dialogs/CRandomShapeMosaicDlg.h"
+#include "effects/dialogs/CRollDlg.h"
 #include "effects/dialogs/CShakeDirectionDlg.h"
 #include "effects/dialogs/CTileMosaicDlg.h"
 #include "effects/dialogs/CToneDlg.h"
@@ -81,8 +83,8 @@ struct Open : Dialog {
     Dialog::OnPaint();  // the first paint takes what the dialog computes once
   }
   void RepaintFrames() {
-    Dialog::GetDlgItem(Dialog::ThumbnailId())->repaint();
-    Dialog::GetDlgItem(Dialog::PreviewId())->repaint();
+    for (int id : {Dialog::ThumbnailId(), Dialog::PreviewId()})
+      if (QWidget* frame = Dialog::GetDlgItem(id)) frame->repaint();
   }
 };
 
@@ -188,6 +190,12 @@ const bool kRegistered = [] {
     const int start = kStarts[mode - 4];
     Add(kNames[mode - 4], [mode, start](benchmark::State& s) { Recompute<CEnhanceDlg>(s, mode, IDC_SLIDER1, start); });
   }
+  // The roll dialog's whole picture scaled to fit with the effect (goal: 30 ms).
+  Add("roll/horizontal_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 1, IDC_SLIDER1, 50); });
+  Add("roll/vertical_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 2, IDC_SLIDER1, -50); });
+  Add("roll/rotate_horizontal_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 3, IDC_SLIDER1, 60); });
+  Add("roll/rotate_vertical_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 4, IDC_SLIDER1, 60); });
+  Add("clean_reduce/drag_step", [](benchmark::State& s) { DragStep<CCleanReduceDlg>(s, 0); });
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/document/CSorrelinDoc.h"
@@ -352,6 +353,20 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
   DrawRegion(previewId_, result);
   if (slow_) EnableControls(TRUE);
   ui::host().EndWaitCursor();
+}
+
+preview::Region CEffectPreviewDlg::ScaledPicture(CQvImage& image, int w, int h, float& scale) {
+  scale = preview::ThumbnailScale(w, h, image.width, image.height);
+  Surface fitted(w, h);
+  {
+    CDC dc(&fitted);
+    image.Draw(&dc, scale);
+  }
+  const int sw = std::clamp(static_cast<int>(static_cast<float>(image.width) * scale), 0, fitted.Width());
+  const int sh = std::clamp(static_cast<int>(static_cast<float>(image.height) * scale), 0, fitted.Height());
+  preview::Region picture(sw, sh);
+  for (int y = 0; y < sh; ++y) std::memcpy(picture.Row(y), fitted.Row(y), static_cast<size_t>(sw) * 3);
+  return picture;
 }
 
 void CEffectPreviewDlg::DrawRegion(int id, const preview::Region& region) {

@@ -234,6 +234,10 @@ class CEffectPreviewDlg : public CDialog {
   // A picture control's surface to draw on, and the call that shows it.
   Surface* PictureSurfaceToDraw(int id);
   void ShowPicture(int id);
+  // The whole picture drawn on black at the scale that fits it into a
+  // frame of w x h pixels (returned in scale), read back top row first:
+  // the source of the previews that show the whole picture.
+  static preview::Region ScaledPicture(CQvImage& image, int w, int h, float& scale);
   // Puts the region's pixels at the control's top-left corner (what lies
   // beyond the control is cut off; the rest of it keeps what it showed)
   // and shows them.

@@ -4,7 +4,6 @@
 
 #include "effects/previews/RollPreviews.h"
 #include "model/image/CQvImage.h"
-#include "platform/gdi/CDC.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
@@ -23,13 +22,6 @@ const EffectMode kRollModes[] = {
     {3, "回転（水平）", {{0, 100, 30}, {-89, 89, 45}}, {}},
     {4, "回転（垂直）", {{0, 100, 30}, {-89, 89, 45}}, {}},
 };
-
-// The top-left w x h pixels of a surface, in screen order.
-preview::Region RegionOf(const Surface& surface, int w, int h) {
-  preview::Region region(w, h);
-  for (int y = 0; y < h; ++y) std::copy_n(surface.Row(y), static_cast<size_t>(w) * 3, region.Row(y));
-  return region;
-}
 
 }  // namespace
 
@@ -92,20 +84,12 @@ void CRollDlg::OnPaint() {
   CQvImage* image = Image();
   Surface* frame = PictureSurfaceToDraw(IDC_THUMBNAIL);
   if (!image || !frame || image->width <= 0 || image->height <= 0) return;
-  // The whole picture scaled to fit, on black, in a picture of the frame's size.
-  const float s = preview::ThumbnailScale(frame->Width(), frame->Height(), image->width, image->height);
-  Surface fitted(frame->Width(), frame->Height());
-  {
-    CDC dc(&fitted);
-    image->Draw(&dc, s);
-  }
-  const int w = std::min(static_cast<int>(static_cast<float>(image->width) * s), fitted.Width());
-  const int h = std::min(static_cast<int>(static_cast<float>(image->height) * s), fitted.Height());
+  float s = 0.0f;
+  const preview::Region scaled = ScaledPicture(*image, frame->Width(), frame->Height(), s);
   if (HasCapture() || m_mode < 1 || m_mode > 4) return;
 
   ui::host().BeginWaitCursor();
   const SliderPositions p = ReadSliders();
-  const preview::Region scaled = RegionOf(fitted, std::max(w, 0), std::max(h, 0));
   preview::Region shown;
   switch (m_mode) {
     case 1: shown = preview::RollHorizontal(scaled, s, image->width, p[0], p[1]); break;

@@ -351,7 +351,10 @@ void CDialog::Build() {
     item.group = group;
     item.widget = CreateControl(c);
     const CRect r = ui::DluRectToPixels(c.rect.x, c.rect.y, c.rect.cx, c.rect.cy);
-    item.widget->setGeometry(r.left, r.top, r.Width(), r.Height());
+    // A drop-down list's height in a template counts its open list; closed,
+    // it is one line high and opens its list below.
+    const int height = c.kind == res::ComboBox ? std::min(r.Height(), item.widget->sizeHint().height()) : r.Height();
+    item.widget->setGeometry(r.left, r.top, r.Width(), height);
     item.widget->setEnabled(!(c.style & res::WS_DISABLED));
     item.widget->setVisible(!(c.style & res::WS_HIDDEN));
     if (IsMouseTransparent(c.kind)) item.widget->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -60,6 +60,8 @@ TEST_F(EffectDialogTest, ResizeOpensWithTheImageSizeKeepAspectBilinearAndOkDisab
       EXPECT_EQ(dlg.GetCount(IDC_INTERPOLATION), 2);
       EXPECT_EQ(dlg.GetItemText(IDC_INTERPOLATION, 0), kNearestNeighbour);
       EXPECT_EQ(dlg.GetCurSel(IDC_INTERPOLATION), 1);
+      // Closed, the list is one line high, not the 40 units its open list takes.
+      EXPECT_LT(dlg.GetControlRect(IDC_INTERPOLATION).Height(), 30);
       EXPECT_FALSE(OkEnabled(dlg));
       // Any change enables OK, even back to the size it had.
       Type(dlg, edit, "75");

@@ -1,5 +1,6 @@
-// Glass, light, texture and art commands: the glass effect and the square
-// pyramid, the four light diffusions, the two light sources, grey and colour
+// Glass, light, texture and art commands: the glass effect, the square
+// pyramid, block glass and the three cut glasses (on the spray dialog), the
+// four light diffusions, the two light sources, grey and colour
 // metal, molten metal, illustration, painting and Japanese paper. Angles go
 // to the engine in radians, thresholds as their low byte, gloss sliders as
 // 80 minus the value. Molten metal and Japanese paper make their own layer
@@ -19,6 +20,7 @@
 #include "effects/dialogs/CMetalDlg.h"
 #include "effects/dialogs/CPaintingDlg.h"
 #include "effects/dialogs/CPyramidDlg.h"
+#include "effects/dialogs/CSprayEffectDlg.h"
 #include "effects/engine/EffectKernels.h"
 
 namespace effects {
@@ -69,6 +71,13 @@ EffectCommand LightSourceRow(UINT id, const char* handler, const char* text, int
       });
 }
 
+// A glass effect of the spray dialog's mode, given its 半径 slider.
+EffectCommand SprayGlassRow(UINT id, const char* handler, const char* text, int mode, void (CQvImage::*glass)(int)) {
+  return EffectRow(id, handler, text)
+      .Dialog<CSprayEffectDlg>(Mode(mode))
+      .Engine([glass](CQvImage& img, const CSprayEffectDlg& d) { (img.*glass)(d.m_nValue1); });
+}
+
 }  // namespace
 
 EffectCommandList GlassLightArtFamily() {
@@ -110,6 +119,10 @@ EffectCommandList GlassLightArtFamily() {
           .Engine([](CQvImage& img, const CPyramidDlg& d) {
             img.GlassPyramid(4 * d.m_nBlockWidth, 4 * d.m_nBlockLength, d.m_nCenterX, d.m_nCenterY);
           }),
+      SprayGlassRow(32912, "OnCutGlass", "カットガラス（縦横）", 1, &CQvImage::CutGlass),
+      SprayGlassRow(32913, "OnBlockGlass", "ブロックガラス", 2, &CQvImage::BlockGlass),
+      SprayGlassRow(33004, "OnCutGlassHorizontal", "カットガラス（水平）", 14, &CQvImage::CutGlassHorizontal),
+      SprayGlassRow(33005, "OnCutGlassVertical", "カットガラス（垂直）", 15, &CQvImage::CutGlassVertical),
       LightSourceRow(32909, "OnAddLightSphere", "光源を追加（球体）", 0, &CQvImage::AddLightSphere),
       LightSourceRow(32910, "OnAddLightCrossLaser", "光源を追加（クロスレーザー）", 1, &CQvImage::AddLightCrossLaser),
       EffectRow(32914, "OnMetalGray", "金属（グレー）")

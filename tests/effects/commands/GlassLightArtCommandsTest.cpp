@@ -2,12 +2,23 @@
 // engine calls: angles in radians, gloss as 80 minus the slider, the
 // light's colour bytes in order, the molten-metal sequence with its kernel
 // written out, the Japanese-paper sequence, and the progress ranges.
+#include "effects/dialogs/CSprayEffectDlg.h"
 #include "platform/ui/Profile.h"
 #include "tests/effects/commands/EffectCommandFixture.h"
 
 namespace {
 
 double Radians(int degrees) { return degrees * 3.14159265358979 * 0.005555555555555556; }
+
+// The spray dialog opened in the mode of the caption; its radius is set.
+std::function<void(ui::DialogControls&)> InSprayMode(std::string caption, int radius) {
+  return [caption, radius](ui::DialogControls& d) {
+    auto& dlg = dynamic_cast<CSprayEffectDlg&>(d);
+    EXPECT_EQ(dlg.GetWindowText(), caption);
+    EXPECT_EQ(dlg.GetTrackbarMax(1066), 300);
+    d.SetTrackbarPos(1066, radius);
+  };
+}
 
 // The smoothing kernel of molten metal, rows top to bottom.
 constexpr short kPyramid[121] = {
@@ -50,6 +61,14 @@ TEST_F(EffectCommandTest, GlassLightArtCommandsMatchTheirEngineCalls) {
       {32867, "ガラス効果", 2, 156, SetControls({{1066, 7}, {1067, 4}}), [](CQvImage& img) { img.GlassEffect(7, 4); }},
       {32867, "ガラス効果", 2, 156, SetControls({{1066, 5}}, {1060}), [](CQvImage& img) { img.GlassEffect2(5, 10); }},
       {32867, "ガラス効果", 2, 156, SetControls({{1067, 3}}, {1061}), [](CQvImage& img) { img.GlassEffect3(10, 3); }},
+      // The spray dialog in its glass modes, 半径 2 .. 300 from 10.
+      {32912, "カットガラス（縦横）", 2, 175, InSprayMode("カットガラス（縦横）", 10),
+       [](CQvImage& img) { img.CutGlass(10); }},
+      {32913, "ブロックガラス", 2, 175, InSprayMode("ブロックガラス", 7), [](CQvImage& img) { img.BlockGlass(7); }},
+      {33004, "カットガラス（水平）", 2, 175, InSprayMode("カットガラス（水平）", 4),
+       [](CQvImage& img) { img.CutGlassHorizontal(4); }},
+      {33005, "カットガラス（垂直）", 2, 175, InSprayMode("カットガラス（垂直）", 23),
+       [](CQvImage& img) { img.CutGlassVertical(23); }},
       {32868, "光の拡散（ライン）", 2, 157, SetControls({{1066, 9}, {1067, 30}, {1068, 180}}),
        [](CQvImage& img) { img.LightLine(9, Radians(30), 180); }},
       {32868, "光の拡散（ライン）", 2, 157, SetControls({{1066, 4}, {1067, -90}, {1068, 100}}),

@@ -5,16 +5,15 @@
 // A save copies the layer, padding included, into a fresh kit image and hands
 // it to the kit; the kit image is released when the save succeeds and kept
 // (until the next kit operation or the image's end) when it fails. A load
-// decodes into a kit image and copies it into a new pixels layer one row at
-// a time, polling the processing flag before each row; the image changes
-// only when the whole picture has been copied.
+// decodes into a kit image, polls the processing flag once per row, and then
+// takes the kit image's rows as the new pixels layer without copying them;
+// the image changes only when the whole picture has been taken.
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "imagekit/PackedBitmap.h"
 #include "model/image/CQvImage.h"
+#include "model/image/ImageKitHandle.h"
 #include "model/image/LayerMemory.h"
 #include "model/image/KitBinding.h"
 #include "model/image/RowFrame.h"
@@ -196,21 +195,18 @@ BOOL CQvImage::LoadImageFile(const char* path) {
   }
   const int newWidth = packed::Width(dibHandle);
   const int newHeight = packed::Height(dibHandle);
-  const long long stride = RowStride(newWidth);
-  std::unique_ptr<BYTE[]> fresh(layer_memory::TryNewBlock(static_cast<std::size_t>(stride * newHeight), false));
-  if (!fresh) {
-    ReleaseDib();
-    return FALSE;
-  }
-  const BYTE* source = packed::Rows(dibHandle);
+  // The kit's rows have the layout of a layer: the bitmap itself becomes
+  // pixels, so the picture is not copied a second time. Rows are still
+  // taken one by one, each after a pump and a test of the processing flag.
   for (int row = 0; row < newHeight; ++row) {
     if (!ContinueRow()) {
       ReleaseDib();
       return FALSE;
     }
-    std::memcpy(fresh.get() + row * stride, source + row * stride, static_cast<std::size_t>(stride));
   }
-  ReleaseDib();
+  BYTE* rows = packed::Rows(dibHandle);
+  layer_memory::Adopt(rows, dibHandle, imagekit_handle::Free);
+  dibHandle = nullptr;
 
   // Layers of another size would no longer match the picture.
   if (newWidth != width || newHeight != height) {
@@ -219,7 +215,7 @@ BOOL CQvImage::LoadImageFile(const char* path) {
     FreeLayer(maskPixels);
   }
   FreeLayer(pixels);
-  pixels = fresh.release();
+  pixels = rows;
   width = newWidth;
   height = newHeight;
   bytesPerPixel = 3;

@@ -3,6 +3,11 @@
 // more than the decode or effect that fills it; offering its whole 2 MB
 // pages to the kernel as huge pages before the first touch avoids most of
 // that. Blocks are ordinary new[] blocks and are freed with delete[].
+//
+// A layer can also be the rows of another block taken over whole (the image
+// kit's bitmap of a loaded file, whose rows have the layout of a layer):
+// Adopt records the block and the function that releases it, and the image
+// class's FreeLayer releases that block instead of deleting the layer.
 #pragma once
 
 #include <cstddef>
@@ -49,5 +54,15 @@ inline BYTE* TryNewBlock(std::size_t bytes, bool zeroFill) {
   if (zeroFill) std::memset(block, 0, n);
   return block;
 }
+
+using ReleaseFunction = void (*)(void* block);
+
+// From now on `layer` (which lies inside `block`) is released by
+// release(block).
+void Adopt(BYTE* layer, void* block, ReleaseFunction release);
+
+// Releases the block of an adopted layer and answers true; false (nothing
+// done) for a layer that was not adopted.
+bool ReleaseAdopted(BYTE* layer);
 
 }  // namespace layer_memory

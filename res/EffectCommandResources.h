@@ -13,13 +13,15 @@ struct IdRange {
   UINT last;  // inclusive
 };
 
-// Every effect item of the effect menu, 181 ids; OnUpdateFilterCommand
-// serves exactly these, whether or not a command stands behind the id.
+// Every effect item of the effect menu, 181 ids, and 33066, a second id of
+// the pastel command that stands in no menu; OnUpdateFilterCommand serves
+// exactly these, whether or not a command stands behind the id, so none of
+// them runs without an image or in composition mode.
 inline constexpr IdRange kFilterCommandRanges[] = {
     {32803, 32803}, {32805, 32805}, {32807, 32807}, {32809, 32809}, {32818, 32820}, {32822, 32823},
     {32830, 32837}, {32842, 32842}, {32844, 32844}, {32853, 32853}, {32855, 32856}, {32858, 32864},
     {32866, 32875}, {32879, 32879}, {32909, 32914}, {32917, 32938}, {32940, 32948}, {32957, 32969},
-    {32972, 32972}, {32981, 32994}, {32996, 32998}, {33000, 33022}, {33025, 33065}, {33067, 33069},
+    {32972, 32972}, {32981, 32994}, {32996, 32998}, {33000, 33022}, {33025, 33065}, {33066, 33066}, {33067, 33069},
     {33071, 33071}, {33073, 33077},
 };
 

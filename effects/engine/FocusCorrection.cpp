@@ -39,10 +39,7 @@ BOOL CQvImage::CorrectFocus(const short* kernel, int size, int divisor, float am
 void CQvImage::ConvolveInverted(const short* kernel, int size, int divisor) {
   if (!engine::BeginEffect(*this)) return;
   KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
-  const auto store = [](int quotient, BYTE) -> BYTE {
-    const int r = 255 - quotient;
-    return r > 255 ? 255 : r < 0 ? 0 : static_cast<BYTE>(r);
-  };
+  const ConvolutionStoreInverted store;
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
   for (int y = rows.begin; y < rows.end; ++y) {
     RowFrame frame;

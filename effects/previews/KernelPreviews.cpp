@@ -39,6 +39,10 @@ Region ConvolveInterior(const Region& source, const kernels::Kernel& kernel, Row
   return Interior(source, kernel, progress, ConvolutionStoreClamped());
 }
 
+Region ConvolveInteriorInverted(const Region& source, const kernels::Kernel& kernel, RowProgress* progress) {
+  return Interior(source, kernel, progress, ConvolutionStoreInverted());
+}
+
 Region FocusInterior(const Region& source, const kernels::Kernel& kernel, float amount,
                      RowProgress* progress) {
   return Interior(source, kernel, progress, engine::FocusStore(amount));

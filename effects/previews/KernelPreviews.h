@@ -24,6 +24,11 @@ namespace preview {
 Region ConvolveInterior(const Region& source, const kernels::Kernel& kernel,
                         RowProgress* progress = nullptr);
 
+// One pass storing 255 minus each quotient, limited to 0..255 (the image's
+// inverted convolution on the interior).
+Region ConvolveInteriorInverted(const Region& source, const kernels::Kernel& kernel,
+                                RowProgress* progress = nullptr);
+
 // passes passes in place, rows from the top, each row from the left: every
 // result replaces its source at once, so later pixels of a pass see the new
 // values above them and to their left. The white band keeps the unfiltered

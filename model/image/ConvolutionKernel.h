@@ -226,3 +226,12 @@ struct ConvolutionStoreClamped {
     return quotient > 255 ? 255 : quotient < 0 ? 0 : static_cast<BYTE>(quotient);
   }
 };
+
+// 255 minus the quotient, limited to 0..255: a flat area under a kernel
+// whose weights sum to 0 becomes white.
+struct ConvolutionStoreInverted {
+  BYTE operator()(int quotient, BYTE) const {
+    const int r = 255 - quotient;
+    return r > 255 ? 255 : r < 0 ? 0 : static_cast<BYTE>(r);
+  }
+};

@@ -1,6 +1,7 @@
 // The document's command map as the family tables make it: the shared
 // update handler over the effect menu's ids, and what every row must do
 // whatever its family (one test over the whole table).
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -30,11 +31,13 @@ std::set<UINT> EffectMenuIds() {
 }  // namespace
 
 // Served: enabled with an image, disabled without one, in composition mode
-// and while a long operation runs. Exactly the 181 menu ids are served,
-// whether or not a command stands behind them yet.
+// and while a long operation runs. Exactly the 181 menu ids and the pastel
+// command's second id 33066 are served, whether or not a command stands
+// behind them yet.
 TEST_F(EffectCommandTest, UpdateHandlerServesExactlyTheEffectMenuIds) {
-  const std::set<UINT> menu = EffectMenuIds();
+  std::set<UINT> menu = EffectMenuIds();
   ASSERT_EQ(menu.size(), 181u);
+  menu.insert(33066);
   std::unique_ptr<CQvImage> image(doc->m_pImage);
   std::set<UINT> served;
   for (UINT id = 32768; id < 33400; ++id) {
@@ -58,18 +61,20 @@ TEST_F(EffectCommandTest, UpdateHandlerServesExactlyTheEffectMenuIds) {
   EXPECT_EQ(served, menu);
 }
 
-// Every row of every family: a unique id and handler name; with no image,
+// Every row of every family: a unique id, and a handler name that only a
+// second id of the same command (the same text) shares; with no image,
 // or while a long operation runs, the command does nothing and shows
 // nothing; a cancelled dialog changes nothing.
 TEST_F(EffectCommandTest, EveryRowOfTheTableKeepsTheCommonRules) {
   const std::vector<effects::EffectCommand>& rows = effects::AllEffectCommands();
   ASSERT_FALSE(rows.empty());
   std::set<UINT> ids;
-  std::set<std::string> handlers;
+  std::map<std::string, std::string> handlers;  // handler name -> text
   for (const effects::EffectCommand& row : rows) {
     SCOPED_TRACE(row.handler);
     EXPECT_TRUE(ids.insert(row.id).second) << "id " << row.id << " twice";
-    EXPECT_TRUE(handlers.insert(row.handler).second);
+    const auto [named, first] = handlers.emplace(row.handler, row.text);
+    EXPECT_TRUE(first || named->second == row.text) << row.handler << " names two commands";
     EXPECT_EQ(row.handler.rfind("On", 0), 0u);
     EXPECT_TRUE(static_cast<bool>(row.engine));
     EXPECT_EQ(effects::FindEffectCommand(row.id), &row);

@@ -1,5 +1,6 @@
 #include "effects/edges/CSketchDlg.h"
 
+#include "effects/dialogs/CMetalDlg.h"
 #include "effects/edges/kernels/EdgePreviews.h"
 #include "res/effects/SketchTemplate.h"
 
@@ -40,9 +41,8 @@ const EffectMode kModes[] = {
     {9, "コンテ画", {kSensitivity, kStrength, kRoughness, kDensity250}, kSharpnessRow},
 };
 
-// The ink modes' metal tone step: none is given here, so those modes show
-// the region unprocessed.
-constexpr preview::MetalTone kMetalTone = nullptr;
+// The ink modes' metal tone step is the metal dialog's preview.
+constexpr preview::MetalTone kMetalTone = &CMetalDlg::PreviewMetal;
 
 }  // namespace
 

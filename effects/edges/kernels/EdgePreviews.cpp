@@ -115,7 +115,6 @@ Region SketchContrast(const Region& source, int contrast) {
 
 Region SketchPreview(const Region& source, const SketchControls& c, MetalTone metal) {
   if (c.mode >= 0 && c.mode <= 2) {
-    if (!metal) return source;
     Region work = SketchSmoothing(source, c.blur);
     work = metal(work, 80 - c.brightness, c.mode == 1);
     work = SketchEdge(work, c.direction, c.sensitivity, c.strength);

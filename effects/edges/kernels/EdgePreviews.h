@@ -65,7 +65,8 @@ struct SketchControls {
 };
 
 // The metal tone step of the ink modes: every channel through the metal
-// curve of depth (10 .. 70), the region greyed first when grey is set.
+// curve of depth (10 .. 70), the region greyed first when grey is set. The
+// sketch dialog passes the metal dialog's preview.
 using MetalTone = Region (*)(const Region& source, int depth, bool grey);
 
 // The mode's pipeline:

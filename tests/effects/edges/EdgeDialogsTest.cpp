@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "effects/dialogs/CMetalDlg.h"
 #include "effects/edges/COutlineDlg.h"
 #include "effects/edges/CSketchDlg.h"
 #include "effects/edges/kernels/EdgeKernels.h"
@@ -18,7 +19,7 @@ namespace {
 bool Shown(CDialog& dlg, int id) { return dlg.GetDlgItem(id) && !dlg.GetDlgItem(id)->isHidden(); }
 
 // The ink modes' metal tone step as the sketch dialog runs it.
-constexpr preview::MetalTone kDialogMetal = nullptr;
+constexpr preview::MetalTone kDialogMetal = &CMetalDlg::PreviewMetal;
 
 }  // namespace
 

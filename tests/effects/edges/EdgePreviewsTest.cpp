@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "effects/dialogs/CMetalDlg.h"
 #include "effects/edges/kernels/EdgeKernels.h"
 #include "effects/edges/kernels/EdgePreviews.h"
 #include "effects/previews/KernelPreviews.h"
@@ -212,6 +213,16 @@ TEST(EdgePreviewsTest, EveryPipelineIsItsStepsRunOneByOne) {
       SketchLevels(PressureSharpening(TraceBlend(source, source), 4), 200, false), SketchPreview(source, none, &ReferenceMetal)));
   // Another mode shows the region unprocessed.
   EXPECT_TRUE(previewtest::Same(source, SketchPreview(source, {10, 0, 3, 2}, &ReferenceMetal)));
+}
+
+// The metal dialog's preview, which the ink modes run, greys first and then
+// maps every channel through the curve.
+TEST(EdgePreviewsTest, MetalToneStepIsTheMetalDialogsPreview) {
+  const Region source = RandomRegion(23, 19, 5);
+  for (int depth : {10, 37, 70})
+    for (bool grey : {false, true})
+      EXPECT_TRUE(previewtest::Same(ReferenceMetal(source, depth, grey), CMetalDlg::PreviewMetal(source, depth, grey)))
+          << depth << " " << grey;
 }
 
 // A flat region has no edges: every mode shows white.

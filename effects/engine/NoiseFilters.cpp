@@ -21,6 +21,7 @@
 #endif
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/MedianRows.h"
 #include "effects/engine/ShapeExtremes.h"
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
@@ -46,21 +47,6 @@ void PaintDot(CQvImage& img, int x, int y, int w, int h, const BYTE bgr[3]) {
       p[2] = bgr[2];
     }
   }
-}
-
-// Median of nine bytes by a fixed exchange network (the fifth smallest).
-inline BYTE MedianOfNine(BYTE p[9]) {
-  auto sort = [](BYTE& a, BYTE& b) {
-    if (a > b) std::swap(a, b);
-  };
-  sort(p[1], p[2]); sort(p[4], p[5]); sort(p[7], p[8]);
-  sort(p[0], p[1]); sort(p[3], p[4]); sort(p[6], p[7]);
-  sort(p[1], p[2]); sort(p[4], p[5]); sort(p[7], p[8]);
-  sort(p[0], p[3]); sort(p[5], p[8]); sort(p[4], p[7]);
-  sort(p[3], p[6]); sort(p[1], p[4]); sort(p[2], p[5]);
-  sort(p[4], p[7]); sort(p[4], p[2]); sort(p[6], p[4]);
-  sort(p[4], p[2]);
-  return p[4];
 }
 
 // ---- rank over a shape -------------------------------------------------
@@ -258,18 +244,14 @@ void CQvImage::AddRandomNoise(BYTE red, BYTE green, BYTE blue, int dotWidth, int
 void CQvImage::RemoveNoise() {
   if (!engine::BeginEffect(*this)) return;
   const long long stride = Stride();
-  for (int y = 1; y <= height - 2; ++y) {
+  // Rows 1 .. height - 2 read only basePixels: every core takes rows.
+  RunFramedItems(1, height - 1, [](int) {
     RowFrame frame;
+    return true;
+  }, [&](int y, int) {
     const BYTE* mid = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int i = 3; i < (width - 1) * 3; ++i) {
-      const BYTE* below = mid - stride;
-      const BYTE* above = mid + stride;
-      BYTE v[9] = {below[i - 3], below[i], below[i + 3], mid[i - 3], mid[i],
-                   mid[i + 3],   above[i - 3], above[i], above[i + 3]};
-      out[i] = MedianOfNine(v);
-    }
-  }
+    engine::MedianOfNineRow(mid - stride, mid, mid + stride, engine::RowOf(pixels, *this, y), 3, (width - 1) * 3);
+  });
 }
 
 void CQvImage::ShakeBlur(int dx, int dy) {

@@ -10,6 +10,7 @@
 //     colour differences Y, Cr, Cb in double precision, shifted and back.
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -20,21 +21,28 @@
 
 namespace {
 
-// Runs rowFn(y, medians) for every row, cancellable before each row.
+// Runs rowFn(y, medians) for every row, cancellable before each row. Rows
+// read only basePixels, so they run on every core, each thread with its own
+// window.
 template <class RowFn>
 BOOL MedianRows(CQvImage& img, int radius, RowFn&& rowFn) {
   img.EnsurePixels();
   if (!img.basePixels) return TRUE;
   if (radius < 0) radius = 0;  // no window smaller than the pixel itself
   const int side = 2 * radius + 1;
-  engine::RankWindow window(img, radius, (side * side - 1) / 2);
-  std::vector<BYTE> medians(static_cast<std::size_t>(img.width) * 3);
-  for (int y = 0; y < img.height; ++y) {
-    if (!ContinueRow()) return FALSE;
-    window.Row(y, medians.data());
-    rowFn(y, medians.data());
-  }
-  return TRUE;
+  struct Slot {
+    Slot(const CQvImage& img, int radius, int rank)
+        : window(img, radius, rank), medians(static_cast<std::size_t>(img.width) * 3) {}
+    engine::RankWindow window;
+    std::vector<BYTE> medians;
+  };
+  std::vector<std::optional<Slot>> slots(static_cast<std::size_t>(engine::Slots()));
+  return engine::RunCancellableRowsInParallel(0, img.height, [&](int y, int slot) {
+    std::optional<Slot>& s = slots[static_cast<std::size_t>(slot)];
+    if (!s) s.emplace(img, radius, (side * side - 1) / 2);
+    s->window.Row(y, s->medians.data());
+    rowFn(y, s->medians.data());
+  }) ? TRUE : FALSE;
 }
 
 constexpr double kPi = 3.14159265358979;
@@ -66,12 +74,10 @@ BOOL CQvImage::RetouchNoiseRemoval(int radius, double threshold) {
 BOOL CQvImage::RetouchBrightnessVividness(short hue, short vividness, short brightness) {
   EnsurePixels();
   if (!basePixels) return TRUE;
-  for (int y = 0; y < height; ++y) {
-    if (!ContinueRow()) return FALSE;
+  return engine::RunCancellableRowsInParallel(0, height, [&](int y, int) {
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width; ++x, in += 3, out += 3)
       ::hue::ShiftHueStrengthLuminance(in, out, hue, vividness, brightness, kPi);
-  }
-  return TRUE;
+  }) ? TRUE : FALSE;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "effects/engine/RowSteps.h"
 #include "model/image/CQvImage.h"
 #include "platform/core/Random.h"
 #include "platform/ui/TestHost.h"
@@ -89,29 +91,35 @@ TEST(NoiseFilters, RandomNoiseDrawsOncePerFittingPositionAndRepeats) {
   }
 }
 
+// At every vector step, on widths that reach the 16- and 64-byte paths.
 TEST(NoiseFilters, RemoveNoiseIsTheMedianOfNineInsideTheBorder) {
   ui::TestHost host;
   host.SetProgressRange(0, 100000);
-  for (const auto& size : enginetest::kSizes) {
-    CQvImage img;
-    MakeImage(img, size.width, size.height, 5u * size.width + size.height);
-    const Layer base(img, img.basePixels);
-    Layer ref(img, img.pixels);
-    for (int y = 1; y < size.height - 1; ++y)
-      for (int x = 1; x < size.width - 1; ++x)
-        for (int c = 0; c < 3; ++c) {
-          BYTE v[9];
-          int n = 0;
-          for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) v[n++] = base.at(x + dx, y + dy, c);
-          std::nth_element(v, v + 4, v + 9);
-          ref.at(x, y, c) = v[4];
-        }
-    const int before = host.GetProgressPos();
-    img.RemoveNoise();
-    EXPECT_TRUE(SameLayer(ref, img.pixels));
-    EXPECT_EQ(host.GetProgressPos() - before, std::max(0, size.height - 2));
-  }
+  std::vector<enginetest::Size> sizes(std::begin(enginetest::kSizes), std::end(enginetest::kSizes));
+  sizes.insert(sizes.end(), {{9, 3}, {40, 5}, {131, 4}});
+  for (int step : {64, 16, 1})
+    for (const auto& size : sizes) {
+      CQvImage img;
+      MakeImage(img, size.width, size.height, 5u * size.width + size.height);
+      const Layer base(img, img.basePixels);
+      Layer ref(img, img.pixels);
+      for (int y = 1; y < size.height - 1; ++y)
+        for (int x = 1; x < size.width - 1; ++x)
+          for (int c = 0; c < 3; ++c) {
+            BYTE v[9];
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) v[n++] = base.at(x + dx, y + dy, c);
+            std::nth_element(v, v + 4, v + 9);
+            ref.at(x, y, c) = v[4];
+          }
+      const int before = host.GetProgressPos();
+      const int previous = engine::LimitRowStep(step);
+      img.RemoveNoise();
+      engine::LimitRowStep(previous);
+      EXPECT_TRUE(SameLayer(ref, img.pixels)) << "step " << step;
+      EXPECT_EQ(host.GetProgressPos() - before, std::max(0, size.height - 2));
+    }
   // An isolated white pixel on black disappears.
   CQvImage dot(5, 5, 0, 0, 0);
   dot.basePixels[2 * dot.Stride() + 2 * 3 + 1] = 255;

@@ -29,6 +29,18 @@ const Operation kOperations[] = {
     {"Rotate180", [](CQvImage& i) { i.Rotate180(); }},
     {"RotateClockwise90", [](CQvImage& i) { i.RotateClockwise90(); }},
     {"RotateCounterClockwise90", [](CQvImage& i) { i.RotateCounterClockwise90(); }},
+    {"RemoveNoise", [](CQvImage& i) { i.RemoveNoise(); }},
+    {"RetouchMedian", [](CQvImage& i) { i.RetouchMedian(3, 100); }},
+    {"RetouchNoiseRemoval", [](CQvImage& i) { i.RetouchNoiseRemoval(2, 20); }},
+    {"RetouchBrightnessVividness", [](CQvImage& i) { i.RetouchBrightnessVividness(30, 20, -10); }},
+};
+
+// Cancellable operations whose rows are independent: cancelled at the
+// pump of row 5, rows 0 .. 3 hold the result and the rest what pixels held.
+const Operation kCancellable[] = {
+    {"RetouchMedian", [](CQvImage& i) { i.RetouchMedian(3, 100); }},
+    {"RetouchNoiseRemoval", [](CQvImage& i) { i.RetouchNoiseRemoval(2, 20); }},
+    {"RetouchBrightnessVividness", [](CQvImage& i) { i.RetouchBrightnessVividness(30, 20, -10); }},
 };
 
 // Every layer and the size after the operation.
@@ -71,5 +83,26 @@ TEST(ParallelOperations, SameBytesOnEveryThreadCount) {
         EXPECT_TRUE(single == Outcome(op, size.width, size.height, size.width * 7u + size.height))
             << op.name << " " << size.width << " x " << size.height << " on " << threads << " threads";
       }
+    }
+}
+
+TEST(ParallelOperations, CancelledPassLeavesWholeRows) {
+  for (const Operation& op : kCancellable)
+    for (int threads : testsupport::PoolSizes()) {
+      ui::TestHost full;
+      const Result done = Outcome(op, 37, 23, 11);
+      testsupport::PoolThreads pool(threads);
+      ui::TestHost host;
+      host.clearProcessingAfterPumps = 5;
+      CQvImage img;
+      enginetest::MakeImage(img, 37, 23, 11);
+      op.run(img);
+      const long long stride = img.Stride();
+      for (int y = 0; y < 23; ++y)
+        for (int i = 0; i < 37 * 3; ++i) {
+          const BYTE want = y < 4 ? done.pixels[static_cast<std::size_t>(y * stride + i)] : enginetest::kUnwritten;
+          ASSERT_EQ(img.pixels[y * stride + i], want) << op.name << " on " << threads << " threads, row " << y;
+        }
+      EXPECT_EQ(host.messages.size(), 1u);
     }
 }

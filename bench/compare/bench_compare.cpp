@@ -3,10 +3,11 @@
 //   bench_compare photo OUT.ppm
 //       writes the deterministic 6000 x 4000 test photo (smooth gradients,
 //       a fine texture and noise) as a binary PPM.
-//   bench_compare run KITDIR PHOTO.jpg REPEATS BUDGET_MS [CASE ...]
+//   bench_compare run KITDIR PHOTO.jpg REPEATS BUDGET_MS THREADS [CASE ...]
 //       loads the photo once through the image kit in KITDIR, then times each
 //       case (all, or those named) on the engine directly, best of REPEATS
-//       (fewer once a case has used BUDGET_MS, at least one), and prints one
+//       (fewer once a case has used BUDGET_MS, at least one), with the row
+//       pool at THREADS threads (0: one per hardware thread), and prints one
 //       line "case milliseconds" per case. Untimed work between
 //       runs puts the picture back, so every run starts from the same layers.
 //   bench_compare check KIND ORIGINAL.ppm RESULT.ppm [WIDTH HEIGHT]
@@ -34,6 +35,7 @@
 
 #include "model/image/CQvImage.h"
 #include "model/image/KitBinding.h"
+#include "model/image/RowPool.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/Host.h"
 
@@ -300,12 +302,13 @@ std::vector<CPoint> StarPolygon() {
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 6) return 2;
+  if (argc < 7) return 2;
   BenchHost host;
   ui::SetHost(&host);
   LoadIk5Libraries(argv[2]);
   const char* photo = argv[3];
   const int repeats = std::max(1, std::atoi(argv[4]));
+  RowPool::Shared().SetThreads(std::atoi(argv[6]));
 
   CQvImage img;
   if (!img.LoadImageFile(photo) || img.width != kWidth || img.height != kHeight) {
@@ -313,7 +316,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
   Runner r{img, {}, repeats, std::max(0.0, std::atof(argv[5])), {}};
-  for (int i = 6; i < argc; ++i) r.only.emplace_back(argv[i]);
+  for (int i = 7; i < argc; ++i) r.only.emplace_back(argv[i]);
   r.original.assign(img.pixels, img.pixels + img.LayerBytes());
   img.basePixels = img.AllocLayer(false);
 
@@ -359,6 +362,9 @@ int Run(int argc, char** argv) {
   // B6: one-pass effects, the cut, and the floor they are measured against.
   r.Case("levels", [&] { img.MapLevels(0.0f, 255.0f, 50.0f, 205.0f, 0); });
   r.Case("gamma", [&] { img.CorrectGamma(1.5, 1.5, 1.5); });
+  r.Case("grey", [&] { img.ToGrayscale(); });
+  r.Case("flip", [&] { img.FlipHorizontal(); });
+  r.Case("turn", [&] { img.RotateClockwise90(); });
   const std::vector<CPoint> star = StarPolygon();
   r.Case("cut", [&] {
     CRgn region;
@@ -404,11 +410,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }
-  if (mode == "run" && argc >= 6) return Run(argc, argv);
+  if (mode == "run" && argc >= 7) return Run(argc, argv);
   if (mode == "check" && (argc == 5 || argc == 7)) return Check(argc, argv);
   std::fprintf(stderr,
                "usage: bench_compare photo OUT.ppm\n"
-               "       bench_compare run KITDIR PHOTO.jpg REPEATS BUDGET_MS [CASE ...]\n"
+               "       bench_compare run KITDIR PHOTO.jpg REPEATS BUDGET_MS THREADS [CASE ...]\n"
                "       bench_compare check KIND ORIGINAL.ppm RESULT.ppm [WIDTH HEIGHT]\n");
   return 2;
 }

@@ -1,44 +1,16 @@
 #include "tools/CCaptureSettingsDlg.h"
 
-#include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 
 #include "model/document/CSorrelinDoc.h"
+#include "platform/qt/TextFit.h"
 #include "platform/ui/Choosers.h"
 #include "res/CaptureResources.h"
 
 namespace {
 
 constexpr int kPrefixBytes = 20;
-
-// The stand-in face sets Japanese wider than the designed one did, so a
-// text that would be cut off at its control's edge gets a smaller size of
-// the same face: a label's text while it breaks onto a second line, a check
-// box's while it runs past the box.
-bool Fits(const QFont& font, const QString& text, int room, bool wraps) {
-  const QFontMetrics metrics(font);
-  if (!wraps) return metrics.horizontalAdvance(text) <= room;
-  const QRect block = metrics.boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text);
-  return block.height() < 2 * metrics.lineSpacing();
-}
-
-void ShrinkToFit(QWidget* control, const QString& text, int room, bool wraps) {
-  QFont font = control->font();
-  while (font.pointSizeF() > 6.0 && !Fits(font, text, room, wraps)) font.setPointSizeF(font.pointSizeF() - 0.5);
-  control->setFont(font);
-}
-
-void FitTexts(QWidget* dialog) {
-  for (QLabel* label : dialog->findChildren<QLabel*>()) ShrinkToFit(label, label->text(), label->width(), true);
-  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-    ShrinkToFit(box, box->text(), box->width() - indicator, false);
-  }
-}
 
 }  // namespace
 
@@ -70,7 +42,7 @@ BOOL CCaptureSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (auto* prefix = GetDlgItemAs<QLineEdit>(res::IDC_FILE_PREFIX)) prefix->setMaxLength(kPrefixBytes);
   UpdateFreeSpace();
-  FitTexts(this);
+  FitTextsToControls(this);
   FollowCheck(res::IDC_FRAME_LIMIT_CHECK, res::IDC_FRAME_LIMIT);
   FollowCheck(res::IDC_TIME_LIMIT_CHECK, res::IDC_TIME_LIMIT);
   FollowCheck(res::IDC_DISK_LIMIT_CHECK, res::IDC_DISK_LIMIT);
@@ -114,6 +86,6 @@ void CCaptureSettingsDlg::UpdateFreeSpace() {
   SetDlgItemText(res::IDC_FREE_SPACE, std::string(res::kFreeSpaceLabel) + std::to_string(gb) + "GB");
   if (QWidget* label = GetDlgItem(res::IDC_FREE_SPACE)) {
     label->setFont(font());
-    ShrinkToFit(label, QString::fromStdString(GetDlgItemText(res::IDC_FREE_SPACE)), label->width(), true);
+    ShrinkTextToFit(label, QString::fromStdString(GetDlgItemText(res::IDC_FREE_SPACE)), label->width(), true);
   }
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "bench/QtBenchMain.h"
 #include "effects/dialogs/CAddNoiseDlg.h"
@@ -17,11 +19,14 @@
 #include "effects/dialogs/CCircleMosaicDlg.h"
 #include "effects/dialogs/CCleanReduceDlg.h"
 #include "effects/dialogs/CColorAdjustDlg.h"
+#include "effects/dialogs/CColorFilterDlg.h"
 #include "effects/dialogs/CCrystalDlg.h"
 #include "effects/dialogs/CCustomFilterDlg.h"
 #include "effects/dialogs/CCylinderDlg.h"
 #include "effects/dialogs/CEnhanceDlg.h"
 #include "effects/dialogs/CHistogramDlg.h"
+#include "effects/dialogs/CHueFilterDlg.h"
+#include "effects/dialogs/CHueGradationDlg.h"
 #include "effects/dialogs/CMinMaxFilterDlg.h"
 #include "effects/dialogs/CMosaicDlg.h"
 #include "effects/dialogs/CRandomShapeMosaicDlg.h"
@@ -82,6 +87,7 @@ struct Open : Dialog {
     QApplication::processEvents();
     Dialog::OnPaint();  // the first paint takes what the dialog computes once
   }
+  // The whole-picture dialogs have no preview frame.
   void RepaintFrames() {
     for (int id : {Dialog::ThumbnailId(), Dialog::PreviewId()})
       if (QWidget* frame = Dialog::GetDlgItem(id)) frame->repaint();
@@ -196,6 +202,22 @@ const bool kRegistered = [] {
   Add("roll/rotate_horizontal_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 3, IDC_SLIDER1, 60); });
   Add("roll/rotate_vertical_release", [](benchmark::State& s) { Recompute<CRollDlg>(s, 4, IDC_SLIDER1, 60); });
   Add("clean_reduce/drag_step", [](benchmark::State& s) { DragStep<CCleanReduceDlg>(s, 0); });
+  // The colour filter's twenty-three modes and the single hue on the whole
+  // picture in their frames, the hue gradations on their region, each at
+  // its start positions (goal: 30 ms each).
+  static std::vector<std::string> names;
+  for (int mode = 1; mode <= 23; ++mode) {
+    names.push_back("color_filter/mode" + std::to_string(mode) + "_paint");
+    const int start = (mode == 2 || mode == 3 || (mode >= 19 && mode != 21)) ? 50 : 100;
+    Add(names.back().c_str(),
+        [mode, start](benchmark::State& s) { Recompute<CColorFilterDlg>(s, mode, IDC_SLIDER1, start); });
+  }
+  Add("hue_filter/release", [](benchmark::State& s) { Recompute<CHueFilterDlg>(s, 0, IDC_SLIDER1, 0); });
+  for (int mode = 0; mode <= 6; ++mode) {
+    names.push_back("hue_gradation/mode" + std::to_string(mode) + "_release");
+    Add(names.back().c_str(), [mode](benchmark::State& s) { Recompute<CHueGradationDlg>(s, mode, IDC_SLIDER1, 0); });
+  }
+  Add("hue_gradation/drag_step", [](benchmark::State& s) { DragStep<CHueGradationDlg>(s, 6); });
   return true;
 }();
 

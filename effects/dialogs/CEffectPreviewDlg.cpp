@@ -280,28 +280,17 @@ void CEffectPreviewDlg::FitFrameToImage(int id, CPoint topLeft) {
 void CEffectPreviewDlg::PaintWholePicture(CQvImage& image) {
   Surface* surface = PictureSurfaceToDraw(thumbnailId_);
   if (!surface || surface->IsEmpty()) return;
-  const int w = surface->Width(), h = surface->Height();
-  const float s = preview::ThumbnailScale(w, h, image.width, image.height);
+  float s = 0.0f;
+  const preview::Region picture = ScaledPicture(image, surface->Width(), surface->Height(), s, true);
   {
     CDC dc(surface);
     image.Draw(&dc, s);
   }
   ShowPicture(thumbnailId_);
   if (HasCapture()) return;
-
-  Surface memory(w, h);
-  {
-    CDC dc(&memory);
-    image.Draw(&dc, s);
-  }
-  preview::Region picture(w, h);
-  for (int y = 0; y < h; ++y) std::memcpy(picture.Row(y), memory.Row(y), static_cast<size_t>(w) * 3);
   ui::host().BeginWaitCursor();
-  const preview::Region result = ComputePreview(picture, nullptr);
-  const int rw = std::min(result.width, w), rh = std::min(result.height, h);
-  for (int y = 0; y < rh; ++y) std::memcpy(surface->Row(y), result.Row(y), static_cast<size_t>(rw) * 3);
+  DrawRegion(thumbnailId_, ComputePreview(picture, nullptr));
   ui::host().EndWaitCursor();
-  ShowPicture(thumbnailId_);
 }
 
 void CEffectPreviewDlg::PaintThumbnail(CQvImage& image) {
@@ -355,15 +344,17 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
   ui::host().EndWaitCursor();
 }
 
-preview::Region CEffectPreviewDlg::ScaledPicture(CQvImage& image, int w, int h, float& scale) {
+preview::Region CEffectPreviewDlg::ScaledPicture(CQvImage& image, int w, int h, float& scale, bool withMargin) {
   scale = preview::ThumbnailScale(w, h, image.width, image.height);
   Surface fitted(w, h);
   {
     CDC dc(&fitted);
     image.Draw(&dc, scale);
   }
-  const int sw = std::clamp(static_cast<int>(static_cast<float>(image.width) * scale), 0, fitted.Width());
-  const int sh = std::clamp(static_cast<int>(static_cast<float>(image.height) * scale), 0, fitted.Height());
+  const int sw =
+      withMargin ? w : std::clamp(static_cast<int>(static_cast<float>(image.width) * scale), 0, fitted.Width());
+  const int sh =
+      withMargin ? h : std::clamp(static_cast<int>(static_cast<float>(image.height) * scale), 0, fitted.Height());
   preview::Region picture(sw, sh);
   for (int y = 0; y < sh; ++y) std::memcpy(picture.Row(y), fitted.Row(y), static_cast<size_t>(sw) * 3);
   return picture;

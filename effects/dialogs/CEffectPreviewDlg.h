@@ -236,8 +236,9 @@ class CEffectPreviewDlg : public CDialog {
   void ShowPicture(int id);
   // The whole picture drawn on black at the scale that fits it into a
   // frame of w x h pixels (returned in scale), read back top row first:
-  // the source of the previews that show the whole picture.
-  static preview::Region ScaledPicture(CQvImage& image, int w, int h, float& scale);
+  // the source of the previews that show the whole picture. Only the drawn
+  // picture, or with its black margin the whole w x h.
+  static preview::Region ScaledPicture(CQvImage& image, int w, int h, float& scale, bool withMargin = false);
   // Puts the region's pixels at the control's top-left corner (what lies
   // beyond the control is cut off; the rest of it keeps what it showed)
   // and shows them.

@@ -55,11 +55,7 @@ BOOL CLightSourceDlg::OnInitDialog() {
   m_nCenterY = h / 2;
   // The picture takes the image's proportions inside the template's frame,
   // with its top-left corner at (30, 30).
-  if (QWidget* frame = GetDlgItem(IDC_THUMBNAIL)) {
-    const int pw = frame->width(), ph = frame->height();
-    if (w > h) frame->setGeometry(30, 30, pw, static_cast<int>(static_cast<long long>(h) * pw / w));
-    else frame->setGeometry(30, 30, static_cast<int>(static_cast<long long>(w) * ph / h), ph);
-  }
+  FitFrameToImage(IDC_THUMBNAIL, CPoint(30, 30));
   return TRUE;
 }
 

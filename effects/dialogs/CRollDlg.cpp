@@ -43,16 +43,7 @@ BOOL CRollDlg::OnInitDialog() {
   CEffectPreviewDlg::OnInitDialog();
   // The frame takes the picture's proportions: the template's width for a
   // wide picture, its height for a tall or square one.
-  const CQvImage* image = Image();
-  QWidget* frame = GetDlgItem(IDC_THUMBNAIL);
-  if (image && frame && image->width > 0 && image->height > 0) {
-    const CRect r = GetControlRect(IDC_THUMBNAIL);
-    const long long a = r.Width(), b = r.Height(), W = image->width, H = image->height;
-    const long long w = W > H ? a : b * W / H;
-    const long long h = W > H ? a * H / W : b;
-    frame->setGeometry(kRollFrameLeft, kRollFrameTop, static_cast<int>(w), static_cast<int>(h));
-    frame->update();
-  }
+  FitFrameToImage(IDC_THUMBNAIL, CPoint(kRollFrameLeft, kRollFrameTop));
   m_pColorButton = GetDlgItem(IDC_ROLL_COLOR_BUTTON);
   if (const char* key = ColourKey()) m_crColor = static_cast<COLORREF>(ui::GetProfileInt("color", key, 0xFFFFFF));
   return TRUE;

@@ -35,6 +35,8 @@
 #include "effects/dialogs/CTileMosaicDlg.h"
 #include "effects/dialogs/CToneDlg.h"
 #include "effects/dialogs/CWeaveDlg.h"
+#include "effects/edges/COutlineDlg.h"
+#include "effects/edges/CSketchDlg.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 
@@ -218,6 +220,19 @@ const bool kRegistered = [] {
     Add(names.back().c_str(), [mode](benchmark::State& s) { Recompute<CHueGradationDlg>(s, mode, IDC_SLIDER1, 0); });
   }
   Add("hue_gradation/drag_step", [](benchmark::State& s) { DragStep<CHueGradationDlg>(s, 6); });
+  // The outline and sketch dialogs (goal: 50 ms each): the widest kernel,
+  // and the ink modes with five smoothing passes.
+  Add("outline/release", [](benchmark::State& s) { Recompute<COutlineDlg>(s, 0, IDC_SLIDER1, 5); });
+  Add("outline/drag_step", [](benchmark::State& s) { DragStep<COutlineDlg>(s, 0); });
+  for (int mode = 0; mode <= 9; ++mode) {
+    static const char* const kNames[] = {"sketch/color_ink_release", "sketch/ink_wash_release",
+                                         "sketch/black_ink_release", "sketch/trace_release",
+                                         "sketch/color_pencil_release", "sketch/pencil_release",
+                                         "sketch/pen_release", "sketch/pastel_release",
+                                         "sketch/charcoal_release", "sketch/conte_release"};
+    const int slider = mode <= 2 ? IDC_SLIDER3 : IDC_SLIDER1;
+    Add(kNames[mode], [mode, slider](benchmark::State& s) { Recompute<CSketchDlg>(s, mode, slider, 5); });
+  }
   return true;
 }();
 

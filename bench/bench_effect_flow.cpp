@@ -17,16 +17,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/CMainFrame.h"
 #include "bench/QtBenchMain.h"
 #include "effects/commands/EffectCommand.h"
+#include "effects/commands/EffectFamilies.h"
 #include "effects/commands/EffectFlow.h"
+#include "effects/edges/kernels/EdgeKernels.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "platform/qt/QtHost.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Profile.h"
 #include "views/CSorrelinView.h"
 
@@ -186,7 +190,65 @@ static void BM_UndoRedoOneStep(benchmark::State& state) {
   Report(state, runs, 1.5 * floors.read + floors.pass, floors);
 }
 
+// The pencil command (its dialog answered OK at the start values: 左上,
+// level 3, strength 2, pressure 5, density 200), repaint included, against
+// the sum of its nineteen engine steps, each timed alone on the picture as
+// the steps before it leave it. x_steps is the command over that sum (goal:
+// at most 1.5).
+static void BM_PencilCommandAgainstItsSteps(benchmark::State& state) {
+  Scene scene;
+  const effects::EffectCommand* pencil = effects::FindEffectCommand(32944);
+  ui::ScopedResponder ok([](ui::ModalRequest& q) {
+    return q.kind == ui::ModalKind::Dialog ? ui::IDOK : ui::kNotAnswered;
+  });
+  CQvImage& img = *scene.doc->m_pImage;
+  const std::vector<BYTE> picture(img.pixels, img.pixels + img.LayerBytes());
+  std::vector<double> runs;
+  for (auto _ : state) {
+    std::memcpy(img.pixels, picture.data(), picture.size());
+    runs.push_back(Seconds([&] {
+      effects::RunEffectCommand(*scene.doc, *pencil);
+      g_pMainView->Client()->PaintInvalid();
+    }));
+    scene.ForgetHistory();
+  }
+
+  const kernels::Kernel edge = kernels::BuildOutlineKernel(kernels::kUpperLeft, 3, 2, kernels::RowOrder::kStored);
+  const kernels::Kernel pressure = kernels::PressureKernel(5);
+  const std::function<void()> steps[] = {
+      [&] { img.SnapshotOver(); },
+      [&] { img.BackupPixels(); },
+      [&] { img.ConvolveInverted(edge.Data(), edge.size, edge.divisor); },
+      [&] { img.BackupPixels(); },
+      [&] { img.ToGrayscale(); },
+      [&] { img.PixelsToMask(); },
+      [&] { img.InvertMask(); },
+      [&] { img.FillBase(255, 255, 255); },
+      [&] { img.Compose(); },
+      [&] { img.FreeBase(); },
+      [&] { img.FreeOver(); },
+      [&] { img.FreeMask(); },
+      [&] { img.BackupPixels(); },
+      [&] { img.Convolve(pressure.Data(), pressure.size, pressure.divisor); },
+      [&] { img.BackupPixels(); },
+      [&] { img.MapLevels(0, 255, 200, 255, 0); },
+      [&] { img.BackupPixels(); },
+      [&] { img.ToGrayscale(); },
+      [&] { img.FreeBase(); },
+  };
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    std::memcpy(img.pixels, picture.data(), picture.size());
+    double sum = 0;
+    for (const auto& step : steps) sum += Seconds(step);
+    best = std::min(best, sum);
+  }
+  state.counters["steps_ms"] = best * 1e3;
+  state.counters["x_steps"] = *std::min_element(runs.begin(), runs.end()) / best;
+}
+
 BENCHMARK(BM_FlowAroundNoOpEngine)->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_UndoRedoOneStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PencilCommandAgainstItsSteps)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 ZANTHORP_QT_BENCHMARK_MAIN()

@@ -9,6 +9,7 @@
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/FileException.h"
 #include "platform/gdi/CDC.h"
+#include "platform/qt/TextFit.h"
 #include "platform/ui/Host.h"
 #include "res/CompositionResources.h"
 
@@ -66,6 +67,7 @@ BOOL CCompositeSelectDlg::OnInitDialog() {
   m_bSelecting = false;
   EnableDlgItem(ui::IDOK, false);
   LoadPreview();
+  FitTextsToControls(this);
   return TRUE;
 }
 
@@ -125,14 +127,18 @@ void CCompositeSelectDlg::OnSelchangeStepList() {
 void CCompositeSelectDlg::LoadPreview() {
   CQvImage::FreeLayer(m_preview.basePixels);
   m_preview.width = m_preview.height = 0;
+  m_nPreviewStep = -1;
   if (m_nSelectedStep >= 0 && g_pDoc && g_pDoc->m_pImage) {
     try {
       m_preview.LoadHistoryPreview(g_pDoc->GetHistoryFileName(m_nSelectedStep).c_str());
+      m_nPreviewStep = m_nSelectedStep;
     } catch (const FileException&) {
       // A step that cannot be read shows no preview.
     }
-    if (m_preview.width != g_pDoc->m_pImage->width || m_preview.height != g_pDoc->m_pImage->height)
+    if (m_preview.width != g_pDoc->m_pImage->width || m_preview.height != g_pDoc->m_pImage->height) {
       CQvImage::FreeLayer(m_preview.basePixels);
+      m_nPreviewStep = -1;
+    }
   }
   if (m_pPreview) m_pPreview->Invalidate(TRUE);
 }
@@ -159,18 +165,29 @@ void CCompositeSelectDlg::OnOK() {
   if (m_nSelectedStep < 0 || !g_pDoc || !g_pDoc->m_pImage) return;
   QWidget* ok = GetDlgItem(ui::IDOK);
   if (ok && !ok->isEnabled()) return;
-  // The step is read again now: it becomes the image's base layer only if
-  // it still has the image's size.
+  // The step previewed is the step chosen (nothing else writes the history
+  // files while the picker is up); otherwise it is read now.
   auto chosen = std::make_unique<CQvImage>();
-  const std::string path = g_pDoc->GetHistoryFileName(m_nSelectedStep);
-  try {
-    chosen->LoadHistoryPreview(path.c_str());
-  } catch (const FileException&) {
-    ui::host().MessageBox(ReplaceFirst(kFileNotFoundMessage, "%1", path), ui::MB_OK | ui::MB_ICONEXCLAMATION);
-    return;
+  if (m_nPreviewStep == m_nSelectedStep && m_preview.basePixels) {
+    chosen->width = m_preview.width;
+    chosen->height = m_preview.height;
+    chosen->basePixels = m_preview.basePixels;
+    m_preview.basePixels = nullptr;
+    m_nPreviewStep = -1;
+  } else {
+    const std::string path = g_pDoc->GetHistoryFileName(m_nSelectedStep);
+    try {
+      chosen->LoadHistoryPreview(path.c_str());
+    } catch (const FileException&) {
+      ui::host().MessageBox(ReplaceFirst(kFileNotFoundMessage, "%1", path), ui::MB_OK | ui::MB_ICONEXCLAMATION);
+      return;
+    }
   }
+  // The image may have been replaced meanwhile (a capture test run goes on
+  // under the picker): the layer must have its size now.
   if (chosen->width != g_pDoc->m_pImage->width || chosen->height != g_pDoc->m_pImage->height) {
     ui::host().MessageBox(kOtherSizeMessage, ui::MB_OK);
+    LoadPreview();
     return;
   }
   m_chosen = std::move(chosen);

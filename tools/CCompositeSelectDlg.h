@@ -7,10 +7,10 @@
 // selected when the picker opened).
 //
 // The preview reads the chosen step into an image of its own, so the
-// document's image is not touched while the picker is up. OK reads the
-// step's file again and takes it only when it still has the image's size
-// (otherwise it says so and stays open); the command then takes that layer
-// with TakeStepLayer.
+// document's image is not touched while the picker is up. OK takes that
+// layer (or reads the step when it has no preview) only when it has the
+// image's size at that moment; otherwise it says so and stays open. The
+// command then takes the layer with TakeStepLayer.
 #pragma once
 
 #include <memory>
@@ -67,6 +67,7 @@ class CCompositeSelectDlg : public CDialog {
   PreviewOwner m_owner{*this};
   SurfaceWidget* m_pPreview = nullptr;
   CQvImage m_preview;                  // the previewed step in its base layer
+  int m_nPreviewStep = -1;             // the step m_preview holds, -1 for none
   std::unique_ptr<CQvImage> m_chosen;  // the step read at OK
   bool m_bSelecting = false;           // the list's selection is being set by code
 };

@@ -3,10 +3,14 @@
 #include "imagekit/BmpFormat.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
+#include "platform/qt/TextFit.h"
 #include "platform/ui/Choosers.h"
 #include "res/CompositionResources.h"
 
 using namespace res::compose;
+
+// The frame and inner margins of a read-only field, in pixels.
+constexpr int kFieldMargins = 8;
 
 const char* ColourDepthText(int bitCount) {
   for (const DepthText& d : kDepthTexts)
@@ -18,6 +22,16 @@ namespace {
 
 std::string SizeText(const char* lead, long long width, long long height) {
   return lead + std::to_string(width) + kLengthText + std::to_string(height) + kPixelsText;
+}
+
+// Sets a field's text, in a smaller size of the face when it would run past
+// the field's edge.
+void SetField(CDialog& panel, int id, const std::string& text) {
+  panel.SetDlgItemText(id, text);
+  if (QWidget* field = panel.GetDlgItem(id)) {
+    field->setFont(panel.font());
+    ShrinkTextToFit(field, QString::fromStdString(text), field->width() - kFieldMargins, false);
+  }
 }
 
 }  // namespace
@@ -57,14 +71,14 @@ int CCustomFileDialog::DoModal() {
 
 BOOL CCustomFileDialog::OnInitDialog() {
   const CQvImage* image = g_pDoc ? g_pDoc->m_pImage : nullptr;
-  m_pPanel->SetDlgItemText(IDC_CURRENT_SIZE,
-                           SizeText(kCurrentSizeText, image ? image->width : 0, image ? image->height : 0));
+  SetField(*m_pPanel, IDC_CURRENT_SIZE,
+           SizeText(kCurrentSizeText, image ? image->width : 0, image ? image->height : 0));
   return TRUE;
 }
 
 void CCustomFileDialog::OnFileNameChange() {
   bmp::DeclaredHeaders headers;
   if (!bmp::PeekHeaderFile(m_strPath.c_str(), headers)) return;
-  m_pPanel->SetDlgItemText(IDC_SELECTED_SIZE, SizeText(kSelectedSizeText, headers.width, headers.height));
-  if (const char* depth = ColourDepthText(headers.bitCount)) m_pPanel->SetDlgItemText(IDC_COLOR_DEPTH, depth);
+  SetField(*m_pPanel, IDC_SELECTED_SIZE, SizeText(kSelectedSizeText, headers.width, headers.height));
+  if (const char* depth = ColourDepthText(headers.bitCount)) SetField(*m_pPanel, IDC_COLOR_DEPTH, depth);
 }

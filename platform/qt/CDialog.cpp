@@ -490,8 +490,10 @@ void CDialog::ReplaceControl(int id, QWidget* widget) {
 void CDialog::SetDlgItemText(int id, const std::string& text) {
   QWidget* w = GetDlgItem(id);
   if (auto* l = qobject_cast<QLabel*>(w)) l->setText(LabelText(text));
-  else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(Q(text));
-  else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(Q(text));
+  else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(Q(text));
+    e->setCursorPosition(0);  // a long text shows from its start
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) e->setPlainText(Q(text));
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(LabelText(text));
   else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(c->findText(Q(text)));

@@ -43,6 +43,7 @@ int ShowFileDialog(ui::ModalRequest& request) {
   QWidget* part = dynamic_cast<QWidget*>(request.dialog);
   if (part) {
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      part->setMinimumSize(part->size());  // it has no layout to ask
       grid->addWidget(part, grid->rowCount(), 0, 1, grid->columnCount());
       part->show();
     } else {

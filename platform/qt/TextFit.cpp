@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 
 namespace {
@@ -11,7 +13,7 @@ bool Fits(const QFont& font, const QString& text, int room, bool wraps) {
   const QFontMetrics metrics(font);
   if (!wraps) return metrics.horizontalAdvance(text) <= room;
   const QRect block = metrics.boundingRect(QRect(0, 0, room, 1 << 16), Qt::TextWordWrap, text);
-  return block.height() < 2 * metrics.lineSpacing();
+  return block.height() < (text.count(QLatin1Char('\n')) + 2) * metrics.lineSpacing();
 }
 
 }  // namespace
@@ -24,9 +26,21 @@ void ShrinkTextToFit(QWidget* control, const QString& text, int room, bool wraps
 
 void FitTextsToControls(QWidget* dialog) {
   for (QLabel* label : dialog->findChildren<QLabel*>()) ShrinkTextToFit(label, label->text(), label->width(), true);
-  for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-    ShrinkTextToFit(box, box->text(), box->width() - indicator, false);
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    QStyle* style = button->style();
+    int used = 0;
+    if (qobject_cast<QCheckBox*>(button)) {
+      used = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    } else if (qobject_cast<QRadioButton*>(button)) {
+      used = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+             style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+    } else if (qobject_cast<QPushButton*>(button)) {
+      used = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                  style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    } else {
+      continue;
+    }
+    ShrinkTextToFit(button, button->text(), button->width() - used, false);
   }
 }

@@ -98,8 +98,9 @@ TEST_F(CompositionModeTest, EnteringBlendsTheChosenStepUnderAnEvenMask) {
 // The picker maps its lines to steps through the history list, so a line
 // added at the top (an opened file) shifts nothing; a line of no step, a
 // step of another size and a step whose file is gone are refused with
-// their messages and the remembered line comes back. OK reads the step
-// again: one that changed size meanwhile is refused and the picker stays.
+// their messages and the remembered line comes back. OK checks the step
+// against the image as it is then: a step of another size is refused and
+// the picker stays.
 TEST_F(CompositionModeTest, PickerRefusesWhatCannotBeBlended) {
   RecordStep(kStep[0]);
   RecordStep(kStep[1]);
@@ -107,7 +108,6 @@ TEST_F(CompositionModeTest, PickerRefusesWhatCannotBeBlended) {
   RecordStep(kStep[3]);
   frame->AddHistoryText("ファイルを開く ( a.jpg )");
   CQvImage::DeleteFileIfPresent(doc->GetHistoryFileName(0).c_str());
-  const std::string step1 = doc->GetHistoryFileName(1);
 
   onPicker = [&](CCompositeSelectDlg& picker, int attempt) {
     if (attempt > 0) return ui::IDCANCEL;
@@ -132,17 +132,19 @@ TEST_F(CompositionModeTest, PickerRefusesWhatCannotBeBlended) {
     picker.SetCurSel(res::compose::IDC_HISTORY_LIST, 2);
     EXPECT_EQ(picker.m_nSelectedStep, 1);
     EXPECT_TRUE(OkEnabled(picker));
-    // Step 1 is of another size by the time OK is pressed.
-    std::unique_ptr<CQvImage> other(Uniform(3, 3, RGB(1, 2, 3)));
-    other->SaveHistoryFile(step1.c_str());
+    // The image is of another size by the time OK is pressed (a capture
+    // test run under the picker grabbed a new one).
+    delete doc->m_pImage;
+    doc->m_pImage = Uniform(3, 3, RGB(1, 2, 3));
     hooks.messages.clear();
     return ui::IDOK;
   };
-  const std::vector<BYTE> picture = Layer(Image(), Image().pixels);
   Dispatch(res::ID_COMPOSE_MODE);
+  std::unique_ptr<CQvImage> grabbed(Uniform(3, 3, RGB(1, 2, 3)));
+  const std::vector<BYTE> picture = Layer(*grabbed, grabbed->pixels);
   EXPECT_EQ(Messages(), std::vector<std::string>{"現在の画像とサイズが異なるため選択できません。"});
   EXPECT_EQ(doc->m_bComposeMode, 0);
-  EXPECT_EQ(Image().width, kWidth);
+  EXPECT_EQ(Image().width, 3);
   EXPECT_EQ(Image().basePixels, nullptr);
   EXPECT_EQ(Layer(Image(), Image().pixels), picture);
   EXPECT_EQ(doc->m_pComposeWnd, nullptr);

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/CDialog.h"
 #include "platform/qt/QtChoosers.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtProfile.h"
@@ -246,4 +247,61 @@ TEST(QtChoosers, FileDialogListsMatchesWhateverTheirCase) {
   EXPECT_EQ(filterShown, "Jpegファイル(*.jpg,*jpeg)");
   EXPECT_EQ(request.path, dir.filePath("b.jpg").toStdString());
   EXPECT_EQ(request.filterIndex, 1);
+}
+
+// A waiting loop sleeps in the event loop: a pending event is delivered,
+// and with none the call still comes back (its wake-up timer), with no
+// shortcut turned into a command meanwhile.
+TEST(QtHost, WaitForMessagesDeliversEventsAndComesBack) {
+  qtui::QtHost host;
+  bool delivered = false;
+  QTimer::singleShot(0, [&] { delivered = true; });
+  host.WaitForMessages();
+  EXPECT_TRUE(delivered);
+  host.WaitForMessages();  // nothing pending
+  SUCCEED();
+}
+
+// A file dialog carries the caller's part under its standard controls and
+// tells it every new selection; the part comes back without a parent.
+TEST(QtChoosers, FileDialogCarriesACustomPartAndReportsSelections) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile f(dir.filePath("m.bmp"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  qtui::QtChoosers choosers;
+  const res::DialogTemplate tpl = {
+      9001, "", {0, 0, 100, 20}, res::DS_CHILD, {{1055, res::Edit, res::ES_READONLY, "", {2, 2, 90, 12}}}};
+  CDialog part(tpl);
+  part.Create();
+  std::vector<std::string> selections;
+  bool partInside = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    partInside = part.parentWidget() == dialog && part.isVisible();
+    auto* view = dialog->findChild<QListView*>("listView");
+    if (!view) {
+      ADD_FAILURE() << "the file dialog's list was not found";
+    } else {
+      // The folder is read in the background: wait for its entry, then make
+      // it the current one as a click would.
+      QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 3000);
+      view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
+    }
+    QMetaObject::invokeMethod(dialog, "reject");
+  });
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::FileOpen;
+  request.filter = "bmpファイル(*.bmp)|*.bmp||";
+  request.path = dir.path().toStdString();
+  request.dialog = &part;
+  request.selectionChanged = [&](const std::string& path) { selections.push_back(path); };
+  EXPECT_EQ(ui::ChooseFile(request), ui::IDCANCEL);
+  EXPECT_TRUE(partInside);
+  ASSERT_FALSE(selections.empty());
+  EXPECT_EQ(selections.back(), dir.filePath("m.bmp").toStdString());
+  EXPECT_EQ(part.parentWidget(), nullptr);
+  EXPECT_FALSE(part.isVisible());
 }

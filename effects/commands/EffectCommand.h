@@ -169,6 +169,9 @@ using EffectCommandList = std::vector<EffectCommand>;
 
 struct NoDialog {};
 
+// How a row makes its dialog for one run.
+using DialogMaker = std::function<std::unique_ptr<EffectDialog>(CSorrelinDoc&, const CQvImage&)>;
+
 // The set-up of a dialog that only takes its mode: .Dialog<CToneDlg>(Mode(2)).
 inline auto Mode(int mode) {
   return [mode](auto& dlg) { dlg.m_mode = mode; };
@@ -220,6 +223,25 @@ void SetUp(Fn& fn, const CQvImage& image, Dlg& dlg) {
   }
 }
 
+// A dialog made with no parent for each run, set up and owned by the run.
+template <class D, class SetUpFn>
+DialogMaker OwnedDialog(SetUpFn setUp) {
+  return [setUp](CSorrelinDoc&, const CQvImage& img) mutable {
+    auto dlg = std::make_unique<D>();
+    SetUp<D>(setUp, img, *dlg);
+    return std::unique_ptr<EffectDialog>(new OwnedEffectDialog<D>(std::move(dlg)));
+  };
+}
+
+// The colour chooser that keeps its colour under "color"/key.
+inline DialogMaker ColourChooserFor(const char* key) {
+  const std::string k = key;
+  return [k](CSorrelinDoc&, const CQvImage&) {
+    return std::unique_ptr<EffectDialog>(
+        new OwnedEffectDialog<ColourChooserDialog>(std::make_unique<ColourChooserDialog>(k)));
+  };
+}
+
 }  // namespace detail
 
 template <class Dlg = NoDialog>
@@ -236,11 +258,7 @@ class EffectRow {
   // deleted by the flow. setUp: (D&) or (const CQvImage&, D&).
   template <class D, class SetUp>
   EffectRow<D> Dialog(SetUp setUp) && {
-    return std::move(*this).template WithDialog<D>([setUp](CSorrelinDoc&, const CQvImage& img) mutable {
-      auto dlg = std::make_unique<D>();
-      detail::SetUp<D>(setUp, img, *dlg);
-      return std::unique_ptr<EffectDialog>(new OwnedEffectDialog<D>(std::move(dlg)));
-    });
+    return std::move(*this).template WithDialog<D>(detail::OwnedDialog<D>(std::move(setUp)));
   }
   template <class D>
   EffectRow<D> Dialog() && {
@@ -259,11 +277,7 @@ class EffectRow {
   // disabled frame).
   EffectRow<ColourChooserDialog> ColourChooser(const char* key) && {
     row_.flow = Flow::DialogFirstDisabled;
-    const std::string k = key;
-    return std::move(*this).template WithDialog<ColourChooserDialog>([k](CSorrelinDoc&, const CQvImage&) {
-      return std::unique_ptr<EffectDialog>(
-          new OwnedEffectDialog<ColourChooserDialog>(std::make_unique<ColourChooserDialog>(k)));
-    });
+    return std::move(*this).template WithDialog<ColourChooserDialog>(detail::ColourChooserFor(key));
   }
 
   // The history line's text when it differs from the operation text.

@@ -243,6 +243,10 @@ void CSorrelinDoc::ResetWorkImageToImage() {
   if (!m_pImage || !m_pWorkImage) return;
   CQvImage& work = *m_pWorkImage;
   if (work.width != m_pImage->width || work.height != m_pImage->height) {
+    // The edit the cut image held, and the image before a confirmation in
+    // its base, belong to a picture of another size: there is nothing left
+    // to confirm or take back.
+    m_nRegionEditState = 0;
     CQvImage::FreeLayer(work.basePixels);
     CQvImage::FreeLayer(work.pixels);
     CQvImage::FreeLayer(work.overPixels);
@@ -317,4 +321,5 @@ void CSorrelinDoc::BindCommands() {
   BindUpdate(65535, [](ui::CmdUI&) {});
 
   BindEffectCommands();
+  BindRegionEditCommands();
 }

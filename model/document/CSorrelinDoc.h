@@ -316,6 +316,28 @@ class CSorrelinDoc : public ui::CommandTarget {
   void OnLineColor();
   void OnFineAdjustMode();
 
+  // ---- region edits and quick fixes (effects/commands/RegionEdit*.cpp) ----
+  // They edit the cut image (inside the polygon, or whole) with the
+  // processing flag and dialog; 編集を確定 copies the result into the image
+  // and 確定の取り消し takes it back; either image can be saved as JPEG.
+  void BindRegionEditCommands();
+  // The edit region: the points in the cut image's stored rows, alternate
+  // fill, and its box, whose right and bottom are the largest column and row
+  // (the region operations take them as exclusive limits).
+  void BuildEditRegion(CRgn& region, CRect& box) const;
+  void OnConfirmEdit();
+  void OnUndoConfirm();
+  void OnSaveRightImage();
+  void OnSaveLeftImage();
+  void OnUpdateConfirmEdit(ui::CmdUI& cmd) const;
+  void OnUpdateUndoConfirm(ui::CmdUI& cmd) const;
+  void OnUpdateSaveRightImage(ui::CmdUI& cmd) const;
+  void OnUpdateSaveLeftImage(ui::CmdUI& cmd) const;
+  // Region edits: three points and a cut image (the flag is the handlers').
+  void OnUpdateRegionEdit(ui::CmdUI& cmd) const;
+  // Quick fixes: no long operation running and a cut image.
+  void OnUpdateQuickFix(ui::CmdUI& cmd) const;
+
   // ---- effect commands (effects/commands/EffectCommandMap.cpp) ------------
   // Binds every effect command row (effects/commands/EffectFamilies.h) to
   // the effect flow, and the shared update handler to the effect menu's ids.
@@ -363,7 +385,8 @@ class CSorrelinDoc : public ui::CommandTarget {
   // be read (nothing changes then).
   bool MoveToHistoryStep(int step);
   // Gives the cut image the image's size and the image's pixels in both its
-  // remainder and piece layers (layers of another size are dropped first).
+  // remainder and piece layers (layers of another size are dropped first,
+  // and with them any edit: m_nRegionEditState becomes 0).
   void ResetWorkImageToImage();
 
   std::string m_strPathName;

@@ -157,16 +157,18 @@ void CSorrelinDoc::RestoreWorkPixels() {
   ReplaceLayer(*m_pWorkImage, m_pWorkImage->pixels, m_pImage->pixels);
 }
 
+// The image never loses its pixels to a cut image that lacks the layer (one
+// rebuilt at a new size has no base).
 void CSorrelinDoc::CopyWorkPixelsToSource() {
   if (!m_pImage || !m_pWorkImage) return;
   if (!SameSize(*m_pImage, *m_pWorkImage)) ResetWorkImageToImage();
-  ReplaceLayer(*m_pImage, m_pImage->pixels, m_pWorkImage->pixels);
+  if (m_pWorkImage->pixels) ReplaceLayer(*m_pImage, m_pImage->pixels, m_pWorkImage->pixels);
 }
 
 void CSorrelinDoc::CopyWorkBaseToSource() {
   if (!m_pImage || !m_pWorkImage) return;
   if (!SameSize(*m_pImage, *m_pWorkImage)) ResetWorkImageToImage();
-  ReplaceLayer(*m_pImage, m_pImage->pixels, m_pWorkImage->basePixels);
+  if (m_pWorkImage->basePixels) ReplaceLayer(*m_pImage, m_pImage->pixels, m_pWorkImage->basePixels);
 }
 
 void CSorrelinDoc::RefillScratchImage() {

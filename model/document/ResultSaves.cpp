@@ -8,6 +8,7 @@
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
 #include "model/document/CutOutViews.h"
+#include "model/document/SaveWithDialog.h"
 
 using namespace res::cutout;
 
@@ -16,29 +17,12 @@ namespace {
 enum class Layer { Remainder, Piece };
 enum class Format { Jpeg, Png };
 
-struct SaveDialog {
-  const char* defaultExt;
-  const char* defaultName;
-  const char* filter;
-};
+using document_saves::AskSavePath;
+using document_saves::SaveDialog;
 
-// Runs the result save dialog; the chosen path on OK.
-bool AskSavePath(const SaveDialog& d, std::string& path) {
-  ui::ModalRequest request;
-  request.kind = ui::ModalKind::FileSave;
-  request.defaultExt = d.defaultExt;
-  request.path = d.defaultName;
-  request.filter = d.filter;
-  request.flags = ui::kHideReadOnly | ui::kOverwritePrompt;
-  if (ui::ChooseFile(request) != ui::IDOK) return false;
-  path = request.path;
-  return true;
-}
-
-BOOL WriteLayer(CQvImage& image, Layer layer, Format format, const std::string& path) {
-  if (layer == Layer::Remainder)
-    return format == Format::Jpeg ? image.SaveJpeg(path.c_str()) : image.SavePng(path.c_str());
-  return format == Format::Jpeg ? image.SaveOverJpeg(path.c_str()) : image.SaveOverPng(path.c_str());
+BOOL WriteLayer(CQvImage& image, Layer layer, Format format, const char* path) {
+  if (layer == Layer::Remainder) return format == Format::Jpeg ? image.SaveJpeg(path) : image.SavePng(path);
+  return format == Format::Jpeg ? image.SaveOverJpeg(path) : image.SaveOverPng(path);
 }
 
 void ReportSaveFailed() { ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK); }
@@ -47,21 +31,9 @@ void ReportSaveFailed() { ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK); }
 // successful write.
 void SaveFullSize(CSorrelinDoc& doc, Layer layer, Format format, const SaveDialog& dialog, PointEditView* view) {
   if (doc.m_bBusy || !doc.m_pWorkImage) return;
-  std::string path;
-  if (!AskSavePath(dialog, path)) return;
-  ui::Host& host = ui::host();
-  doc.m_bBusy = 1;
-  host.EnableFrame(false);
-  host.BeginWaitCursor();
-  if (WriteLayer(*doc.m_pWorkImage, layer, format, path)) {
-    cutout_views::InvalidateWhole({view});
-  } else {
-    ReportSaveFailed();
-    cutout_views::InvalidateWhole({g_pMainView});
-  }
-  host.EnableFrame(true);
-  doc.m_bBusy = 0;
-  host.EndWaitCursor();
+  CQvImage& work = *doc.m_pWorkImage;
+  document_saves::SaveThroughDialog(
+      doc, dialog, [&](const char* path) { return WriteLayer(work, layer, format, path); }, view);
 }
 
 const SaveDialog kRemainderJpeg{".jpg", kRemainderDefaultName, kJpegFilter};
@@ -158,3 +130,43 @@ void CSorrelinDoc::OnTestSave() {
   RefillScratchImage();
   host.EndWaitCursor();
 }
+
+// ---- the save dialog and the busy write ------------------------------------------------
+
+namespace document_saves {
+
+bool AskSavePath(const SaveDialog& d, std::string& path) {
+  ui::ModalRequest request;
+  request.kind = ui::ModalKind::FileSave;
+  request.defaultExt = d.defaultExt;
+  request.path = d.defaultName;
+  request.filter = d.filter;
+  request.flags = ui::kHideReadOnly | ui::kOverwritePrompt;
+  if (ui::ChooseFile(request) != ui::IDOK) return false;
+  path = request.path;
+  return true;
+}
+
+bool SaveThroughDialog(CSorrelinDoc& doc, const SaveDialog& dialog, const std::function<BOOL(const char*)>& write,
+                       PointEditView* shownIn, const std::function<void(const std::string&)>& written) {
+  std::string path;
+  if (!AskSavePath(dialog, path)) return false;
+  ui::Host& host = ui::host();
+  doc.m_bBusy = 1;
+  host.EnableFrame(false);
+  host.BeginWaitCursor();
+  const bool done = write(path.c_str()) != FALSE;
+  if (done) {
+    cutout_views::InvalidateWhole({shownIn});
+  } else {
+    ReportSaveFailed();
+    cutout_views::InvalidateWhole({g_pMainView});
+  }
+  host.EnableFrame(true);
+  if (done && written) written(path);
+  doc.m_bBusy = 0;
+  host.EndWaitCursor();
+  return done;
+}
+
+}  // namespace document_saves

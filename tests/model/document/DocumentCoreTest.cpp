@@ -219,6 +219,7 @@ TEST_F(DocumentTest, StepOfAnotherSizeBringsTheCutImageToTheImageSize) {
   d.m_pWorkImage->overPixels = d.m_pWorkImage->AllocLayer(true);
   d.m_pScratchImage = MakeImage(6, 4, 1);
   d.m_bCutDone = 1;
+  d.m_nRegionEditState = -1;  // a confirmed edit of the 6 x 4 picture
 
   d.OnEditUndo();
   ASSERT_EQ(d.m_nHistoryPos, 0);
@@ -238,6 +239,7 @@ TEST_F(DocumentTest, StepOfAnotherSizeBringsTheCutImageToTheImageSize) {
   EXPECT_EQ(d.m_pScratchImage->width, 2);
   EXPECT_EQ(d.m_pScratchImage->pixels, nullptr);
   EXPECT_EQ(d.m_bCutDone, 0);
+  EXPECT_EQ(d.m_nRegionEditState, 0);  // nothing of it is left to take back
 
   // A step of the same size keeps the cut.
   d.m_bCutDone = 1;

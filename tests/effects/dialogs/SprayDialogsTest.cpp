@@ -139,8 +139,9 @@ TEST_F(EffectDialogTest, EvenSprayStartsFromTheStoredRadiusHeldInTheSlidersRange
     ui::WriteProfileInt("spray", "delta", stored);
     CSprayEffectDlg dlg;
     dlg.m_mode = 0;
+    const int expected = shown;
     Run(dlg, [&](DialogDriver&) {
-      EXPECT_EQ(dlg.GetTrackbarPos(IDC_SLIDER1), shown);
+      EXPECT_EQ(dlg.GetTrackbarPos(IDC_SLIDER1), expected);
       return ui::IDCANCEL;
     });
   }

@@ -74,8 +74,9 @@ TEST(HuePreviews, GradationRegionsShowTheResultAtTheirPlace) {
           const bool centred = mode == 3 || mode == 4;
           const bool lower = centred && size.height % 2 == 0;
           const preview::Region& whole = lower ? lowered : picture;
+          const int step = interval, hue = baseHue;
           const preview::Region result =
-              OnEngine(whole, [&](CQvImage& img) { kGradations[mode](img, interval, baseHue); });
+              OnEngine(whole, [&](CQvImage& img) { kGradations[mode](img, step, hue); });
           EXPECT_TRUE(Same(Crop(result, o.x0, lower ? top - 1 : top, w, h),
                            preview::HueGradation(source, mode, interval, baseHue, o.x0, o.y0, size.width,
                                                  size.height)));

@@ -79,13 +79,16 @@ TEST_F(SketchEffectsTest, OutlineOfAStepLightsTheTwoColumnsBesideIt) {
 // Upper-left 200 and lower-right 50 darken the centre to 105 (255 - 150);
 // the other way round the difference is negative and it stays white.
 TEST_F(SketchEffectsTest, EdgeKernelDarkensWhereTheNamedSideIsLighter) {
-  for (const auto& [upperLeft, lowerRight, expected] : {std::array<int, 3>{200, 50, 105}, {50, 200, 255}}) {
-    auto img = Picture(3, 3, [&](int x, int y) {
-      return Grey(x == 0 && y == 0 ? upperLeft : x == 2 && y == 2 ? lowerRight : 100);
+  struct Case {
+    int upperLeft, lowerRight, expected;
+  };
+  for (const Case& c : {Case{200, 50, 105}, Case{50, 200, 255}}) {
+    auto img = Picture(3, 3, [&c](int x, int y) {
+      return Grey(x == 0 && y == 0 ? c.upperLeft : x == 2 && y == 2 ? c.lowerRight : 100);
     });
     img->BackupPixels();
     edges::ApplyEdgeKernel(*img, Key(kernels::kUpperLeft, 1, 1));
-    EXPECT_EQ(At(*img, 1, 1), Grey(expected));
+    EXPECT_EQ(At(*img, 1, 1), Grey(c.expected));
   }
 }
 
@@ -129,7 +132,8 @@ TEST_F(SketchEffectsTest, PressureKernelSharpensLessAtLowPressure) {
 // is. Reads stay inside the picture whatever its size.
 TEST_F(SketchEffectsTest, FlatPicturesOfAnySize) {
   const Colour colour{40, 120, 230};
-  for (const auto& [w, h] : {std::array<int, 2>{1, 1}, {2, 3}, {5, 1}, {12, 9}}) {
+  for (const std::array<int, 2>& size : {std::array<int, 2>{1, 1}, {2, 3}, {5, 1}, {12, 9}}) {
+    const int w = size[0], h = size[1];
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     const auto flat = [&](int, int) { return colour; };
     const auto all = [&](const CQvImage& img, Colour c) {

@@ -1,5 +1,7 @@
 #include "platform/qt/CDialog.h"
 
+#include "platform/qt/TextFit.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -497,6 +499,7 @@ void CDialog::SetDlgItemText(int id, const std::string& text) {
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(LabelText(text));
   else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(c->findText(Q(text)));
+  if (w) FitControlText(w);
 }
 
 std::string CDialog::GetDlgItemText(int id) const {
@@ -703,6 +706,7 @@ int CDialog::DoModal() {
   result_ = ui::IDCANCEL;
   ended_ = false;
   OnInitDialog();
+  FitTextsToControls(this);
   if (ui::HasResponder()) {
     ui::ModalRequest request;
     request.kind = ui::ModalKind::Dialog;
@@ -745,6 +749,7 @@ bool CDialog::Create(QWidget* parent) {
   if (tpl_.style & res::DS_CHILD) setWindowFlags(Qt::Widget);
   Build();
   OnInitDialog();
+  FitTextsToControls(this);
   if (tpl_.style & res::DS_VISIBLE) show();
   return true;
 }

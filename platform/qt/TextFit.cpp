@@ -24,23 +24,33 @@ void ShrinkTextToFit(QWidget* control, const QString& text, int room, bool wraps
   control->setFont(font);
 }
 
-void FitTextsToControls(QWidget* dialog) {
-  for (QLabel* label : dialog->findChildren<QLabel*>()) ShrinkTextToFit(label, label->text(), label->width(), true);
-  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
-    QStyle* style = button->style();
-    int used = 0;
-    if (qobject_cast<QCheckBox*>(button)) {
-      used = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
-             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-    } else if (qobject_cast<QRadioButton*>(button)) {
-      used = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
-             style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
-    } else if (qobject_cast<QPushButton*>(button)) {
-      used = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                  style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
-    } else {
-      continue;
-    }
-    ShrinkTextToFit(button, button->text(), button->width() - used, false);
+void FitControlText(QWidget* control) {
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setFont(QFont());
+    ShrinkTextToFit(label, label->text(), label->width(), true);
+    return;
   }
+  auto* button = qobject_cast<QAbstractButton*>(control);
+  if (!button) return;
+  QStyle* style = button->style();
+  int used = 0;
+  if (qobject_cast<QCheckBox*>(button)) {
+    used = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+  } else if (qobject_cast<QRadioButton*>(button)) {
+    used = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+  } else if (qobject_cast<QPushButton*>(button)) {
+    used = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+  } else {
+    return;
+  }
+  button->setFont(QFont());
+  ShrinkTextToFit(button, button->text(), button->width() - used, false);
+}
+
+void FitTextsToControls(QWidget* dialog) {
+  for (QLabel* label : dialog->findChildren<QLabel*>()) FitControlText(label);
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) FitControlText(button);
 }

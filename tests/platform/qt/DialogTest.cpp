@@ -241,3 +241,27 @@ TEST(Dialog, CanBeAnsweredOverAFrameThatALongOperationDisabled) {
   EXPECT_EQ(dlg.DoModal(), ui::IDOK);
   EXPECT_TRUE(usable);
 }
+
+// The stand-in face sets Japanese wider than the designed one: a text that
+// would run past its control gets a smaller size of the face, and a later
+// text that fits gets the dialog's size back.
+TEST(Dialog, TextsShrinkToFitTheirControlsAndGrowBack) {
+  const res::DialogTemplate tpl = {
+      4243, "テスト", {0, 0, 120, 40}, res::DS_MODALFRAME,
+      {
+          {1100, res::CheckBox, res::WS_TABSTOP, "とても長いチェックボックスの説明文", {7, 5, 40, 10}},
+          {1101, res::Static, 0, "短い", {7, 20, 40, 8}},
+      }};
+  CDialog dlg(tpl);
+  ui::ScopedResponder answer([&](ui::ModalRequest& q) {
+    const qreal full = dlg.font().pointSizeF();
+    EXPECT_LT(dlg.GetDlgItem(1100)->font().pointSizeF(), full);  // shrunk when the dialog was set up
+    EXPECT_EQ(dlg.GetDlgItem(1101)->font().pointSizeF(), full);
+    dlg.SetDlgItemText(1101, "とても長いラベルの説明文ですとても長いラベルの説明文です");
+    EXPECT_LT(dlg.GetDlgItem(1101)->font().pointSizeF(), full);
+    dlg.SetDlgItemText(1101, "短い");
+    EXPECT_EQ(dlg.GetDlgItem(1101)->font().pointSizeF(), full);
+    return ui::IDCANCEL;
+  });
+  dlg.DoModal();
+}

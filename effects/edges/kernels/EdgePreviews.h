@@ -72,7 +72,8 @@ using MetalTone = Region (*)(const Region& source, int depth, bool grey);
 // The mode's pipeline:
 //   0 カラーインク, 1 水墨画: smoothing, metal tone (greyed in mode 1 only),
 //     edge, contrast on くっきり;
-//   2 黒インク: smoothing, metal tone in colour, edge, threshold on くっきり;
+//   2 黒インク: smoothing, metal tone in colour (the command greys in its
+//     tone step; the preview keeps the colours), edge, threshold on くっきり;
 //   3 トレース: edge, trace blend;
 //   4 色鉛筆, 5 鉛筆, 6 ペン: edge, trace blend, pressure sharpening, then
 //     levels (4), levels and grey (5) or threshold (6) on 濃度;

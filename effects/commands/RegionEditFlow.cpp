@@ -35,11 +35,15 @@ class KeptLayers {
   KeptLayers& operator=(const KeptLayers&) = delete;
 
   void PutBack() {
-    CQvImage::FreeLayer(work_.basePixels);
+    PutBackBase();
     CQvImage::FreeLayer(work_.pixels);
-    work_.basePixels = base_;
     work_.pixels = pixels_;
-    base_ = pixels_ = nullptr;
+    pixels_ = nullptr;
+  }
+  void PutBackBase() {
+    CQvImage::FreeLayer(work_.basePixels);
+    work_.basePixels = base_;
+    base_ = nullptr;
   }
 
  private:
@@ -104,7 +108,13 @@ void RunRegionEdit(CSorrelinDoc& doc, const RegionEditCommand& row) {
     cutout_views::InvalidateVisibleImage(g_pDKPView);
     if (row.historyLine && g_pMainFrame) g_pMainFrame->AddHistoryText(row.historyLine(dialog.get()));
     doc.m_bBusy = 0;
-    if (row.recordsEdit) doc.m_nRegionEditState = 1;
+    if (row.recordsEdit) {
+      doc.m_nRegionEditState = 1;
+    } else if (kept) {
+      // No edit to confirm, so a confirmation before it can still be taken
+      // back: the base keeps the image from before that confirmation.
+      kept->PutBackBase();
+    }
   } else {
     if (kept) {
       kept->PutBack();

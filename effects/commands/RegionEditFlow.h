@@ -15,7 +15,9 @@
 //   7. finished: m_bShowingOriginal := 0, the processing dialog hidden, the
 //      cut image's view repainted, the row's history line added at the top of
 //      the history list, m_bBusy := 0 and the edit state := 1 (the row that
-//      records nothing leaves the line and the state alone);
+//      records nothing leaves the line and the state alone, and gives the
+//      cut image's base back, so a confirmation before it can still be taken
+//      back);
 //   8. stopped with 中止: the cut image gets back the layers it held before
 //      step 4, so both images are as they were before the edit; its view is
 //      repainted; state, history and m_bShowingOriginal stay as they were.

@@ -299,6 +299,24 @@ TEST_F(RegionEditTest, EditConfirmAndTakeBackFollowTheEditState) {
   doc->m_bBusy = 0;
 }
 
+// The blur quick fix is no edit: after a confirmation it leaves the
+// take-back offered, and the take-back still gives the image from before
+// the confirmation (not the blur's intermediate rows, not the confirmed one).
+TEST_F(RegionEditTest, BlurQuickFixKeepsAConfirmationTakeable) {
+  const std::vector<BYTE> original = LayerBytes(Image(), Image().pixels);
+  Dispatch(kInvert);
+  Dispatch(ID_CONFIRM_EDIT);
+  const std::vector<BYTE> confirmed = LayerBytes(Image(), Image().pixels);
+  const std::vector<BYTE> blurred = EngineResult([](CQvImage& img) { img.RetouchBlur(3.0); });
+  AnswerDialog(IDD_BLUR, Sliders({{1066, 3}}));
+  Dispatch(kQuickBlur);
+  EXPECT_EQ(PictureBytes(Work(), Work().pixels), PictureBytes(Work(), blurred.data()));
+  EXPECT_EQ(LayerBytes(Image(), Image().pixels), confirmed);
+  EXPECT_TRUE(Enabled(ID_UNDO_CONFIRM));
+  Dispatch(ID_UNDO_CONFIRM);
+  EXPECT_EQ(LayerBytes(Image(), Image().pixels), original);
+}
+
 TEST_F(RegionEditTest, ConfirmRightAfterACutGivesTheImageTheRemainder) {
   doc->OnCutOut();
   const std::vector<BYTE> remainder = LayerBytes(Work(), Work().pixels);

@@ -89,6 +89,21 @@ void BmpSeeds() {
   WriteBytes(folder + "/5x3-8bit.bmp", file);
 }
 
+// The mask open's panel reads the headers of any file the user selects:
+// masks as the mask save writes them, an 8-bit one, and a picture file.
+void MaskPanelSeeds() {
+  const std::string folder = Folder("fuzz_mask_panel");
+  for (const auto& size : kSizes) {
+    CQvImage img;
+    fuzz::FillImage(img, size[0], size[1]);
+    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    Count(img.SaveMask((stem + "-mask.bmp").c_str(), 1), stem + "-mask.bmp");
+  }
+  CQvImage img;
+  fuzz::FillImage(img, 5, 3);
+  Count(img.SaveJpeg((folder + "/5x3.jpg").c_str()), folder + "/5x3.jpg");
+}
+
 void HistorySeeds() {
   const std::string folder = Folder("fuzz_history_files");
   for (const auto& size : kSizes) {
@@ -136,6 +151,7 @@ int main(int argc, char** argv) {
   KitSeeds("fuzz_kit_load", true);
   KitSeeds("fuzz_document_open", false);
   BmpSeeds();
+  MaskPanelSeeds();
   HistorySeeds();
   PointSetSeeds();
   std::printf("%d seed files in %s\n", g_written, g_root.c_str());

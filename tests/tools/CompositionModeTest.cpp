@@ -45,7 +45,7 @@ class CompositionModeTest : public CompositionTest {
 TEST_F(CompositionModeTest, EnteringBlendsTheChosenStepUnderAnEvenMask) {
   RecordFourSteps();
   const std::vector<BYTE> picture = Layer(Image(), Image().pixels);
-  onPicker = [this](CCompositeSelectDlg& picker, int) {
+  onPicker = [](CCompositeSelectDlg& picker, int) {
     EXPECT_EQ(picker.GetCount(res::compose::IDC_HISTORY_LIST), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(picker.GetItemText(res::compose::IDC_HISTORY_LIST, i), "反転");
     EXPECT_EQ(picker.GetCurSel(res::compose::IDC_HISTORY_LIST), 3);

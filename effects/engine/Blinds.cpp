@@ -9,71 +9,78 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/engine/BandCores.h"
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 
-namespace {
+namespace engine {
 
-enum class Form { Vertical, Horizontal, LeftDiagonal, RightDiagonal };
-
-// The offsets of the phases 0 .. count - 1 (count at most pitch: the phase
-// is taken mod pitch; a pitch beyond the phases of the picture needs fewer).
-std::vector<int> PhaseOffsets(int pitch, double depth, int count) {
-  std::vector<int> offsets(static_cast<std::size_t>(count));
+std::vector<int> RampOffsets(int pitch, double depth, int count, RampProduct product) {
+  std::vector<int> offsets(static_cast<std::size_t>(std::max(count, 0)));
   const int half = pitch / 2;
   for (int phase = 0; phase < count; ++phase) {
-    // Beyond +-255 an offset moves every byte to the same limit as +-255.
-    const double k = std::trunc(static_cast<double>(phase - half) * depth);
-    offsets[phase] = static_cast<int>(std::clamp(k, -255.0, 255.0));
+    // The exact product of a double and a whole number below 2^11 fits the
+    // 64-bit significand of the extended type.
+    const double k = product == RampProduct::Double
+                         ? std::trunc(static_cast<double>(phase - half) * depth)
+                         : static_cast<double>(std::trunc(static_cast<long double>(depth) * (phase - half)));
+    offsets[static_cast<std::size_t>(phase)] = static_cast<int>(std::clamp(k, -255.0, 255.0));
   }
   return offsets;
 }
 
-// One pass of one form from basePixels into target (pixels, or basePixels
-// itself for the first pass of the two-direction forms).
-void BlindsPass(CQvImage& img, BYTE* target, Form form, int pitch, double depth) {
-  if (img.height <= 0) return;
-  const int width = img.width;
+// For the column-dependent forms the offsets of a row are a window into one
+// strip of offsets, each repeated for the three channels and split into the
+// amounts to add and to subtract. With s = y mod pitch (below m =
+// min(pitch, height)), pixel x of row y is strip pixel x + s for the left
+// diagonal and x + m - 1 - s for the right diagonal, whose phase
+// (width - 1 - x) + s is then width + m - 2 - j at strip pixel j.
+BlindsRows::BlindsRows(const Planes& planes, BlindsForm form, int pitch, double depth, RampProduct product)
+    : p_(planes), form_(form), pitch_(pitch), rows_(std::min(pitch, planes.height)) {
+  const int width = planes.width;
   // Phases stay below width + height.
-  const std::vector<int> offsets =
-      PhaseOffsets(pitch, depth, static_cast<int>(std::min<long long>(pitch, 0LL + width + img.height)));
-  const long long rowBytes = static_cast<long long>(width) * 3;
-
-  // For the column-dependent forms the offsets of a row are a window into
-  // one strip of offsets, each repeated for the three channels and split
-  // into the amounts to add and to subtract. With s = y mod pitch (below
-  // m = min(pitch, height)), pixel x of row y is strip pixel x + s for the
-  // left diagonal and x + m - 1 - s for the right diagonal, whose phase
-  // (width - 1 - x) + s is then width + m - 2 - j at strip pixel j.
-  const long long rows = std::min(pitch, img.height);
-  const long long length = width + (form == Form::Vertical ? 0 : rows - 1);
-  std::vector<BYTE> up, down;
-  if (form != Form::Horizontal) {
-    up.resize(static_cast<std::size_t>(length * 3));
-    down.resize(up.size());
-    for (long long j = 0; j < length; ++j) {
-      const long long phase = form == Form::RightDiagonal ? width + rows - 2 - j : j;
-      const engine::SplitOffset k(offsets[static_cast<std::size_t>(phase % pitch)]);
-      for (int c = 0; c < 3; ++c) {
-        up[j * 3 + c] = k.up;
-        down[j * 3 + c] = k.down;
-      }
+  offsets_ = RampOffsets(pitch, depth, static_cast<int>(std::min<long long>(pitch, 0LL + width + planes.height)),
+                         product);
+  if (form == BlindsForm::Horizontal) return;
+  const long long length = width + (form == BlindsForm::Vertical ? 0 : rows_ - 1);
+  up_.resize(static_cast<std::size_t>(length * 3));
+  down_.resize(up_.size());
+  for (long long j = 0; j < length; ++j) {
+    const long long phase = form == BlindsForm::RightDiagonal ? width + rows_ - 2 - j : j;
+    const SplitOffset k(offsets_[static_cast<std::size_t>(phase % pitch)]);
+    for (int c = 0; c < 3; ++c) {
+      up_[j * 3 + c] = k.up;
+      down_[j * 3 + c] = k.down;
     }
   }
+}
 
-  engine::RunRows(img, [&](int y) {
-    const BYTE* in = engine::RowOf(img.basePixels, img, y);
-    BYTE* out = engine::RowOf(target, img, y);
-    if (form == Form::Horizontal) {
-      const int k = offsets[static_cast<std::size_t>((img.height - 1 - y) % pitch)];
-      engine::AddOffsetClamped(in, out, k, rowBytes);
-      return;
-    }
-    long long start = 0;
-    if (form == Form::LeftDiagonal) start = y % pitch;
-    if (form == Form::RightDiagonal) start = rows - 1 - y % pitch;
-    engine::AddOffsetsClamped(in, out, up.data() + start * 3, down.data() + start * 3, rowBytes);
-  });
+void BlindsRows::operator()(int y) const {
+  const BYTE* in = p_.SourceRow(y);
+  BYTE* out = p_.TargetRow(y);
+  const long long rowBytes = static_cast<long long>(p_.width) * 3;
+  if (form_ == BlindsForm::Horizontal) {
+    AddOffsetClamped(in, out, offsets_[static_cast<std::size_t>((p_.height - 1 - y) % pitch_)], rowBytes);
+    return;
+  }
+  long long start = 0;
+  if (form_ == BlindsForm::LeftDiagonal) start = y % pitch_;
+  if (form_ == BlindsForm::RightDiagonal) start = rows_ - 1 - y % pitch_;
+  AddOffsetsClamped(in, out, up_.data() + start * 3, down_.data() + start * 3, rowBytes);
+}
+
+}  // namespace engine
+
+namespace {
+
+// One pass of one form from basePixels into target (pixels, or basePixels
+// itself for the first pass of the two-direction forms).
+void BlindsPass(CQvImage& img, BYTE* target, engine::BlindsForm form, int pitch, double depth) {
+  if (img.height <= 0) return;
+  engine::Planes planes = engine::Planes::Of(img);
+  planes.target = target;
+  const engine::BlindsRows rows(planes, form, pitch, depth, engine::RampProduct::Double);
+  engine::RunRows(img, rows);
 }
 
 // A pitch below 1 has no slats (and the phase would divide by zero).
@@ -81,30 +88,32 @@ bool BeginBlinds(CQvImage& img, int pitch) { return engine::BeginEffect(img) && 
 
 }  // namespace
 
+using engine::BlindsForm;
+
 void CQvImage::BlindsVertical(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::Vertical, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::Vertical, pitch, depth);
 }
 
 void CQvImage::BlindsHorizontal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::Horizontal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::Horizontal, pitch, depth);
 }
 
 void CQvImage::BlindsLeftDiagonal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::LeftDiagonal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::LeftDiagonal, pitch, depth);
 }
 
 void CQvImage::BlindsRightDiagonal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, Form::RightDiagonal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::RightDiagonal, pitch, depth);
 }
 
 void CQvImage::BlindsCross(int pitch, double depthVertical, double depthHorizontal) {
   if (!BeginBlinds(*this, pitch)) return;
-  BlindsPass(*this, basePixels, Form::Vertical, pitch, depthVertical);
-  BlindsPass(*this, pixels, Form::Horizontal, pitch, depthHorizontal);
+  BlindsPass(*this, basePixels, BlindsForm::Vertical, pitch, depthVertical);
+  BlindsPass(*this, pixels, BlindsForm::Horizontal, pitch, depthHorizontal);
 }
 
 void CQvImage::BlindsBothDiagonals(int pitch, double depthLeft, double depthRight) {
   if (!BeginBlinds(*this, pitch)) return;
-  BlindsPass(*this, basePixels, Form::LeftDiagonal, pitch, depthLeft);
-  BlindsPass(*this, pixels, Form::RightDiagonal, pitch, depthRight);
+  BlindsPass(*this, basePixels, BlindsForm::LeftDiagonal, pitch, depthLeft);
+  BlindsPass(*this, pixels, BlindsForm::RightDiagonal, pitch, depthRight);
 }

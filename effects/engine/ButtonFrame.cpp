@@ -4,8 +4,10 @@
 // below the band width. Every pixel of pixels is written: band pixels get
 // the band's change (button, integers limited to 0 .. 255) or colour
 // (frame), the rest a copy of basePixels. One pass, one step per row.
+#include <algorithm>
 #include <vector>
 
+#include "effects/engine/BandCores.h"
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 
@@ -29,23 +31,32 @@ int ButtonChange(int dL, int dR, int dB, int dT, int n, int side, int top) {
 
 }  // namespace
 
+namespace engine {
+
+ButtonReliefRows::ButtonReliefRows(const Planes& planes, int height, int side, int top, int farEdgeStart)
+    : p_(planes), n_(height), side_(side), top_(top), farStart_(farEdgeStart),
+      change_(static_cast<std::size_t>(std::max(planes.width, 0))) {}
+
+void ButtonReliefRows::operator()(int y) {
+  const BYTE* in = p_.SourceRow(y);
+  BYTE* out = p_.TargetRow(y);
+  const int width = p_.width;
+  const int dB = y, dT = p_.height - 1 - y + farStart_;
+  for (int x = 0; x < width; ++x) change_[x] = ButtonChange(x, width - 1 - x + farStart_, dB, dT, n_, side_, top_);
+  for (int x = 0; x < width; ++x, in += 3, out += 3) {
+    const int k = change_[x];
+    out[0] = ClampAdd(in[0], k);
+    out[1] = ClampAdd(in[1], k);
+    out[2] = ClampAdd(in[2], k);
+  }
+}
+
+}  // namespace engine
+
 void CQvImage::ButtonRelief(int buttonHeight, int sideBrightness, int topBrightness) {
   if (!engine::BeginEffect(*this)) return;
-  const int n = buttonHeight;
-  std::vector<int> change(static_cast<std::size_t>(width));
-  engine::RunRows(*this, [&](int y) {
-    const BYTE* in = engine::RowOf(basePixels, *this, y);
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    const int dB = y, dT = height - 1 - y;
-    for (int x = 0; x < width; ++x)
-      change[x] = ButtonChange(x, width - 1 - x, dB, dT, n, sideBrightness, topBrightness);
-    for (int x = 0; x < width; ++x, in += 3, out += 3) {
-      const int k = change[x];
-      out[0] = engine::ClampAdd(in[0], k);
-      out[1] = engine::ClampAdd(in[1], k);
-      out[2] = engine::ClampAdd(in[2], k);
-    }
-  });
+  engine::ButtonReliefRows rows(engine::Planes::Of(*this), buttonHeight, sideBrightness, topBrightness, 0);
+  engine::RunRows(*this, rows);
 }
 
 void CQvImage::PictureFrame(int frameWidth, BYTE red, BYTE green, BYTE blue) {

@@ -145,6 +145,19 @@ inline CPoint CellLightPoint(const std::array<CPoint, 6>& corners, CPoint centre
   return {(first.x + second.x + centre.x) / 3, (first.y + second.y + centre.y) / 3};
 }
 
+// Which way the rows of the planes a lattice lies on run on the display:
+// upward (the engine's stored rows) or downward (a preview's screen rows).
+enum class RowOrder { Upward, Downward };
+
+// The light point of a position as the display shows it: on rows that run
+// downward the corners are taken mirrored top for bottom (2 for 0, 3 for 5),
+// so every position keeps its direction on the display.
+inline CPoint CellLightPoint(const std::array<CPoint, 6>& corners, CPoint centre, int position, RowOrder rows) {
+  if (rows == RowOrder::Upward) return CellLightPoint(corners, centre, position);
+  const std::array<CPoint, 6> mirrored = {corners[2], corners[1], corners[0], corners[5], corners[4], corners[3]};
+  return CellLightPoint(mirrored, centre, position);
+}
+
 // The distance of a pixel from a cell point: the square root of the 32-bit
 // integer sum of squares, in double precision.
 inline double CellDistance(int dx, int dy) { return std::sqrt(static_cast<double>(dx * dx + dy * dy)); }

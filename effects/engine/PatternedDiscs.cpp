@@ -10,49 +10,72 @@
 // is clamped to 0 .. 255. Pixels outside every cell keep their value.
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
-#include "effects/engine/HexLattice.h"
+#include "effects/engine/PatternCores.h"
 
 namespace {
 
-// Walks every cell pixel of the picture and calls pixelFn(p, x, y, centre,
+using engine::Planes;
+
+// Walks every cell pixel of the target and calls pixelFn(p, x, y, centre,
 // lightPoint) with p the pixel's bytes.
 template <class PixelFn>
-void ForEachCellPixel(CQvImage& img, int size, int light, PixelFn&& pixelFn) {
-  img.EnsurePixels();
+void ForEachCellPixel(const Planes& planes, int size, int light, engine::RowOrder rows, engine::Progress progress,
+                      PixelFn&& pixelFn) {
   // A size below 2 would give a zero row step and an endless lattice.
   if (size < 2) return;
-  const engine::HexLattice lattice(size, img.width, img.height);
-  const CRect picture(0, 0, img.width, img.height);
-  const long long stride = img.Stride();
+  const engine::HexLattice lattice(size, planes.width, planes.height);
+  const CRect picture(0, 0, planes.width, planes.height);
   CRgn region;
-  lattice.ForEachCell([&](int r, int c) {
-    const std::array<CPoint, 6> corners = lattice.Cell(r, c);
-    const CPoint centre = engine::CellCentre(corners);
-    const CPoint lightPoint = engine::CellLightPoint(corners, centre, light);
-    engine::ForEachCellSpan(region, corners, picture, [&](int y, int x0, int x1) {
-      BYTE* row = img.pixels + y * stride;
-      for (int x = x0; x < x1; ++x) pixelFn(row + x * 3, x, y, centre, lightPoint);
-    });
-  });
+  lattice.ForEachCell(
+      [&](int r, int c) {
+        const std::array<CPoint, 6> corners = lattice.Cell(r, c);
+        const CPoint centre = engine::CellCentre(corners);
+        const CPoint lightPoint = engine::CellLightPoint(corners, centre, light, rows);
+        engine::ForEachCellSpan(region, corners, picture, [&](int y, int x0, int x1) {
+          BYTE* row = planes.TargetRow(y);
+          for (int x = x0; x < x1; ++x) pixelFn(row + x * 3, x, y, centre, lightPoint);
+        });
+      },
+      progress);
+}
+
+// The image's pixels layer, read and written in place.
+Planes PixelsInPlace(CQvImage& img) {
+  img.EnsurePixels();
+  return {img.pixels, img.pixels, img.width, img.height, img.Stride()};
 }
 
 }  // namespace
 
-void CQvImage::PatternedSphere(int size, int shade, int brightness, double ratio, BYTE red, BYTE green,
-                               BYTE blue, int light) {
-  const engine::SphereShading sphere{size * ratio, shade, brightness, blue, green, red};
-  ForEachCellPixel(*this, size, light, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
-    engine::PaintSpherePixel(p, p, x, y, centre, lightPoint, sphere);
+namespace engine {
+
+void PatternedSphereCells(const Planes& planes, int size, int shade, int brightness, double ratio,
+                          PatternBackground back, int light, RowOrder rows, Progress progress) {
+  const SphereShading sphere{size * ratio, shade, brightness, back.blue, back.green, back.red};
+  ForEachCellPixel(planes, size, light, rows, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
+    PaintSpherePixel(p, p, x, y, centre, lightPoint, sphere);
   });
 }
 
-void CQvImage::PatternedDisc(int size, double ratio, BYTE red, BYTE green, BYTE blue) {
+void PatternedDiscCells(const Planes& planes, int size, double ratio, PatternBackground back, Progress progress) {
   const double radius = size * ratio;
-  ForEachCellPixel(*this, size, 0, [&](BYTE* p, int x, int y, CPoint centre, CPoint) {
-    if (engine::CellDistance(centre.x - x, centre.y - y) >= radius) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
+  ForEachCellPixel(planes, size, 0, RowOrder::Upward, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint) {
+    if (CellDistance(centre.x - x, centre.y - y) >= radius) {
+      p[0] = back.blue;
+      p[1] = back.green;
+      p[2] = back.red;
     }
   });
+}
+
+}  // namespace engine
+
+void CQvImage::PatternedSphere(int size, int shade, int brightness, double ratio, BYTE red, BYTE green,
+                               BYTE blue, int light) {
+  engine::PatternedSphereCells(PixelsInPlace(*this), size, shade, brightness, ratio, {blue, green, red}, light,
+                               engine::RowOrder::Upward, engine::Progress::RowFrames);
+}
+
+void CQvImage::PatternedDisc(int size, double ratio, BYTE red, BYTE green, BYTE blue) {
+  engine::PatternedDiscCells(PixelsInPlace(*this), size, ratio, {blue, green, red}, engine::Progress::RowFrames);
 }

@@ -15,7 +15,9 @@
 #include "bench/QtBenchMain.h"
 #include "effects/dialogs/CAddNoiseDlg.h"
 #include "effects/dialogs/CBeadsDlg.h"
+#include "effects/dialogs/CBlindDlg.h"
 #include "effects/dialogs/CBlurDlg.h"
+#include "effects/dialogs/CButtonEffectDlg.h"
 #include "effects/dialogs/CCircleMosaicDlg.h"
 #include "effects/dialogs/CCleanReduceDlg.h"
 #include "effects/dialogs/CColorAdjustDlg.h"
@@ -29,6 +31,7 @@
 #include "effects/dialogs/CHueGradationDlg.h"
 #include "effects/dialogs/CMinMaxFilterDlg.h"
 #include "effects/dialogs/CMosaicDlg.h"
+#include "effects/dialogs/CPatternDlg.h"
 #include "effects/dialogs/CRandomShapeMosaicDlg.h"
 #include "effects/dialogs/CRollDlg.h"
 #include "effects/dialogs/CShakeDirectionDlg.h"
@@ -232,6 +235,24 @@ const bool kRegistered = [] {
                                          "sketch/charcoal_release", "sketch/conte_release"};
     const int slider = mode <= 2 ? IDC_SLIDER3 : IDC_SLIDER1;
     Add(kNames[mode], [mode, slider](benchmark::State& s) { Recompute<CSketchDlg>(s, mode, slider, 5); });
+  }
+  // The blinds and pattern dialogs at their start positions in every mode,
+  // and the button's relief on the whole picture (goal: 30 ms each).
+  for (int mode = 0; mode <= 5; ++mode) {
+    static const char* const kNames[] = {"blinds/horizontal_release", "blinds/vertical_release",
+                                         "blinds/left_release",       "blinds/right_release",
+                                         "blinds/cross_release",      "blinds/both_diagonals_release"};
+    Add(kNames[mode], [mode](benchmark::State& s) { Recompute<CBlindDlg>(s, mode, IDC_SLIDER1, 30); });
+  }
+  Add("button/release", [](benchmark::State& s) { Recompute<CButtonEffectDlg>(s, 0, IDC_SLIDER1, 400); });
+  for (int mode = 0; mode <= 6; ++mode) {
+    static const char* const kNames[] = {"pattern/disc_release",           "pattern/sphere_release",
+                                         "pattern/patterned_sphere_release", "pattern/raised_release",
+                                         "pattern/patterned_disc_release",   "pattern/honeycomb_release",
+                                         "pattern/patterned_honeycomb_release"};
+    // The honeycombs' cell size is the radius slider.
+    const int slider = mode >= 5 ? IDC_SLIDER2 : IDC_SLIDER1, start = mode >= 5 ? 16 : 20;
+    Add(kNames[mode], [=](benchmark::State& s) { Recompute<CPatternDlg>(s, mode, slider, start); });
   }
   return true;
 }();

@@ -24,17 +24,6 @@ using namespace res::effects;
 
 namespace {
 
-// The picture as a whole-picture dialog's frame computes on: the image at
-// the frame's scale on black.
-preview::Region ScaledPicture(CQvImage& image, int w, int h) {
-  Surface memory(w, h);
-  CDC dc(&memory);
-  image.Draw(&dc, preview::ThumbnailScale(w, h, image.width, image.height));
-  preview::Region r(w, h);
-  for (int y = 0; y < h; ++y) std::memcpy(r.Row(y), memory.Row(y), static_cast<size_t>(w) * 3);
-  return r;
-}
-
 // What the whole-picture frame shows.
 preview::Region Frame(DialogDriver& d) {
   const CRect r = d.Dialog().GetControlRect(IDC_THUMBNAIL);

@@ -28,12 +28,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "effects/dialogs/CEffectPreviewDlg.h"
 #include "effects/previews/PreviewRegion.h"
 #include "model/image/CQvImage.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Modal.h"
 #include "tests/effects/previews/PreviewTestSupport.h"
@@ -60,6 +62,27 @@ inline CQvImage* MakeGradientImage(int width, int height) {
     }
   }
   return image;
+}
+
+// The whole picture drawn on black at the scale that fits it into w x h
+// pixels, read back top row first: what a whole-picture dialog computes
+// its effect on.
+inline preview::Region ScaledPicture(CQvImage& image, int w, int h) {
+  Surface surface(w, h);
+  surface.Fill(RGB(0, 0, 0));
+  CDC dc(&surface);
+  image.Draw(&dc, preview::ThumbnailScale(w, h, image.width, image.height));
+  preview::Region r(w, h);
+  for (int y = 0; y < h; ++y) std::memcpy(r.Row(y), surface.Row(y), static_cast<size_t>(w) * 3);
+  return r;
+}
+
+// Everything a picture control shows.
+inline preview::Region PictureShown(const CEffectPreviewDlg& dlg, int id = res::effects::IDC_THUMBNAIL) {
+  const Surface* s = dlg.PictureSurface(id);
+  preview::Region r(s->Width(), s->Height());
+  for (int y = 0; y < r.height; ++y) std::memcpy(r.Row(y), s->Row(y), static_cast<size_t>(r.width) * 3);
+  return r;
 }
 
 // Works an open dialog as a user would.

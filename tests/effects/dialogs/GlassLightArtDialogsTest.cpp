@@ -311,29 +311,6 @@ TEST_F(EffectDialogTest, GlassShapeButtonsRepaintAtOnce) {
 
 // ---- the light-source dialog ----------------------------------------------
 
-namespace {
-
-// The picture the dialog previews on: the image drawn at the frame's scale
-// on black, w x h pixels.
-Region ScaledPicture(CQvImage& image, int w, int h) {
-  Surface surface(w, h);
-  surface.Fill(RGB(0, 0, 0));
-  CDC dc(&surface);
-  image.Draw(&dc, preview::ThumbnailScale(w, h, image.width, image.height));
-  Region r(w, h);
-  for (int y = 0; y < h; ++y) std::memcpy(r.Row(y), surface.Row(y), static_cast<size_t>(w) * 3);
-  return r;
-}
-
-Region PictureShown(CEffectPreviewDlg& dlg) {
-  const Surface* s = dlg.PictureSurface(IDC_THUMBNAIL);
-  Region r(s->Width(), s->Height());
-  for (int y = 0; y < r.height; ++y) std::memcpy(r.Row(y), s->Row(y), static_cast<size_t>(r.width) * 3);
-  return r;
-}
-
-}  // namespace
-
 TEST_F(EffectDialogTest, LightSourceModesRangesAndPicture) {
   ui::WriteProfileInt("color", "Light1_cross", 0x00204080);
   CQvImage& image = OpenImage(600, 400);  // diagonal 721, shorter side 400

@@ -8,7 +8,9 @@
 //   ConvolveInverted: 255 - q limited to 0..255; one progress step per
 //                     interior row.
 // Images smaller than the kernel are read with the convolver's clamped
-// mirror, so no coordinate leaves the layer.
+// mirror, so no coordinate leaves the layer. Interior rows run on every core.
+#include <vector>
+
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/FocusStore.h"
 #include "model/image/CQvImage.h"
@@ -28,10 +30,11 @@ BOOL CQvImage::CorrectFocus(const short* kernel, int size, int divisor, float am
   KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
   const engine::FocusStore store(amount);
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
-  for (int y = rows.begin; y < rows.end; ++y) {
-    if (!ContinueRow()) return FALSE;
-    convolver.InteriorRow(y, store);
-  }
+  std::vector<KernelConvolver> copies(static_cast<std::size_t>(engine::Slots()), convolver);
+  if (!engine::RunCancellableRowsInParallel(rows.begin, rows.end, [&](int y, int slot) {
+        copies[static_cast<std::size_t>(slot)].InteriorRow(y, store);
+      }))
+    return FALSE;
   convolver.Borders(store);
   return TRUE;
 }
@@ -41,9 +44,10 @@ void CQvImage::ConvolveInverted(const short* kernel, int size, int divisor) {
   KernelConvolver convolver = MakeConvolver(*this, kernel, size, divisor);
   const ConvolutionStoreInverted store;
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
-  for (int y = rows.begin; y < rows.end; ++y) {
+  std::vector<KernelConvolver> copies(static_cast<std::size_t>(engine::Slots()), convolver);
+  RunFramedItems(rows.begin, rows.end, [](int) {
     RowFrame frame;
-    convolver.InteriorRow(y, store);
-  }
+    return true;
+  }, [&](int y, int slot) { copies[static_cast<std::size_t>(slot)].InteriorRow(y, store); });
   convolver.Borders(store);
 }

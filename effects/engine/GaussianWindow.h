@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 #include "platform/core/Types.h"
 
@@ -67,23 +68,36 @@ class GaussianWindow {
 };
 
 // The cancellable column pass: columns c0 .. c1 - 1 of the rows r0 .. r1 - 1,
-// one cancellable frame per column, left to right. Columns run in blocks; a
-// block first runs the frames of its columns and then computes those that
-// passed, so a cancel leaves exactly the columns before it done. store(y,
-// x0, x1, quotients) gets the quotients of columns x0 .. x1 - 1 of row y.
+// one cancellable frame per column, left to right. Columns run in blocks of
+// 64 on every core (ParallelRows.h), each thread with its own copy of the
+// window; a block's frames run before it is computed, and a block computes
+// only the columns whose frames passed, so a cancel leaves exactly the
+// columns before it done. store(y, x0, x1, quotients) gets the quotients of
+// columns x0 .. x1 - 1 of row y.
 template <class Store>
 bool CancellableColumnPass(GaussianWindow& window, const BYTE* layer, long long stride, int rows,
                            int c0, int c1, int r0, int r1, Store&& store) {
   constexpr int kBlock = 64;
-  for (int x0 = c0; x0 < c1; x0 += kBlock) {
-    const int end = std::min(c1, x0 + kBlock);
+  std::vector<GaussianWindow> windows(static_cast<std::size_t>(RowPool::Shared().Threads()), window);
+  const int blocks = c1 > c0 ? (c1 - c0 + kBlock - 1) / kBlock : 0;
+  std::vector<int> passed(static_cast<std::size_t>(blocks));
+  bool stopped = false;
+  RunFramedItems(0, blocks, [&](int b) {
+    if (stopped) return false;
+    const int x0 = c0 + b * kBlock, end = std::min(c1, x0 + kBlock);
     int x1 = x0;
-    while (x1 < end && ContinueRow()) ++x1;
-    window.ColumnQuotients(layer, stride, rows, x0, x1, r0, r1,
-                           [&](int y, const double* q) { store(y, x0, x1, q); });
-    if (x1 < end) return false;
-  }
-  return true;
+    while (x1 < end && PumpAndTestProcessing()) ++x1;
+    passed[static_cast<std::size_t>(b)] = x1;
+    stopped = x1 < end;
+    return x1 > x0;
+  }, [&](int b, int slot) {
+    const int x0 = c0 + b * kBlock, x1 = passed[static_cast<std::size_t>(b)];
+    windows[static_cast<std::size_t>(slot)].ColumnQuotients(
+        layer, stride, rows, x0, x1, r0, r1, [&](int y, const double* q) { store(y, x0, x1, q); });
+  });
+  if (!stopped) return true;
+  ReportCancelled();
+  return false;
 }
 
 }  // namespace engine

@@ -41,11 +41,17 @@ BOOL BlurRegion(CQvImage& img, CRgn* region, CRect* rect, double sigma, Passes p
     std::memcpy(img.basePixels, img.pixels, static_cast<std::size_t>(img.LayerBytes()));
   };
   if (passes != Passes::kColumns) {
-    std::vector<double> q(rowBytes);
-    if (!engine::RegionRows(r, [&](int y) {
-          window.RowQuotients(img.basePixels + y * stride, img.width, r.left, r.right, q.data());
+    // Rows on every core, each thread with its own copy of the window.
+    struct Slot {
+      engine::GaussianWindow window;
+      std::vector<double> q;
+    };
+    std::vector<Slot> slots(static_cast<std::size_t>(engine::Slots()), Slot{window, std::vector<double>(rowBytes)});
+    if (!engine::RunCancellableRowsInParallel(r.top, r.bottom, [&](int y, int slot) {
+          Slot& s = slots[static_cast<std::size_t>(slot)];
+          s.window.RowQuotients(img.basePixels + y * stride, img.width, r.left, r.right, s.q.data());
           BYTE* out = img.pixels + y * stride + r.left * 3;
-          for (std::size_t i = 0; i < rowBytes; ++i) out[i] = ByteRule(q[i]);
+          for (std::size_t i = 0; i < rowBytes; ++i) out[i] = ByteRule(s.q[i]);
         }))
       return FALSE;
     copyToBase();

@@ -2,7 +2,9 @@
 // first, then columns, each window one-sided and renormalised at the edges.
 // Cancellable once per row in row passes and once per column in column passes
 // ("処理を中止しました。" and FALSE), no progress. Between the two directions
-// the row-blurred pixels are copied into basePixels, which keeps them.
+// the row-blurred pixels are copied into basePixels, which keeps them. Rows
+// and blocks of columns run on every core; the means add their rows in
+// order on one thread, as their double sums require.
 //   RetouchBlur(sigma): the column blur stored by the byte rule.
 //   RetouchDetail(sigma, amount): (1 + amount) x r - amount x b, with r the
 //     pixel of a private copy of the base taken at the start and b the
@@ -17,16 +19,21 @@
 
 namespace {
 
-// Row blur from basePixels into pixels.
+// Row blur from basePixels into pixels, rows on every core, each thread with
+// its own copy of the window.
 bool RowBlur(CQvImage& img, engine::GaussianWindow& window) {
-  std::vector<double> q(static_cast<std::size_t>(img.width) * 3);
-  for (int y = 0; y < img.height; ++y) {
-    if (!ContinueRow()) return false;
-    window.RowQuotients(engine::RowOf(img.basePixels, img, y), img.width, 0, img.width, q.data());
+  struct Slot {
+    engine::GaussianWindow window;
+    std::vector<double> q;
+  };
+  std::vector<Slot> slots(static_cast<std::size_t>(engine::Slots()),
+                          Slot{window, std::vector<double>(static_cast<std::size_t>(img.width) * 3)});
+  return engine::RunCancellableRowsInParallel(0, img.height, [&](int y, int slot) {
+    Slot& s = slots[static_cast<std::size_t>(slot)];
+    s.window.RowQuotients(engine::RowOf(img.basePixels, img, y), img.width, 0, img.width, s.q.data());
     BYTE* out = engine::RowOf(img.pixels, img, y);
-    for (int i = 0; i < img.width * 3; ++i) out[i] = ByteRule(q[static_cast<std::size_t>(i)]);
-  }
-  return true;
+    for (int i = 0; i < img.width * 3; ++i) out[i] = ByteRule(s.q[static_cast<std::size_t>(i)]);
+  });
 }
 
 void CopyPixelsToBase(CQvImage& img) {
@@ -93,11 +100,9 @@ BOOL CQvImage::RetouchDetail(double sigma, float amount) {
   if (!Means(*this, pixels, newMeans)) return FALSE;
   const double shift[3] = {newMeans[0] - oldMeans[0], newMeans[1] - oldMeans[1],
                            newMeans[2] - oldMeans[2]};
-  for (int y = 0; y < height; ++y) {
-    if (!ContinueRow()) return FALSE;
+  return engine::RunCancellableRowsInParallel(0, height, [&](int y, int) {
     BYTE* p = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width; ++x, p += 3)
       for (int c = 0; c < 3; ++c) p[c] = ByteRule(p[c] - shift[c]);
-  }
-  return TRUE;
+  }) ? TRUE : FALSE;
 }

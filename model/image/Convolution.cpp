@@ -4,7 +4,10 @@
 // overPixels in place, so later pixels see the values computed before them.
 // Progress: one row frame per interior row; the border blocks run without.
 #include "model/image/CQvImage.h"
+#include <vector>
+
 #include "model/image/ConvolutionKernel.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 
 // The row loops are vectorised whatever the build's optimisation level, and
@@ -44,13 +47,23 @@ void Clamp(const int* __restrict sums, BYTE* __restrict out, int count) {
 namespace {
 
 // The interior rows with the row frame, then the border blocks without it.
+// Rows read from another layer than they write run on every core, each
+// thread with its own copy of the convolver; in place, later rows read the
+// rows written before them, so they run in order.
 void RunConvolution(KernelConvolver& convolver, bool inPlace) {
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
   const ConvolutionStoreClamped store;
-  for (int y = rows.begin; y < rows.end; ++y) {
-    RowFrame frame;
-    if (inPlace) convolver.InteriorRowInPlace(y, store);
-    else convolver.InteriorRow(y, store);
+  if (inPlace) {
+    for (int y = rows.begin; y < rows.end; ++y) {
+      RowFrame frame;
+      convolver.InteriorRowInPlace(y, store);
+    }
+  } else {
+    std::vector<KernelConvolver> copies(static_cast<std::size_t>(RowPool::Shared().Threads()), convolver);
+    RunFramedItems(rows.begin, rows.end, [](int) {
+      RowFrame frame;
+      return true;
+    }, [&](int y, int slot) { copies[static_cast<std::size_t>(slot)].InteriorRow(y, store); });
   }
   convolver.Borders(store);
 }

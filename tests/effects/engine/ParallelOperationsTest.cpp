@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/image/CQvImage.h"
+#include "platform/gdi/CRgn.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/support/PoolThreads.h"
@@ -19,6 +20,18 @@ struct Operation {
   std::string name;
   std::function<void(CQvImage&)> run;
 };
+
+// A 5 x 5 kernel with weights of both signs.
+const short kKernel[25] = {1, 2, 0, -1, 3, 2, 4, 1, 0, -2, 1, 5, 9, 5, 1, -2, 0, 1, 4, 2, 3, -1, 0, 2, 1};
+
+// A polygon over much of the picture, in (column, stored row) coordinates.
+void InRegion(CQvImage& img, const std::function<void(CRgn*, CRect*)>& run) {
+  const CPoint points[] = {{1, 2}, {img.width - 2, 1}, {img.width / 2, img.height - 1}, {2, img.height / 2}};
+  CRgn region;
+  region.CreatePolygonRgn(points, 4, ALTERNATE);
+  CRect box(0, 0, img.width, img.height);
+  run(&region, &box);
+}
 
 const Operation kOperations[] = {
     {"GaussianBlur", [](CQvImage& i) { i.GaussianBlur(2.5); }},
@@ -33,6 +46,16 @@ const Operation kOperations[] = {
     {"RetouchMedian", [](CQvImage& i) { i.RetouchMedian(3, 100); }},
     {"RetouchNoiseRemoval", [](CQvImage& i) { i.RetouchNoiseRemoval(2, 20); }},
     {"RetouchBrightnessVividness", [](CQvImage& i) { i.RetouchBrightnessVividness(30, 20, -10); }},
+    {"RetouchBlur", [](CQvImage& i) { i.RetouchBlur(2.5); }},
+    {"RetouchDetail", [](CQvImage& i) { i.RetouchDetail(2.5, 0.7f); }},
+    {"RegionBlur", [](CQvImage& i) { InRegion(i, [&](CRgn* r, CRect* b) { i.RegionBlur(r, b, 2.2); }); }},
+    {"RegionBlurHorizontal",
+     [](CQvImage& i) { InRegion(i, [&](CRgn* r, CRect* b) { i.RegionBlurHorizontal(r, b, 2.2); }); }},
+    {"RegionBlurVertical",
+     [](CQvImage& i) { InRegion(i, [&](CRgn* r, CRect* b) { i.RegionBlurVertical(r, b, 2.2); }); }},
+    {"Convolve", [](CQvImage& i) { i.Convolve(kKernel, 5, 13); }},
+    {"CorrectFocus", [](CQvImage& i) { i.CorrectFocus(kKernel, 5, 13, 0.8f); }},
+    {"ConvolveInverted", [](CQvImage& i) { i.ConvolveInverted(kKernel, 5, 13); }},
 };
 
 // Cancellable operations whose rows are independent: cancelled at the
@@ -104,5 +127,32 @@ TEST(ParallelOperations, CancelledPassLeavesWholeRows) {
           ASSERT_EQ(img.pixels[y * stride + i], want) << op.name << " on " << threads << " threads, row " << y;
         }
       EXPECT_EQ(host.messages.size(), 1u);
+    }
+}
+
+// Cancelled at the pump of a row pass, of a column pass or of the last pass,
+// every cancellable operation leaves the bytes the single-threaded pass
+// leaves.
+TEST(ParallelOperations, CancelledAnywhereLikeTheSingleThreadedPass) {
+  const Operation cancellable[] = {
+      {"RetouchBlur", [](CQvImage& i) { i.RetouchBlur(2.5); }},
+      {"RetouchDetail", [](CQvImage& i) { i.RetouchDetail(2.5, 0.7f); }},
+      {"RegionBlur", [](CQvImage& i) { InRegion(i, [&](CRgn* r, CRect* b) { i.RegionBlur(r, b, 2.2); }); }},
+      {"CorrectFocus", [](CQvImage& i) { i.CorrectFocus(kKernel, 5, 13, 0.8f); }},
+  };
+  for (const Operation& op : cancellable)
+    for (long long cancelAt : {3LL, 30LL, 100LL}) {
+      auto cancelled = [&] {
+        ui::TestHost host;
+        host.clearProcessingAfterPumps = cancelAt;
+        return Outcome(op, 71, 29, 3);
+      };
+      testsupport::PoolThreads one(1);
+      const Result single = cancelled();
+      for (int threads : testsupport::PoolSizes()) {
+        testsupport::PoolThreads pool(threads);
+        EXPECT_TRUE(single == cancelled()) << op.name << " cancelled at pump " << cancelAt << " on " << threads
+                                           << " threads";
+      }
     }
 }

@@ -62,7 +62,7 @@ void CQvImage::ButtonRelief(int buttonHeight, int sideBrightness, int topBrightn
 void CQvImage::PictureFrame(int frameWidth, BYTE red, BYTE green, BYTE blue) {
   if (!engine::BeginEffect(*this)) return;
   const int n = frameWidth;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
     const bool rowInBand = y < n || height - 1 - y < n;

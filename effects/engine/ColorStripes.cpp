@@ -21,7 +21,7 @@ void LayColor(CQvImage& img, COLORREF color, PatternOf patternOf) {
   if (!engine::BeginEffect(img)) return;
   const BYTE bgr[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
   const int w = img.width;
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     BYTE* out = engine::RowOf(img.pixels, img, y);
     const RowPattern pattern = patternOf(y);

@@ -56,7 +56,7 @@ namespace {
 void StraightFade(CQvImage& img, bool alongColumns, bool pixelNear, COLORREF colour, double bias) {
   if (!engine::BeginEffect(img)) return;
   const gradation::StraightFadeRows rows(engine::Planes::Of(img), alongColumns, pixelNear, colour, bias);
-  engine::RunRows(img, rows);
+  engine::RunRowsInParallel(img, [&](int y, int) { rows(y); });
 }
 
 }  // namespace
@@ -72,5 +72,5 @@ void CQvImage::FadeOutUp(COLORREF color, double bias) { StraightFade(*this, fals
 void CQvImage::FadeOutCircle(COLORREF color, int cx, int cy, double bias) {
   if (!engine::BeginEffect(*this)) return;
   const gradation::CircleFadeRows rows(engine::Planes::Of(*this), color, cx, cy, bias);
-  engine::RunRows(*this, rows);
+  engine::RunRowsInParallel(*this, [&](int y, int) { rows(y); });
 }

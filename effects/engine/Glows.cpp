@@ -30,7 +30,7 @@ void Glow(CQvImage& img, int spread, engine::GlowKind kind) {
   for (int i = 0; i < kBlurPasses; ++i) img.ConvolveOver(pyramid.Data(), pyramid.size, pyramid.divisor);
   img.RestoreFromOver();
   img.FreeOver();
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     engine::BlendGlow(kind, engine::RowOf(img.pixels, img, y), engine::RowOf(img.basePixels, img, y),
                       img.width);
   });

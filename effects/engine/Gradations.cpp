@@ -115,7 +115,7 @@ void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COL
   if (!engine::BeginEffect(img)) return;
   const gradation::StraightGradationRows rows(engine::Planes::Of(img), alongColumns, endColour, startColour, bias,
                                               whiteBase, Luminance::RedFirst);
-  engine::RunRows(img, rows);
+  engine::RunRowsInParallel(img, [&](int y, int) { rows(y); });
 }
 
 void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx, int cy,
@@ -132,7 +132,7 @@ void CQvImage::TwoColorFilter(int red1, int green1, int blue1, int red2, int gre
   if (!engine::BeginEffect(*this)) return;
   const gradation::TwoColourRows rows(engine::Planes::Of(*this), RGB(red1 & 0xFF, green1 & 0xFF, blue1 & 0xFF),
                                       RGB(red2 & 0xFF, green2 & 0xFF, blue2 & 0xFF));
-  engine::RunRows(*this, rows);
+  engine::RunRowsInParallel(*this, [&](int y, int) { rows(y); });
 }
 
 void CQvImage::GradationLeftRight(COLORREF endColor, COLORREF startColor, double bias) {

@@ -20,7 +20,7 @@ template <bool kMono>
 void OrderedDither(CQvImage& img, const int* matrix, int n) {
   if (!engine::BeginEffect(img)) return;
   if (n < 1) return;  // a matrix of no size has no thresholds
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     const int* thresholds = matrix + (y % n) * n;
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     BYTE* out = engine::RowOf(img.pixels, img, y);

@@ -38,7 +38,7 @@ void RunGradation(CQvImage& img, int interval, int baseHue) {
   const hue::GradationPlace g{interval, baseHue, 0, 0, img.width / 2, img.height / 2};
   const engine::Planes planes = engine::Planes::Of(img);
   const hue::AngleTable angles = hue::GradationAngles(kShape, g, img.width, img.height);
-  engine::RunRows(img, [&](int y) { hue::GradationRow<kShape>(planes, angles, g, y); });
+  engine::RunRowsInParallel(img, [&](int y, int) { hue::GradationRow<kShape>(planes, angles, g, y); });
 }
 
 template <Gradation kShape>
@@ -97,7 +97,7 @@ void CQvImage::SingleHueFilter(short hueValue) {
   if (!engine::BeginEffect(*this)) return;
   const hue::Angle angle = hue::HueAngle(hueValue);
   const long long stride = Stride();
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = basePixels + y * stride;
     BYTE* out = pixels + y * stride;
     for (int x = 0; x < width; ++x) hue::ReplaceHue(in + x * 3, angle, out + x * 3);

@@ -111,14 +111,36 @@ class LightSpreader {
   }
 
   void Run(engine::Rows rows, const std::function<void()>& beforeRow) {
-    for (int y = 0; y < v_.height; ++y) {
-      const engine::OptionalRowFrame frame(rows);
-      if (beforeRow) beforeRow();
-      const BYTE* base = v_.SourceRow(y);
-      for (int x = 0; x < v_.width; ++x) {
-        if (!IsSource(base + x * 3)) continue;
-        for (int c = 0; c < 3; ++c) Spread(x, y, c);
+    if (beforeRow || RowPool::Shared().Threads() <= 1) {
+      for (int y = 0; y < v_.height; ++y) {
+        const engine::OptionalRowFrame frame(rows);
+        if (beforeRow) beforeRow();
+        SourceRow(y);
       }
+      return;
+    }
+    // A target ends with the largest value offered to it, whatever the order
+    // of the sources. Sources in blocks of at least 2r rows light targets
+    // less than r rows away, so two blocks with one between them never touch
+    // the same target: the even blocks run side by side on every core, then
+    // the odd ones, with one row frame per source row as before.
+    const int block = std::max(2 * r_, 16);
+    const int blocks = (v_.height + block - 1) / block;
+    for (int parity = 0; parity < 2; ++parity) {
+      const auto rowsOf = [&](int item, int& first, int& end) {
+        first = (2 * item + parity) * block;
+        end = std::min(v_.height, first + block);
+      };
+      RunFramedItems(0, (blocks - parity + 1) / 2, [&](int item) {
+        int first, end;
+        rowsOf(item, first, end);
+        for (int y = first; y < end; ++y) const engine::OptionalRowFrame frame(rows);
+        return true;
+      }, [&](int item, int) {
+        int first, end;
+        rowsOf(item, first, end);
+        for (int y = first; y < end; ++y) SourceRow(y);
+      });
     }
   }
 
@@ -154,6 +176,14 @@ class LightSpreader {
   }
 
   bool IsSource(const BYTE* p) const { return p[0] >= t_ || p[1] >= t_ || p[2] >= t_; }
+
+  void SourceRow(int y) {
+    const BYTE* base = v_.SourceRow(y);
+    for (int x = 0; x < v_.width; ++x) {
+      if (!IsSource(base + x * 3)) continue;
+      for (int c = 0; c < 3; ++c) Spread(x, y, c);
+    }
+  }
 
   // The cell argument needs every target to start at least at its base
   // value: light no brighter than the target's own base then never shows.

@@ -50,7 +50,7 @@ void GreyRow(const CQvImage& img, BYTE* target, int y) {
 
 void ToneRows(CQvImage& img, const engine::ByteTable& tone) {
   const long long rowBytes = static_cast<long long>(img.width) * 3;
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     engine::MapBytes(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y),
                      rowBytes, tone);
   });
@@ -62,7 +62,7 @@ void CQvImage::MetalGray(int depth) {
   if (!engine::BeginEffect(*this)) return;
   // basePixels stays grey after the call; callers that continue on the base
   // work on the grey picture.
-  engine::RunRows(*this, [&](int y) { GreyRow(*this, basePixels, y); });
+  engine::RunRowsInParallel(*this, [&](int y, int) { GreyRow(*this, basePixels, y); });
   ToneRows(*this, MetalToneTable(depth));
 }
 
@@ -74,11 +74,11 @@ void CQvImage::MetalColor(int depth) {
 void CQvImage::Illustration(int depth, int weight) {
   if (!engine::BeginEffect(*this)) return;
   std::vector<BYTE> grey(static_cast<std::size_t>(LayerBytes()));
-  engine::RunRows(*this, [&](int y) { GreyRow(*this, grey.data(), y); });
+  engine::RunRowsInParallel(*this, [&](int y, int) { GreyRow(*this, grey.data(), y); });
 
   const engine::ByteTable tone = MetalToneTable(depth);
   const long long rowBytes = static_cast<long long>(width) * 3;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     engine::IllustrationBytes(engine::RowOf(grey.data(), *this, y), engine::RowOf(basePixels, *this, y),
                               engine::RowOf(pixels, *this, y), rowBytes, tone, weight);
   });

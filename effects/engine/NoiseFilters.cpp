@@ -157,44 +157,60 @@ bool RankOverShape(const BYTE* source, BYTE* target, int width, int height, long
   const size_t widenedBytes = static_cast<size_t>(w + 2 * r) * 3;
   const size_t paddedBytes = static_cast<size_t>(w + 4 * r) * 3;
   const int window = 2 * r + 1;
-  std::vector<BYTE> ring(static_cast<size_t>(window) * slots * widenedBytes);
-  std::vector<BYTE> padded(paddedBytes, Op::kNeutral);
-  std::vector<BYTE> running(widenedBytes);
-  std::vector<BYTE> out(rowBytes);
-  auto widened = [&](int sourceRow, int slot) {
-    return ring.data() + (static_cast<size_t>(sourceRow % window) * slots + slot) * widenedBytes;
+  // Rows run in chunks on every core; each thread widens the source rows its
+  // chunk needs into its own ring.
+  struct Scratch {
+    std::vector<BYTE> ring, padded, running, out;
   };
-  BYTE* const paddedAt0 = padded.data() + static_cast<size_t>(2 * r) * 3;  // source x = 0
-  int nextSource = 0;  // first source row not widened yet
-  auto widen = [&](int sourceRow) {
-    std::memcpy(paddedAt0, source + sourceRow * stride, rowBytes);
-    // running = window of half-width k around x, for x = -r .. w + r - 1.
-    const BYTE* centre = paddedAt0 - static_cast<size_t>(r) * 3;
-    std::memcpy(running.data(), centre, widenedBytes);
-    for (int k = 0;; ++k) {
-      if (slotOf[k] >= 0) std::memcpy(widened(sourceRow, slotOf[k]), running.data(), widenedBytes);
-      if (k == r) break;
-      Combine3<Op>(running.data(), running.data(), centre - (k + 1) * 3, centre + (k + 1) * 3,
-                   widenedBytes);
+  std::vector<Scratch> scratch(static_cast<size_t>(RowPool::Shared().Threads()));
+  const int chunk = std::max(64, 4 * r);
+  RunFramedItems(0, (h + chunk - 1) / chunk, [&](int item) {
+    for (int y = item * chunk; y < std::min(h, (item + 1) * chunk); ++y) {
+      std::optional<RowFrame> frame;
+      if (framed) frame.emplace();
     }
-  };
-
-  for (int y = 0; y < h; ++y) {
-    std::optional<RowFrame> frame;
-    if (framed) frame.emplace();
-    const int lastNeeded = std::min(y + r, h - 1);
-    for (; nextSource <= lastNeeded; ++nextSource) widen(nextSource);
-    std::fill(out.begin(), out.end(), Op::kNeutral);
-    for (int dy = -r; dy <= r && radius >= 0; ++dy) {
-      const int sourceRow = y + dy;
-      if (sourceRow < 0 || sourceRow >= h) continue;
-      for (const ShapeSpan& s : spans[dy + r]) {
-        const BYTE* row = widened(sourceRow, slotOf[s.halfWidth]) + static_cast<size_t>(r + s.center) * 3;
-        Combine2<Op>(out.data(), row, rowBytes);
+    return true;
+  }, [&](int item, int slot) {
+    Scratch& sc = scratch[static_cast<size_t>(slot)];
+    if (sc.out.empty()) {
+      sc.ring.resize(static_cast<size_t>(window) * slots * widenedBytes);
+      sc.padded.assign(paddedBytes, Op::kNeutral);
+      sc.running.resize(widenedBytes);
+      sc.out.resize(rowBytes);
+    }
+    auto widened = [&](int sourceRow, int place) {
+      return sc.ring.data() + (static_cast<size_t>(sourceRow % window) * slots + place) * widenedBytes;
+    };
+    BYTE* const paddedAt0 = sc.padded.data() + static_cast<size_t>(2 * r) * 3;  // source x = 0
+    auto widen = [&](int sourceRow) {
+      std::memcpy(paddedAt0, source + sourceRow * stride, rowBytes);
+      // running = window of half-width k around x, for x = -r .. w + r - 1.
+      const BYTE* centre = paddedAt0 - static_cast<size_t>(r) * 3;
+      std::memcpy(sc.running.data(), centre, widenedBytes);
+      for (int k = 0;; ++k) {
+        if (slotOf[k] >= 0) std::memcpy(widened(sourceRow, slotOf[k]), sc.running.data(), widenedBytes);
+        if (k == r) break;
+        Combine3<Op>(sc.running.data(), sc.running.data(), centre - (k + 1) * 3, centre + (k + 1) * 3,
+                     widenedBytes);
       }
+    };
+    const int first = item * chunk, end = std::min(h, first + chunk);
+    int nextSource = std::max(0, first - r);  // first source row not widened yet
+    for (int y = first; y < end; ++y) {
+      const int lastNeeded = std::min(y + r, h - 1);
+      for (; nextSource <= lastNeeded; ++nextSource) widen(nextSource);
+      std::fill(sc.out.begin(), sc.out.end(), Op::kNeutral);
+      for (int dy = -r; dy <= r && radius >= 0; ++dy) {
+        const int sourceRow = y + dy;
+        if (sourceRow < 0 || sourceRow >= h) continue;
+        for (const ShapeSpan& s : spans[dy + r]) {
+          const BYTE* row = widened(sourceRow, slotOf[s.halfWidth]) + static_cast<size_t>(r + s.center) * 3;
+          Combine2<Op>(sc.out.data(), row, rowBytes);
+        }
+      }
+      std::memcpy(target + y * stride, sc.out.data(), rowBytes);
     }
-    std::memcpy(target + y * stride, out.data(), rowBytes);
-  }
+  });
   return true;
 }
 

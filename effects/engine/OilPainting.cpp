@@ -166,7 +166,7 @@ void engine::OilPainting(const PixelView& v, int radius, int roughness, GreyOrde
   const ByteTable classOf = MakeByteTable([roughness](int g) { return static_cast<BYTE>(g / roughness); });
   // Every entry is written below, so the block is left uninitialised.
   const std::unique_ptr<BYTE[]> keys(new BYTE[static_cast<std::size_t>(v.width) * v.height]);
-  for (int y = 0; y < v.height; ++y) {
+  RowPool::Shared().ForEach(0, v.height, [&](int y, int) {
     const BYTE* p = v.SourceRow(y);
     BYTE* key = keys.get() + static_cast<std::size_t>(y) * v.width;
     for (int x = 0; x < v.width; ++x, p += 3) {
@@ -174,14 +174,20 @@ void engine::OilPainting(const PixelView& v, int radius, int roughness, GreyOrde
                                                          : 0.11 * p[0] + 0.59 * p[1] + 0.30 * p[2];
       key[x] = classOf[static_cast<BYTE>(static_cast<int>(grey))];
     }
-  }
-  OilWindow window(v, radius, keys.get());
+  });
+  // The rows of a pass read the source and write only their own pixels: they
+  // run on every core, each thread with its own window.
+  std::vector<std::unique_ptr<OilWindow>> windows(static_cast<std::size_t>(RowPool::Shared().Threads()));
   const int r = radius, w = v.width, h = v.height;
   const auto pass = [&](int y0, int y1, int x0, int x1) {
-    for (int y = std::max(y0, 0); y <= std::min(y1, h - 1); ++y) {
+    RunFramedItems(std::max(y0, 0), std::min(y1, h - 1) + 1, [rows](int) {
       const OptionalRowFrame frame(rows);
-      window.Row(y, x0, x1 + 1);
-    }
+      return true;
+    }, [&](int y, int slot) {
+      std::unique_ptr<OilWindow>& window = windows[static_cast<std::size_t>(slot)];
+      if (!window) window = std::make_unique<OilWindow>(v, radius, keys.get());
+      window->Row(y, x0, x1 + 1);
+    });
   };
   pass(r, h - r - 2, r, w - r - 2);
   pass(0, r - 1, r, w - r - 2);

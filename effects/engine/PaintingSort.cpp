@@ -6,6 +6,7 @@
 // one step per row; a rank outside the window does nothing at all.
 // The push rule depends only on (v, o), so it is tabulated once per call.
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -49,12 +50,20 @@ void CQvImage::PaintArt(int radius, int rank) {
       const int d = std::abs(o - v);
       push[v * 256 + o] = ByteRule((1 - d * kFifteenth) * v + d * o * kFifteenth);
     }
-  engine::RankWindow window(*this, radius, rank);
-  std::vector<BYTE> ranks(static_cast<std::size_t>(width) * 3);
-  engine::RunRows(*this, [&](int y) {
-    window.Row(y, ranks.data());
+  // Rows on every core, each thread with its own window.
+  struct Slot {
+    Slot(const CQvImage& img, int radius, int rank)
+        : window(img, radius, rank), ranks(static_cast<std::size_t>(img.width) * 3) {}
+    engine::RankWindow window;
+    std::vector<BYTE> ranks;
+  };
+  std::vector<std::optional<Slot>> slots(static_cast<std::size_t>(engine::Slots()));
+  engine::RunRowsInParallel(*this, [&](int y, int slot) {
+    std::optional<Slot>& s = slots[static_cast<std::size_t>(slot)];
+    if (!s) s.emplace(*this, radius, rank);
+    s->window.Row(y, s->ranks.data());
     const BYTE* own = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
-    for (int i = 0; i < width * 3; ++i) out[i] = push[ranks[i] * 256 + own[i]];
+    for (int i = 0; i < width * 3; ++i) out[i] = push[s->ranks[i] * 256 + own[i]];
   });
 }

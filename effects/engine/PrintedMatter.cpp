@@ -54,7 +54,7 @@ inline void Put(BYTE* out, const BYTE* colour) {
 void PrintOrdered(CQvImage& img, const int* matrix, int n, const PrintColours& colours) {
   if (!engine::BeginEffect(img)) return;
   if (!matrix || n < 1) return;  // a matrix of no size has no thresholds
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     const int* thresholds = matrix + (y % n) * n;
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     BYTE* out = engine::RowOf(img.pixels, img, y);

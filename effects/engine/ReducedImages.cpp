@@ -87,7 +87,7 @@ Small Reduce(const CQvImage& img, int factor) {
 void CQvImage::ShrinkTranslucent(int factor) {
   if (!BeginReduced(*this, factor)) return;
   const Small s = Reduce(*this, factor);
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
     const int sy = y % s.height;
@@ -100,7 +100,7 @@ void CQvImage::ShrinkKaleidoscope(int factor) {
   if (!BeginReduced(*this, factor)) return;
   const Small s = Reduce(*this, factor);
   const int w = s.width, h = s.height;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     int cy = y % h;
     if ((y / h) % 2 == 0) cy = h - 1 - cy;
     BYTE* out = engine::RowOf(pixels, *this, y);
@@ -136,7 +136,7 @@ void CQvImage::ShrinkWoven(int factor) {
         CopyPixel(square.at(i, (n + k) % m), s.at(m - 1 - i, m - 1 - n));
     }
   }
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* tile = square.at(0, y % m);
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (int x = 0; x < width; ++x) CopyPixel(out + x * 3LL, tile + (x % m) * 3LL);

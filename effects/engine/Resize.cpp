@@ -26,15 +26,16 @@ struct Scales {
 
 // Runs rowFn(y, out) for every new row after swapping in the new layer (from
 // AllocSizedLayer, taken before any table of the new size is built); the
-// base layer of the old size is read through `in` and freed at the end.
+// base layer of the old size is read through `in` and freed at the end. New
+// rows read only the old picture and the tables: they run on every core.
 template <class RowFn>
 void ResizeRows(CQvImage& img, BYTE* layer, int newWidth, int newHeight, RowFn&& rowFn) {
   engine::InstallSizedLayer(img, layer, newWidth, newHeight);
   const long long stride = img.Stride();
-  for (int y = 0; y < newHeight; ++y) {
+  RunFramedItems(0, newHeight, [](int) {
     RowFrame frame;
-    rowFn(y, img.pixels + y * stride);
-  }
+    return true;
+  }, [&](int y, int) { rowFn(y, img.pixels + y * stride); });
   engine::FinishSizeChange(img);
 }
 

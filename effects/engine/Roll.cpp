@@ -38,7 +38,7 @@ void CQvImage::RollHorizontal(double shading, int turn) {
   BYTE* layer = engine::AllocSizedLayer(2 * radius, height);
   if (!layer) return;
   engine::InstallSizedLayer(*this, layer, 2 * radius, height);
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = basePixels + y * inStride;
     BYTE* out = engine::RowOf(pixels, *this, y);
     for (const engine::RollPlace& place : places) {
@@ -62,7 +62,7 @@ void CQvImage::RollVertical(double shading, int turn) {
   BYTE* layer = engine::AllocSizedLayer(width, 2 * radius);
   if (!layer) return;
   engine::InstallSizedLayer(*this, layer, width, 2 * radius);
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     // Stored row y is display row 2r - 1 - y; its source display row d is
     // stored row H - 1 - d.
     const engine::RollPlace& place = places[2 * radius - 1 - y];

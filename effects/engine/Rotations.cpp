@@ -168,7 +168,7 @@ void HalfMirror(CQvImage& img) {
   const int w = img.width;
   const int h = img.height;
   const long long stride = img.Stride();
-  engine::RunRows(img, [&](int r) {
+  engine::RunRowsInParallel(img, [&](int r, int) {
     const BYTE* same = img.basePixels + r * stride;
     const BYTE* mirrored = img.basePixels + (MirrorRows ? h - 1 - r : r) * stride;
     BYTE* dst = img.pixels + r * stride;

@@ -17,7 +17,7 @@ namespace {
 // Applies one table to every byte of every pixel, base to pixels.
 void MapAllRows(CQvImage& img, const ByteTable& table) {
   const long long rowBytes = static_cast<long long>(img.width) * 3;
-  engine::RunRows(img, [&](int y) {
+  engine::RunRowsInParallel(img, [&](int y, int) {
     engine::MapBytes(engine::RowOf(img.basePixels, img, y), engine::RowOf(img.pixels, img, y),
                      rowBytes, table);
   });
@@ -50,7 +50,7 @@ void CQvImage::MapLevels(float outLow, float outHigh, float inLow, float inHigh,
   // Channel 1 is red (byte 2), 2 green (byte 1), 3 blue (byte 0); the other
   // bytes of each pixel are left as pixels holds them.
   const int offset = 3 - channel;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = engine::RowOf(basePixels, *this, y) + offset;
     BYTE* out = engine::RowOf(pixels, *this, y) + offset;
     for (int x = 0; x < width; ++x) out[x * 3] = table[in[x * 3]];
@@ -61,7 +61,7 @@ void CQvImage::CorrectGamma(double red, double green, double blue) {
   if (!engine::BeginEffect(*this)) return;
   const ByteTable blueTable = engine::GammaTable(blue), greenTable = engine::GammaTable(green),
                   redTable = engine::GammaTable(red);
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     engine::MapBgr(engine::RowOf(basePixels, *this, y), engine::RowOf(pixels, *this, y), width,
                    blueTable, greenTable, redTable);
   });
@@ -70,7 +70,7 @@ void CQvImage::CorrectGamma(double red, double green, double blue) {
 void CQvImage::Invert() {
   if (!engine::BeginEffect(*this)) return;
   const long long rowBytes = static_cast<long long>(width) * 3;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     const BYTE* in = engine::RowOf(basePixels, *this, y);
     BYTE* out = engine::RowOf(pixels, *this, y);
     engine::ForByteBlocks(
@@ -99,7 +99,7 @@ void CQvImage::Posterize(int levels) {
 
 void CQvImage::TwoTone(int threshold) {
   if (!engine::BeginEffect(*this)) return;
-  engine::RunRows(*this, [&](int y) {
+  engine::RunRowsInParallel(*this, [&](int y, int) {
     engine::TwoToneRowBlueFirst(engine::RowOf(basePixels, *this, y),
                                 engine::RowOf(pixels, *this, y), width, threshold);
   });

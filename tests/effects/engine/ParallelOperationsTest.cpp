@@ -56,6 +56,36 @@ const Operation kOperations[] = {
     {"Convolve", [](CQvImage& i) { i.Convolve(kKernel, 5, 13); }},
     {"CorrectFocus", [](CQvImage& i) { i.CorrectFocus(kKernel, 5, 13, 0.8f); }},
     {"ConvolveInverted", [](CQvImage& i) { i.ConvolveInverted(kKernel, 5, 13); }},
+    {"OilPainting", [](CQvImage& i) { i.OilPainting(2, 12); }},
+    {"BrightnessMax", [](CQvImage& i) { i.BrightnessMax(4, 0); }},
+    {"BrightnessMin", [](CQvImage& i) { i.BrightnessMin(3, 8); }},
+    {"PaintArt", [](CQvImage& i) { i.PaintArt(2, 7); }},
+    {"LightCloud", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.LightCloud(9, 150);
+     }},
+    {"MapLevels", [](CQvImage& i) { i.MapLevels(10, 240, 30, 200, 0); }},
+    {"MapLevels green", [](CQvImage& i) { i.MapLevels(10, 240, 30, 200, 2); }},
+    {"CorrectGamma", [](CQvImage& i) { i.CorrectGamma(1.4, 0.8, 2.0); }},
+    {"Invert", [](CQvImage& i) { i.Invert(); }},
+    {"Posterize", [](CQvImage& i) { i.Posterize(5); }},
+    {"TwoTone", [](CQvImage& i) { i.TwoTone(120); }},
+    {"MetalGray", [](CQvImage& i) { i.MetalGray(40); }},
+    {"Illustration", [](CQvImage& i) { i.Illustration(40, 90); }},
+    {"PictureFrame", [](CQvImage& i) { i.PictureFrame(3, 10, 20, 30); }},
+    {"MirrorHalfBoth", [](CQvImage& i) { i.MirrorHalfBoth(); }},
+    {"GradationTopBottom", [](CQvImage& i) { i.GradationTopBottom(RGB(10, 200, 30), RGB(250, 5, 90), 0.7); }},
+    {"FadeOutCircle", [](CQvImage& i) { i.FadeOutCircle(RGB(10, 200, 30), 20, 11, 1.3); }},
+    {"HueGradationConcentric", [](CQvImage& i) { i.HueGradationConcentric(7, 40); }},
+    {"ColorStripesVertical", [](CQvImage& i) { i.ColorStripesVertical(RGB(1, 2, 3)); }},
+    {"ResizeNearest", [](CQvImage& i) { i.ResizeNearest(i.width * 2 + 3, i.height / 2 + 1); }},
+    {"ResizeBilinear", [](CQvImage& i) { i.ResizeBilinear(i.width / 2 + 1, i.height * 2 - 3); }},
+    {"ShrinkClean", [](CQvImage& i) { i.ShrinkClean(i.width / 3 + 1, i.height / 2, RGB(255, 255, 255)); }},
+    {"LightCloud (target below base)", [](CQvImage& i) { i.LightCloud(5, 200); }},
+    {"LightCross", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.LightCross(12, 0.4, 2.0, 170);
+     }},
 };
 
 // Cancellable operations whose rows are independent: cancelled at the
@@ -98,7 +128,7 @@ TEST(ParallelOperations, SameBytesOnEveryThreadCount) {
     int width, height;
   };
   for (const Operation& op : kOperations)
-    for (const Size size : {Size{61, 47}, Size{5, 83}, Size{133, 9}}) {
+    for (const Size size : {Size{61, 47}, Size{5, 83}, Size{133, 9}, Size{23, 151}}) {
       testsupport::PoolThreads one(1);
       const Result single = Outcome(op, size.width, size.height, size.width * 7u + size.height);
       for (int threads : testsupport::PoolSizes()) {

@@ -3,7 +3,6 @@
 #include <QWindow>
 
 #include "model/document/CSorrelinDoc.h"
-#include "platform/qt/TextFit.h"
 #include "platform/ui/Host.h"
 #include "res/CompositionResources.h"
 #include "views/CSorrelinView.h"
@@ -24,7 +23,6 @@ bool CCaptureAreaDlg::Create() { return CDialog::Create(m_pParent); }
 
 BOOL CCaptureAreaDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  FitTextsToControls(this);
   // A window of its own above the owner and every other window, without a
   // caption; it keeps its place and size.
   const QPoint place = pos();

@@ -9,7 +9,6 @@
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/FileException.h"
 #include "platform/gdi/CDC.h"
-#include "platform/qt/TextFit.h"
 #include "platform/ui/Host.h"
 #include "res/CompositionResources.h"
 
@@ -67,7 +66,6 @@ BOOL CCompositeSelectDlg::OnInitDialog() {
   m_bSelecting = false;
   EnableDlgItem(ui::IDOK, false);
   LoadPreview();
-  FitTextsToControls(this);
   return TRUE;
 }
 

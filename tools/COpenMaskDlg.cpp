@@ -1,6 +1,5 @@
 #include "tools/COpenMaskDlg.h"
 
-#include "platform/qt/TextFit.h"
 #include "res/CompositionResources.h"
 
 using namespace res::compose;
@@ -9,7 +8,6 @@ COpenMaskDlg::COpenMaskDlg(QWidget* parent) : CDialog(kOpenMaskTemplate, parent)
 
 BOOL COpenMaskDlg::OnInitDialog() {
   CDialog::OnInitDialog();  // -1 into the group: none checked
-  FitTextsToControls(this);
   CheckRadioButton(IDC_MERGE_NEW, IDC_MERGE_DARKER, IDC_MERGE_NEW);
   return TRUE;
 }

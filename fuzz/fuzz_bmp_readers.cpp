@@ -27,11 +27,11 @@ bool AllPixelBytes(const CQvImage& img, const BYTE* layer, BYTE value) {
 void DeclaredSize(const std::uint8_t* data, std::size_t size, int& width, int& height) {
   width = height = 4;
   if (size < 26) return;
-  const int w = Int32(data + 18);
-  const int h = Int32(data + 22) < 0 ? -Int32(data + 22) : Int32(data + 22);
+  const long long w = Int32(data + 18);
+  const long long h = Int32(data + 22) < 0 ? -static_cast<long long>(Int32(data + 22)) : Int32(data + 22);
   if (w > 0 && w <= 64 && h > 0 && h <= 64) {
-    width = w;
-    height = h;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
   }
 }
 

@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 # The checking build: clang with the address and undefined-behaviour
 # sanitizers, for `make check-sanitize` and `make fuzz`.
 SANITIZE_DIR ?= build-sanitize
+CLANG_VERSION ?= 19
+export ASAN_SYMBOLIZER_PATH ?= /usr/lib/llvm-$(CLANG_VERSION)/bin/llvm-symbolizer
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 1
 # Code that asks for memory it may not get (nothrow new) gets null, as it
@@ -42,8 +44,8 @@ bench-compare: configure
 	@bash scripts/bench-compare $(BUILD_DIR)
 
 configure-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DZANTHORP_SANITIZE=ON > /dev/null
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang-$(CLANG_VERSION) \
+	  -DCMAKE_CXX_COMPILER=clang++-$(CLANG_VERSION) -DZANTHORP_SANITIZE=ON > /dev/null
 
 # Every test program built with the sanitizers; any report fails the test.
 # A failing program runs once more before it counts: the leak checker's

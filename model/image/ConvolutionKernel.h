@@ -28,14 +28,15 @@
 #include "platform/core/Types.h"
 
 // The two whole-row loops, in Convolution.cpp where they are built for
-// the vector units the processor has.
+// the vector units the processor has (declared so here too: clang wants a
+// function's versions known from its first declaration).
 namespace convolution_rows {
 // sums[j] += weight * src[j] for j < count.
-void Accumulate(int* sums, const BYTE* src, int weight, int count);
+__attribute__((target_clones("avx2", "default"))) void Accumulate(int* sums, const BYTE* src, int weight, int count);
 // sums[j] /= divisor (truncating) for j < count.
-void Divide(int* sums, int count, int divisor);
+__attribute__((target_clones("avx2", "default"))) void Divide(int* sums, int count, int divisor);
 // out[j] = sums[j] limited to 0..255 for j < count.
-void Clamp(const int* sums, BYTE* out, int count);
+__attribute__((target_clones("avx2", "default"))) void Clamp(const int* sums, BYTE* out, int count);
 }  // namespace convolution_rows
 
 struct ConvolutionStoreClamped;

@@ -148,6 +148,8 @@ TEST_F(ProcessingTest, StopDuringALoadReportsOnceAndLeavesTheImage) {
   EXPECT_EQ(target->height, 40);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(doc->m_bBusy, 0);
+  // Its pixels are the kit's block, released through the kit.
+  target.reset();
   FreeIk5Libraries();
 }
 
@@ -193,5 +195,10 @@ TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
   EXPECT_GT(g_paintsWhenTheLoadStarted, 0);
   EXPECT_FALSE(Dialog().isVisible());
   Dialog().removeEventFilter(&counter);
+  // The images' pixels are the kit's blocks, released through the kit.
+  delete doc->m_pImage;
+  delete doc->m_pWorkImage;
+  delete doc->m_pScratchImage;
+  doc->m_pImage = doc->m_pWorkImage = doc->m_pScratchImage = nullptr;
   FreeIk5Libraries();
 }

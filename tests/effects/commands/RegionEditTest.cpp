@@ -490,9 +490,11 @@ class RegionEditSaveTest : public RegionEditTest {
     LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
     ASSERT_TRUE(dir.isValid());
   }
+  // The document goes first: a picture whose save failed still holds its
+  // kit image, released through the kit.
   void TearDown() override {
-    FreeIk5Libraries();
     RegionEditTest::TearDown();
+    FreeIk5Libraries();
   }
   QTemporaryDir dir;
 };

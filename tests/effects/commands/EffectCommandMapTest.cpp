@@ -59,6 +59,11 @@ TEST_F(EffectCommandTest, UpdateHandlerServesExactlyTheEffectMenuIds) {
   }
   doc->m_pImage = image.release();
   EXPECT_EQ(served, menu);
+  // The commands that stand in no menu have no update handler at all.
+  for (const effects::EffectCommand& row : effects::AllEffectCommands())
+    if (!menu.count(row.id)) {
+      EXPECT_FALSE(doc->HandlesUpdate(row.id)) << row.id;
+    }
 }
 
 // Every row of every family: a unique id, and a handler name that only a

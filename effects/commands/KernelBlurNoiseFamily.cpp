@@ -39,9 +39,10 @@ void StrongBlur(CQvImage& img, int strength) {
 }
 
 // m_nValue2 + 1 passes of the line of direction m_nValue1 over a copy of the
-// picture in the over layer, taken back into the pixels.
+// picture in the over layer, taken back into the pixels. It starts from the
+// flow's base copy, made before the operation text is shown, and frees it
+// itself.
 void FlowBlur(CQvImage& img, int direction, int strength) {
-  img.BackupPixels();
   img.BaseToOver();
   ConvolveOver(img, kernels::FlowLine(direction, RowOrder::kStored), strength + 1);
   img.FreeBase();
@@ -87,7 +88,6 @@ EffectCommandList KernelBlurNoiseFamily() {
       EffectRow(32823, "OnFlowBlur", "流れるように")
           .Dialog<CEnhanceDlg>([](CEnhanceDlg& dlg) { dlg.m_mode = 5; })
           .Range([](const CQvImage& img, const CEnhanceDlg& dlg) { return (dlg.m_nValue2 + 2) * img.height; })
-          .Variants(kOwnLayerSteps)
           .Needs(kNeedsPixels)
           .Engine([](CQvImage& img, const CEnhanceDlg& dlg) { FlowBlur(img, dlg.m_nValue1, dlg.m_nValue2); }),
       // The shake with a full mask, in composition mode.

@@ -36,6 +36,8 @@
 #include <cstring>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/GaussianPass.h"
 
@@ -196,17 +198,9 @@ template <int L>
   }
 }
 
-// out[i] = in[i] for i < count.
-template <int L>
-[[gnu::always_inline]] inline void Widen(const BYTE* in, double* out, int count) {
-  int i = 0;
-  for (; i + L <= count; i += L) {
-    typename Lanes<L>::Bytes b;
-    std::memcpy(&b, in + i, L);
-    const typename Lanes<L>::Doubles d = __builtin_convertvector(b, typename Lanes<L>::Doubles);
-    std::memcpy(out + i, &d, sizeof d);
-  }
-  for (; i < count; ++i) out[i] = in[i];
+// out[i] = in[i] for i < count, the samples as doubles.
+void WidenRest(const BYTE* in, double* out, int from, int count) {
+  for (int i = from; i < count; ++i) out[i] = in[i];
 }
 
 using SumBlocksFn = void (*)(const double* const*, int, const double*, int, const double*, double,
@@ -220,7 +214,11 @@ __attribute__((target("avx512f,avx512vl,avx512bw"))) void SumBlocks8(const doubl
   SumBlocks<8>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
 }
 __attribute__((target("avx512f,avx512vl,avx512bw"))) void Widen8(const BYTE* in, double* out, int count) {
-  Widen<8>(in, out, count);
+  int i = 0;
+  for (; i + 8 <= count; i += 8)
+    _mm512_storeu_pd(out + i, _mm512_maskz_cvtepi32_pd(
+                                  0xFF, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)))));
+  WidenRest(in, out, i, count);
 }
 
 __attribute__((target("avx2"))) void SumBlocks4(const double* const* taps, int tapCount,
@@ -230,7 +228,13 @@ __attribute__((target("avx2"))) void SumBlocks4(const double* const* taps, int t
   SumBlocks<4>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
 }
 __attribute__((target("avx2"))) void Widen4(const BYTE* in, double* out, int count) {
-  Widen<4>(in, out, count);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::int32_t four;
+    std::memcpy(&four, in + i, 4);
+    _mm256_storeu_pd(out + i, _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(four))));
+  }
+  WidenRest(in, out, i, count);
 }
 
 void SumBlocks2(const double* const* taps, int tapCount, const double* weights, int count,
@@ -238,7 +242,7 @@ void SumBlocks2(const double* const* taps, int tapCount, const double* weights, 
                 std::uint32_t* flags) {
   SumBlocks<2>(taps, tapCount, weights, count, divisors, divisor, tolerance, out, flags);
 }
-void Widen2(const BYTE* in, double* out, int count) { Widen<2>(in, out, count); }
+void Widen2(const BYTE* in, double* out, int count) { WidenRest(in, out, 0, count); }
 
 int ProcessorLanes() {
   static const int lanes = [] {
@@ -395,7 +399,20 @@ void ColumnPass(const BYTE* source, BYTE* target, int w, int h, long long stride
       std::fill(to + values, to + kBandValues, 0.0);
     };
     for (int row = 0; row < std::min(R, h); ++row) load(row);
+    // The band's bytes of a row lie a whole stride from the previous row's:
+    // the rows read and written are fetched a few rows ahead of their use.
+    constexpr int kAhead = 8;
     for (int y = 0; y < h; ++y) {
+      if (y + R + kAhead < h) {
+        const BYTE* ahead = source + (y + R + kAhead) * stride + bx * 3LL;
+        for (int b = 0; b < values; b += 64) __builtin_prefetch(ahead + b);
+        __builtin_prefetch(ahead + values - 1);
+      }
+      if (y + kAhead < h) {
+        BYTE* ahead = target + (y + kAhead) * stride + bx * 3LL;
+        for (int b = 0; b < values; b += 64) __builtin_prefetch(ahead + b, 1);
+        __builtin_prefetch(ahead + values - 1, 1);
+      }
       if (y + R < h) load(y + R);
       const double* const* taps = s.taps.data() + y;
       fast.kernel.sum(taps, fast.taps, fast.weights.data(), kBandValues, nullptr,

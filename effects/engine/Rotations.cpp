@@ -7,6 +7,7 @@
 // Every output byte is a copy of an input byte: no arithmetic on channels.
 // The half mirrors copy a pixel from the mirrored place where column and
 // stored row differ in parity and keep it where they agree.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -58,7 +59,9 @@ void TurnScalar(const TurnGeometry& g, BYTE* out, long long outStride, int r0, i
 // four input rows, each spread to one pixel per 32-bit lane (in output-row
 // order), a 4 x 4 lane transposition, and a 12-byte store per output row.
 // The loads read 4 bytes past the 4 pixels, so blocks whose lowest input
-// column is within 6 pixels of the row end go pixel by pixel.
+// column is within 6 pixels of the row end go pixel by pixel. Each group of
+// four input rows serves every block of the band before the next group is
+// read, so an input line is fetched from memory once, a few groups ahead.
 __attribute__((target("ssse3"))) void TurnBlocksSsse3(const TurnGeometry& g, BYTE* out, long long outStride,
                                                       int r0, int r1) {
   const __m128i spread = g.clockwise ? _mm_setr_epi8(9, 10, 11, -128, 6, 7, 8, -128, 3, 4, 5, -128, 0, 1, 2, -128)
@@ -66,17 +69,24 @@ __attribute__((target("ssse3"))) void TurnBlocksSsse3(const TurnGeometry& g, BYT
   const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
   const int h = g.oldHeight;
   const long long rowStep = g.clockwise ? g.inStride : -g.inStride;
-  int r = r0;
-  for (; r + 4 <= r1; r += 4) {
-    const int lowestColumn = g.clockwise ? g.Column(r + 3) : g.Column(r);
-    if (lowestColumn + 6 > g.oldWidth) {
-      TurnScalar(g, out, outStride, r, r + 4, 0, h);
-      continue;
-    }
-    BYTE* d0 = out + r * outStride;
-    int c = 0;
-    for (; c + 4 <= h; c += 4) {
-      const BYTE* p = g.in + g.Row(c) * g.inStride + lowestColumn * 3LL;
+  const auto lowestColumn = [&](int r) { return g.clockwise ? g.Column(r + 3) : g.Column(r); };
+  // The blocks of four output rows that go by vectors: r0 .. vectorEnd - 1.
+  int vectorEnd = r0;
+  while (vectorEnd + 4 <= r1 && lowestColumn(vectorEnd) + 6 <= g.oldWidth) vectorEnd += 4;
+  // Input columns the band reads, for fetching ahead.
+  const int firstColumn = std::min(g.Column(r0), g.Column(r1 - 1));
+  const long long bandBytes = (r1 - r0) * 3LL;
+  constexpr int kAhead = 16;
+  int c = 0;
+  for (; c + 4 <= h && vectorEnd > r0; c += 4) {
+    if (c + kAhead < h)
+      for (int k = 0; k < 4 && c + kAhead + k < h; ++k) {
+        const BYTE* ahead = g.in + g.Row(c + kAhead + k) * g.inStride + firstColumn * 3LL;
+        for (long long b = 0; b < bandBytes; b += 64) __builtin_prefetch(ahead + b);
+        __builtin_prefetch(ahead + bandBytes - 1);
+      }
+    for (int r = r0; r < vectorEnd; r += 4) {
+      const BYTE* p = g.in + g.Row(c) * g.inStride + lowestColumn(r) * 3LL;
       const __m128i v0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread);
       const __m128i v1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rowStep)), spread);
       const __m128i v2 =
@@ -89,6 +99,7 @@ __attribute__((target("ssse3"))) void TurnBlocksSsse3(const TurnGeometry& g, BYT
       const __m128i t3 = _mm_unpackhi_epi32(v2, v3);
       const __m128i rows[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
                                _mm_unpackhi_epi64(t2, t3)};
+      BYTE* d0 = out + r * outStride;
       for (int k = 0; k < 4; ++k) {
         const __m128i x = _mm_shuffle_epi8(rows[k], pack);
         BYTE* d = d0 + k * outStride + c * 3LL;
@@ -97,9 +108,9 @@ __attribute__((target("ssse3"))) void TurnBlocksSsse3(const TurnGeometry& g, BYT
         std::memcpy(d + 8, &tail, 4);
       }
     }
-    TurnScalar(g, out, outStride, r, r + 4, c, h);
   }
-  TurnScalar(g, out, outStride, r, r1, 0, h);
+  TurnScalar(g, out, outStride, r0, vectorEnd, c, h);
+  TurnScalar(g, out, outStride, vectorEnd, r1, 0, h);
 }
 
 bool HasSsse3() {

@@ -32,6 +32,8 @@ inline const DialogTemplate kCylinderTemplate = {
         {IDC_RADIO1, RadioButton, WS_GROUP | WS_TABSTOP, "横送り", {14, 253, 35, 10}},
         {IDC_RADIO2, RadioButton, WS_TABSTOP, "縦送り", {55, 253, 35, 10}},
         SliderRow(IDC_SLIDER5, {97, 253, 59, 14}),
+        // Wider than designed (31): the stand-in face sets "10分の１" wider
+        // than the designed font did, and an edit does not shrink its text.
         ValueBox(IDC_VALUE5, {157, 253, 40, 14}),
         {-1, GroupBox, 0, "丸みの方向", {228, 235, 92, 40}},
         {IDC_CYLINDER_ROUND_ALONG, RadioButton, WS_GROUP | WS_TABSTOP, "縦", {244, 253, 23, 10}},

@@ -17,10 +17,10 @@ inline const DialogTemplate kEnhanceTemplate = {
     {
         ThumbnailFrame({114, 7, 196, 172}),
         PreviewFrame({7, 7, 94, 109}),
-        Label(IDC_ENHANCE_CAPTION1, "強度", {7, 203, 22, 8}),
+        Label(IDC_ENHANCE_CAPTION1, "強度", {7, 201, 15, 8}),
         SliderRow(IDC_SLIDER1, {30, 201, 90, 14}),
         ValueBox(IDC_VALUE1, {123, 201, 23, 14}),
-        Label(IDC_ENHANCE_CAPTION2, "効果", {7, 229, 22, 8}),
+        Label(IDC_ENHANCE_CAPTION2, "効果", {7, 227, 15, 8}),
         SliderRow(IDC_SLIDER2, {30, 227, 90, 14}),
         ValueBox(IDC_VALUE2, {123, 227, 23, 14}),
         Hidden(ProgressBar({152, 14, 150, 8})),

@@ -22,7 +22,7 @@ inline const DialogTemplate kJapanesePaperTemplate = {
         Hidden(ValueBox(IDC_VALUE2, {261, 131, 23, 14})),
         Label(-1, "粗さ", {7, 137, 22, 8}),
         SliderRow(IDC_SLIDER3, {31, 134, 84, 14}),
-        {IDC_VALUE3, Edit, ES_READONLY, "", {115, 134, 23, 14}},
+        ValueBox(IDC_VALUE3, {115, 134, 23, 14}),
         OkButton({167, 142}),
         CancelButton({225, 142}),
     }};

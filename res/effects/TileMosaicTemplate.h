@@ -15,7 +15,7 @@ inline const DialogTemplate kTileMosaicTemplate = {
         CancelButton({251, 172}),
         PreviewFrame({7, 7, 151, 165}),
         ThumbnailFrame({172, 7, 136, 115}),
-        Label(1185, "一辺の長さ", {172, 140, 40, 8}),
+        Label(1185, "一辺の長さ", {174, 137, 34, 8}),
         SliderRow(IDC_SLIDER1, {213, 137, 68, 14}),
         ValueBox(IDC_VALUE1, {283, 137, 23, 14}),
     }};

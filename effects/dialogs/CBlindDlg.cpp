@@ -37,4 +37,5 @@ CBlindDlg::CBlindDlg(QWidget* parent) : CEffectPreviewDlg(kBlindTemplate, parent
   BindSlider({.slider = IDC_SLIDER2, .valueBox = IDC_VALUE2, .member = &m_nShade1, .label = IDC_BLIND_SHADE1_LABEL});
   BindSlider({.slider = IDC_SLIDER3, .valueBox = IDC_VALUE3, .member = &m_nShade2, .label = IDC_BLIND_SHADE2_LABEL});
   SetModes(kModes);
+  SetQuietPreview();
 }

@@ -331,7 +331,7 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
   // The pixels DrawPreview has just put on the screen, read back top row first.
   const preview::Region source =
       preview::ExtractRegion(image.pixels, image.width, image.height, block.x0, block.y0, block.Width(), block.Height());
-  ui::host().BeginWaitCursor();
+  if (waitCursor_) ui::host().BeginWaitCursor();
   ProgressBarRows rows(*this);
   if (slow_) {
     EnableControls(FALSE);
@@ -341,7 +341,7 @@ void CEffectPreviewDlg::PaintPreview(CQvImage& image) {
   const preview::Region result = ComputePreview(source, slow_ ? &rows : nullptr);
   DrawRegion(previewId_, result);
   if (slow_) EnableControls(TRUE);
-  ui::host().EndWaitCursor();
+  if (waitCursor_) ui::host().EndWaitCursor();
 }
 
 preview::Region CEffectPreviewDlg::ScaledPicture(CQvImage& image, int w, int h, float& scale, bool withMargin) {

@@ -49,7 +49,8 @@
 //   the preview frame, then, unless the dialog holds the mouse capture (a
 //   thumbnail drag) or a slow dialog's 1192 is unchecked, ComputePreview on
 //   the region (by default the current mode's routine with the sliders'
-//   positions read from the controls) with the wait cursor shown.
+//   positions read from the controls) with the wait cursor shown (unless
+//   SetQuietPreview).
 // - A slow dialog's ticked 1192 shows the progress bar (OnPreviewCheck);
 //   other dialogs that carry the box bind it themselves.
 // - Mouse (MousePolicy::Drag): a press inside the thumbnail captures the
@@ -188,6 +189,8 @@ class CEffectPreviewDlg : public CDialog {
   void SetModes(std::span<const EffectMode> modes) { modes_ = modes; }
   void SetMousePolicy(MousePolicy policy) { mouse_ = policy; }
   void SetSlow(bool slow) { slow_ = slow; }
+  // The effect on the region is computed without showing the wait cursor.
+  void SetQuietPreview() { waitCursor_ = false; }
   // The frame 1064 shows the effect on the whole picture (no region, no drag).
   void SetWholePicture() {
     whole_ = true;
@@ -269,6 +272,7 @@ class CEffectPreviewDlg : public CDialog {
   MousePolicy mouse_ = MousePolicy::Drag;
   bool slow_ = false;
   bool whole_ = false;
+  bool waitCursor_ = true;
   int thumbnailId_ = res::effects::IDC_THUMBNAIL;
   int previewId_ = res::effects::IDC_PREVIEW;
   preview::FramePrecision framePrecision_ = preview::FramePrecision::Single;

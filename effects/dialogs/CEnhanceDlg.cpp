@@ -41,7 +41,10 @@ CEnhanceDlg::CEnhanceDlg(QWidget* parent) : CEffectPreviewDlg(kEnhanceTemplate, 
   SetModes(kEnhanceModes);
 }
 
+// The flow's angle text is shown but not kept: m_strValue1 holds the first
+// box's text in the other modes only.
 void CEnhanceDlg::OnValueShown(size_t index, const std::string& text) {
+  if (index == 0 && m_mode == 5) return;
   (index == 0 ? m_strValue1 : m_strValue2) = text;
 }
 

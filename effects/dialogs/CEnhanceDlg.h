@@ -18,7 +18,7 @@ class CEnhanceDlg : public CEffectPreviewDlg {
  public:
   explicit CEnhanceDlg(QWidget* parent = nullptr);
 
-  std::string m_strValue1;  // the text value box 1055 shows for slider 1066
+  std::string m_strValue1;  // the text value box 1055 shows for slider 1066 (not kept in mode 5)
   std::string m_strValue2;  // the text value box 1056 shows for slider 1067
   int m_nValue1 = 0;        // slider 1066
   int m_nValue2 = 0;        // slider 1067

@@ -10,6 +10,7 @@ using namespace res::effects;
 
 CShakeDirectionDlg::CShakeDirectionDlg(QWidget* parent) : CEffectPreviewDlg(kShakeDirectionTemplate, parent) {
   SetMousePolicy(MousePolicy::Own);
+  SetQuietPreview();
   for (int id : kShakeDirectionIds) InvalidateOn({id});
 }
 

@@ -37,14 +37,15 @@ TEST_F(EffectDialogTest, EnhanceModesSetTheirSlidersTextsAndPreviews) {
     const char *text1, *text2;  // value boxes at the start
     int moved1, moved2;
     const char *movedText1, *movedText2;
+    const char* kept1;  // m_strValue1 after OK: the flow keeps no angle text
   };
   const Case cases[] = {
-      {4, "ピント修正", "強度", "効果", 1, 5, 1, 1, 40, 1, "1", "10%", 3, 15, "3", "150%"},
-      {5, "流れるように", "角度", "強度", 1, 9, 1, 1, 5, 1, "0°", "1", 7, 4, "135°", "4"},
-      {6, "精細", "強度", "効果", 5, 29, 5, 1, 10, 5, "1", "50%", 29, 10, "25", "100%"},
-      {7, "美肌", "強度", "効果", 1, 3, 1, 1, 255, 128, "1", "50%", 3, 1, "3", "0%"},
-      {8, "イラスト", "強度", "効果", 4, 13, 6, 1, 255, 128, "3", "50%", 13, 255, "10", "100%"},
-      {9, "ノイズ除去", "強度", "効果", 1, 3, 1, 1, 255, 255, "1", "100%", 2, 200, "2", "78%"},
+      {4, "ピント修正", "強度", "効果", 1, 5, 1, 1, 40, 1, "1", "10%", 3, 15, "3", "150%", "3"},
+      {5, "流れるように", "角度", "強度", 1, 9, 1, 1, 5, 1, "0°", "1", 7, 4, "135°", "4", ""},
+      {6, "精細", "強度", "効果", 5, 29, 5, 1, 10, 5, "1", "50%", 29, 10, "25", "100%", "25"},
+      {7, "美肌", "強度", "効果", 1, 3, 1, 1, 255, 128, "1", "50%", 3, 1, "3", "0%", "3"},
+      {8, "イラスト", "強度", "効果", 4, 13, 6, 1, 255, 128, "3", "50%", 13, 255, "10", "100%", "10"},
+      {9, "ノイズ除去", "強度", "効果", 1, 3, 1, 1, 255, 255, "1", "100%", 2, 200, "2", "78%", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -74,7 +75,7 @@ TEST_F(EffectDialogTest, EnhanceModesSetTheirSlidersTextsAndPreviews) {
     });
     EXPECT_EQ(dlg.m_nValue1, c.moved1);
     EXPECT_EQ(dlg.m_nValue2, c.moved2);
-    EXPECT_EQ(dlg.m_strValue1, c.movedText1);
+    EXPECT_EQ(dlg.m_strValue1, c.kept1);
     EXPECT_EQ(dlg.m_strValue2, c.movedText2);
   }
 }

@@ -3,8 +3,11 @@
 // region starts, how the thumbnail drag moves and holds it, when the effect
 // is computed, the red frame on the thumbnail, value boxes and the slow
 // preview's check box, progress and disabled controls.
+#include "tests/effects/dialogs/DialogCases.h"
 #include "tests/effects/dialogs/EffectDialogFixture.h"
 
+#include "effects/dialogs/CBlindDlg.h"
+#include "effects/dialogs/CShakeDirectionDlg.h"
 #include "effects/dialogs/CToneDlg.h"
 #include "effects/previews/TonePreviews.h"
 #include "res/effects/ToneTemplate.h"
@@ -106,6 +109,25 @@ TEST_F(EffectDialogTest, ThumbnailDragShowsTheRawRegionAndComputesOnRelease) {
     return ui::IDOK;
   });
   EXPECT_EQ(dlg.m_nValue, 40);
+}
+
+// The shake direction and blinds dialogs compute their preview without the
+// wait cursor, which every other region dialog shows meanwhile.
+TEST_F(EffectDialogTest, QuietDialogsComputeTheirPreviewWithoutTheWaitCursor) {
+  OpenImage(400, 300);
+  const std::function<std::unique_ptr<CEffectPreviewDlg>()> quiet[] = {Make<CShakeDirectionDlg>(), Make<CBlindDlg>(0)};
+  for (const auto& make : quiet) {
+    std::unique_ptr<CEffectPreviewDlg> dlg = make();
+    SCOPED_TRACE(dlg->GetWindowText());
+    Run(*dlg, [&](DialogDriver& d) {
+      const int before = WaitCursors(host);
+      dlg->InvalidatePreview();
+      d.Settle();
+      EXPECT_FALSE(previewtest::Same(d.Source(), d.Preview()));  // computed
+      EXPECT_EQ(WaitCursors(host), before);
+      return ui::IDCANCEL;
+    });
+  }
 }
 
 TEST_F(EffectDialogTest, DragPastTheThumbnailKeepsTheRegionInsideTheImage) {

@@ -1,6 +1,7 @@
-// Gaussian previews (GaussianPreviews.h), computed in the engine's row
-// order (RegionRows.h) so that the column sums add their samples in the
-// same order as the full effect's.
+// Gaussian previews (GaussianPreviews.h). The blur dialog's gaussians run
+// in the engine's row order (RegionRows.h), so that their column sums add
+// their samples in the same order as the full effect's; the detail preview
+// adds them down the region's own rows.
 #include "effects/previews/GaussianPreviews.h"
 
 #include <vector>
@@ -64,15 +65,16 @@ Region Detail(const Region& source, int sigma, float amount) {
     for (int i = 0; i < w * 3; ++i) out[i] = ByteRule(q[static_cast<size_t>(i)]);
   }
 
+  // The column pass walks the region's own rows, top first, so each sum adds
+  // the rows above the pixel before those below it, as the preview reads
+  // its rows; the full effect adds them from the bottom up, which rounds
+  // differently for some sums.
   Region out(w, h);
   const double a = amount;
   const double keep = 1 + a;
-  const BYTE* own = StoredRow0(source);
-  BYTE* target = StoredRow0(out);
-  const long long stride = StoredStride(source);
-  window.ColumnQuotients(StoredRow0(rows), stride, h, 0, w, 0, h, [&](int y, const double* column) {
-    const BYTE* v = own + y * stride;
-    BYTE* o = target + y * stride;
+  window.ColumnQuotients(rows.Row(0), 3LL * w, h, 0, w, 0, h, [&](int y, const double* column) {
+    const BYTE* v = source.Row(y);
+    BYTE* o = out.Row(y);
     for (int i = 0; i < w * 3; ++i) o[i] = ByteRule(keep * v[i] - a * ByteRule(column[i]));
   });
 

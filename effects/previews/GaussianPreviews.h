@@ -20,7 +20,9 @@ Region Gaussian(const Region& source, double sigma, GaussianAxes axes);
 // the region's edges), each pass stored as bytes; then (1 + amount) x v -
 // amount x blurred; then each channel shifted back to the region's mean.
 // Unlike the full effect, which keeps the unrounded column sum for the
-// unsharp step, the preview takes the blurred byte.
+// unsharp step, the preview takes the blurred byte; and its column sums add
+// the region's rows from the top down, where the effect adds the picture's
+// from the bottom up.
 Region Detail(const Region& source, int sigma, float amount);
 
 }  // namespace preview

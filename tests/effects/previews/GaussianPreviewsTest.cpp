@@ -43,15 +43,16 @@ TEST(GaussianPreviews, AreTheGaussianBlurOfTheRegion) {
     }
 }
 
-// The detail preview as its text reads, in the picture's row order: both
-// passes stored as bytes, the unsharp step on the blurred byte, the means
-// kept.
+// The detail preview as its text reads, on the region's own rows (row 0 at
+// the top): each pass adds its samples from offset -3 sigma to +3 sigma, so
+// the column pass adds the rows above the pixel first; both passes stored as
+// bytes (limited, then truncated), the unsharp step on the blurred byte in
+// double precision, then the region's means brought back.
 preview::Region DetailReference(const preview::Region& src, int sigma, float amount) {
   const int w = src.width, h = src.height;
   enginetest::Layer base;
   base.width = w, base.height = h, base.stride = 3LL * w;
-  base.bytes.resize(src.bgr.size());
-  for (int y = 0; y < h; ++y) std::copy_n(src.Row(h - 1 - y), 3 * w, base.bytes.begin() + y * 3LL * w);
+  base.bytes = src.bgr;
   const enginetest::PlainGaussian g(sigma);
   enginetest::Layer rows = base, blurred = base, out = base;
   for (int y = 0; y < h; ++y)
@@ -73,11 +74,13 @@ preview::Region DetailReference(const preview::Region& src, int sigma, float amo
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c)
-        result.At(x, h - 1 - y)[c] =
-            enginetest::StoreByte(out.at(x, y, c) - (after[c] / (w * h) - before[c] / (w * h)));
+        result.At(x, y)[c] = enginetest::StoreByte(out.at(x, y, c) - (after[c] / (w * h) - before[c] / (w * h)));
   return result;
 }
 
+// Random regions, and regions of two flat bands (the top rows one grey, the
+// bottom rows another) on which the column sums come out on the other side
+// of a whole number when they add the rows from the bottom up.
 TEST(GaussianPreviews, DetailTakesTheBlurredByte) {
   for (const Size& size : kSizes)
     for (int sigma : {5, 17, 29})
@@ -86,6 +89,16 @@ TEST(GaussianPreviews, DetailTakesTheBlurredByte) {
         EXPECT_TRUE(Same(DetailReference(src, sigma, amount), preview::Detail(src, sigma, amount)))
             << size.width << " x " << size.height << " sigma " << sigma << " amount " << amount;
       }
+  struct Bands {
+    int width, height, top, bottom;
+  };
+  for (const Bands& b : {Bands{2, 12, 50, 51}, Bands{2, 31, 0, 51}, Bands{2, 40, 128, 51}}) {
+    preview::Region src(b.width, b.height);
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) std::fill_n(src.At(x, y), 3, static_cast<BYTE>(y < b.height / 2 ? b.top : b.bottom));
+    EXPECT_TRUE(Same(DetailReference(src, 5, 0.5f), preview::Detail(src, 5, 0.5f)))
+        << b.width << " x " << b.height << " bands " << b.top << " over " << b.bottom;
+  }
 }
 
 }  // namespace

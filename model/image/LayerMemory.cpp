@@ -14,14 +14,16 @@ struct Adopted {
   ReleaseFunction release;
 };
 
-// Few layers are alive at once, so a list is enough.
+// Few layers are alive at once, so a list is enough. The list and its lock
+// are never destroyed: an image that outlives them (one held by an object
+// destroyed at exit after them) must still find its layer.
 std::mutex& AdoptedMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 std::vector<Adopted>& AdoptedLayers() {
-  static std::vector<Adopted> layers;
-  return layers;
+  static std::vector<Adopted>* layers = new std::vector<Adopted>;
+  return *layers;
 }
 
 }  // namespace

@@ -1,23 +1,23 @@
-// Gaussian previews (GaussianPreviews.h). The blur dialog's gaussians run
-// in the engine's row order (RegionRows.h), so that their column sums add
-// their samples in the same order as the full effect's; the detail preview
-// adds them down the region's own rows.
+// Gaussian previews (GaussianPreviews.h). Both walk the region's own rows,
+// top first: the blur dialog's passes run the whole-picture gaussian's pass
+// on them, and the detail preview its window, so a column sum adds the rows
+// above a pixel before those below it, as the dialogs read their regions.
 #include "effects/previews/GaussianPreviews.h"
 
 #include <vector>
 
 #include "effects/engine/GaussianPass.h"
 #include "effects/engine/GaussianWindow.h"
-#include "effects/previews/RegionRows.h"
 #include "platform/core/ByteRule.h"
 
 namespace preview {
 
 namespace {
 
+// One pass over the region's rows top first.
 void Pass(const Region& from, Region& to, double sigma, engine::GaussianAxis axis) {
-  engine::GaussianPass(StoredRow0(from), StoredRow0(to), from.width, from.height, StoredStride(from),
-                       sigma, axis, false);
+  engine::GaussianPass(from.bgr.data(), to.bgr.data(), from.width, from.height, 3LL * from.width, sigma, axis,
+                       false);
 }
 
 void Means(const Region& region, double means[3]) {

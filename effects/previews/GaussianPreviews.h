@@ -12,7 +12,11 @@ enum class GaussianAxes { kBoth, kRows, kColumns };
 
 // The whole-picture gaussian blur's passes (engine::GaussianPass) with the
 // region standing for the picture: rows, then columns of the row-blurred
-// bytes, or one of the two. sigma is the slider position in pixels.
+// bytes, or one of the two. sigma is the slider position in pixels. The
+// region's rows count down the screen, so a column's samples are added from
+// its top; the full effect adds them from the picture's bottom row up, and
+// where a window is cut by an edge the two orders can truncate a flat area
+// to different levels.
 Region Gaussian(const Region& source, double sigma, GaussianAxes axes);
 
 // Detail enhancement: the retouch gaussian of sigma over rows and then

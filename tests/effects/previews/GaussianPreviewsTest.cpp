@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/effects/engine/GaussianReference.h"
 #include "tests/effects/previews/PreviewTestSupport.h"
 
@@ -14,33 +17,83 @@ using previewtest::Same;
 struct Size {
   int width, height;
 };
-const Size kSizes[] = {{40, 30}, {7, 50}, {1, 1}, {3, 2}};
+const Size kSizes[] = {{40, 30}, {7, 50}, {1, 1}, {3, 2}, {5, 12}};
 
-// One line of the region (a row, or a column) as a picture of its own.
-preview::Region Line(const preview::Region& r, int index, bool row) {
-  preview::Region line(row ? r.width : 1, row ? 1 : r.height);
-  for (int i = 0; i < (row ? r.width : r.height); ++i)
-    std::copy_n(row ? r.At(i, index) : r.At(index, i), 3, row ? line.At(i, 0) : line.At(0, i));
-  return line;
+// The blur dialog's gaussian as its text reads, on the region in screen
+// order: weights exp(-k^2 / (2 sigma^2)) in extended precision; per output
+// pixel the weight sum and the channel sums start from 0 and take the
+// offsets k = -R .. R (R = trunc(3 sigma)) that lie inside the region, in
+// that order, so a column is summed from the region's top down; each sum is
+// divided by the weight sum, 255 above 255, 0 below 0, else truncated.
+preview::Region GaussianPassReference(const preview::Region& a, double sigma, bool alongRows) {
+  using Extended = long double;
+  const int reach = static_cast<int>(3 * sigma);
+  const Extended s = sigma;
+  preview::Region b(a.width, a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      Extended weights = 0, sums[3] = {0, 0, 0};
+      for (int k = -reach; k <= reach; ++k) {
+        const int sx = alongRows ? x + k : x, sy = alongRows ? y : y + k;
+        if (sx < 0 || sx >= a.width || sy < 0 || sy >= a.height) continue;
+        const Extended w = std::exp(-static_cast<Extended>(k) * k / (2 * (s * s)));
+        weights += w;
+        for (int c = 0; c < 3; ++c) sums[c] += w * a.At(sx, sy)[c];
+      }
+      for (int c = 0; c < 3; ++c) {
+        const Extended q = sums[c] / weights;
+        b.At(x, y)[c] = q > 255 ? 255 : q < 0 ? 0 : static_cast<BYTE>(static_cast<int>(q));
+      }
+    }
+  return b;
 }
 
-// The blur dialog's gaussians are the whole-picture gaussian with the region
-// standing for the picture; a row (column) alone is a picture whose other
-// pass leaves it as it is.
-TEST(GaussianPreviews, AreTheGaussianBlurOfTheRegion) {
+preview::Region GaussianReference(const preview::Region& a, double sigma, preview::GaussianAxes axes) {
+  switch (axes) {
+    case preview::GaussianAxes::kRows: return GaussianPassReference(a, sigma, true);
+    case preview::GaussianAxes::kColumns: return GaussianPassReference(a, sigma, false);
+    case preview::GaussianAxes::kBoth: break;
+  }
+  return GaussianPassReference(GaussianPassReference(a, sigma, true), sigma, false);
+}
+
+// A flat region, one level per channel: wherever a window is cut by the
+// region's edge its mean lands on a whole level, and the order of the sums
+// decides the last bit.
+preview::Region Flat(int width, int height, int seed) {
+  static constexpr BYTE kLevels[] = {41, 59, 63, 77, 82, 100, 128, 200, 254, 255};
+  preview::Region r(width, height);
+  for (size_t i = 0; i < r.bgr.size(); ++i) r.bgr[i] = kLevels[(seed + 3 * (i % 3)) % 10];
+  return r;
+}
+
+// The blur dialog's gaussians blur the region with its own pixels, columns
+// summed from the top; busy and flat regions, windows wider than the region.
+TEST(GaussianPreviews, AreTheRegionsGaussianSummedDownTheScreen) {
+  const preview::GaussianAxes axes[] = {preview::GaussianAxes::kBoth, preview::GaussianAxes::kRows,
+                                        preview::GaussianAxes::kColumns};
   for (const Size& size : kSizes)
-    for (double sigma : {3.0, 5.0, 30.0}) {
-      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << " sigma " << sigma);
-      const preview::Region src = RandomRegion(size.width, size.height, size.width + 3u * size.height);
-      const auto blur = [&](CQvImage& img) { img.GaussianBlur(sigma); };
-      EXPECT_TRUE(Same(OnEngine(src, blur), preview::Gaussian(src, sigma, preview::GaussianAxes::kBoth)));
-      const preview::Region rows = preview::Gaussian(src, sigma, preview::GaussianAxes::kRows);
-      const preview::Region columns = preview::Gaussian(src, sigma, preview::GaussianAxes::kColumns);
-      for (int y = 0; y < size.height; ++y)
-        ASSERT_TRUE(Same(OnEngine(Line(src, y, true), blur), Line(rows, y, true))) << "row " << y;
-      for (int x = 0; x < size.width; ++x)
-        ASSERT_TRUE(Same(OnEngine(Line(src, x, false), blur), Line(columns, x, false))) << "column " << x;
-    }
+    for (double sigma : {3.0, 5.0, 30.0})
+      for (const preview::Region& src : {RandomRegion(size.width, size.height, size.width + 3u * size.height),
+                                         Flat(size.width, size.height, 0), Flat(size.width, size.height, 1)})
+        for (preview::GaussianAxes axis : axes)
+          EXPECT_TRUE(Same(GaussianReference(src, sigma, axis), preview::Gaussian(src, sigma, axis)))
+              << size.width << " x " << size.height << " sigma " << sigma << " axes " << static_cast<int>(axis);
+}
+
+// Where the window is cut by the region's edge the order matters: a flat
+// column of 41 three pixels high at sigma 3 keeps 41 in its top pixel and
+// loses a level in its bottom one; the full effect, which sums the other
+// way, does the reverse.
+TEST(GaussianPreviews, TopDownSumsDifferFromTheOperationsAtTheEdges) {
+  preview::Region column(1, 3);
+  std::fill(column.bgr.begin(), column.bgr.end(), BYTE{41});
+  const preview::Region shown = preview::Gaussian(column, 3.0, preview::GaussianAxes::kBoth);
+  EXPECT_EQ(shown.At(0, 0)[0], 41);
+  EXPECT_EQ(shown.At(0, 2)[0], 40);
+  const preview::Region full = OnEngine(column, [](CQvImage& img) { img.GaussianBlur(3.0); });
+  EXPECT_EQ(full.At(0, 0)[0], 40);
+  EXPECT_EQ(full.At(0, 2)[0], 41);
 }
 
 // The detail preview as its text reads, on the region's own rows (row 0 at

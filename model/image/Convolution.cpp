@@ -15,10 +15,10 @@
 #pragma GCC push_options
 #pragma GCC optimize("tree-vectorize", "vect-cost-model=dynamic")
 
-namespace convolution_rows {
+namespace {
 
 __attribute__((target_clones("avx2", "default")))
-void Accumulate(int* __restrict sums, const BYTE* __restrict src, int weight, int count) {
+void AccumulateLoop(int* __restrict sums, const BYTE* __restrict src, int weight, int count) {
   for (int j = 0; j < count; ++j) sums[j] += weight * src[j];
 }
 
@@ -27,18 +27,26 @@ void Accumulate(int* __restrict sums, const BYTE* __restrict src, int weight, in
 // least distance from a non-integral quotient to the next integer. Unlike
 // integer division it runs on the vector units.
 __attribute__((target_clones("avx2", "default")))
-void Divide(int* __restrict sums, int count, int divisor) {
+void DivideLoop(int* __restrict sums, int count, int divisor) {
   const double d = divisor;
   for (int j = 0; j < count; ++j) sums[j] = static_cast<int>(static_cast<double>(sums[j]) / d);
 }
 
 __attribute__((target_clones("avx2", "default")))
-void Clamp(const int* __restrict sums, BYTE* __restrict out, int count) {
+void ClampLoop(const int* __restrict sums, BYTE* __restrict out, int count) {
   for (int j = 0; j < count; ++j) {
     const int v = sums[j];
     out[j] = static_cast<BYTE>(v > 255 ? 255 : v < 0 ? 0 : v);
   }
 }
+
+}  // namespace
+
+namespace convolution_rows {
+
+void Accumulate(int* sums, const BYTE* src, int weight, int count) { AccumulateLoop(sums, src, weight, count); }
+void Divide(int* sums, int count, int divisor) { DivideLoop(sums, count, divisor); }
+void Clamp(const int* sums, BYTE* out, int count) { ClampLoop(sums, out, count); }
 
 }  // namespace convolution_rows
 

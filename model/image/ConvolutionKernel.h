@@ -27,16 +27,18 @@
 
 #include "platform/core/Types.h"
 
-// The two whole-row loops, in Convolution.cpp where they are built for
-// the vector units the processor has (declared so here too: clang wants a
-// function's versions known from its first declaration).
+// The three whole-row loops, in Convolution.cpp, where each is built for the
+// vector units the processor has and the best version is chosen at load.
+// Only that file sees the versions: here they are plain functions, so no
+// other object file carries a chooser that refers to versions it cannot
+// reach (which fails to link when that file's chooser is the one kept).
 namespace convolution_rows {
 // sums[j] += weight * src[j] for j < count.
-__attribute__((target_clones("avx2", "default"))) void Accumulate(int* sums, const BYTE* src, int weight, int count);
+void Accumulate(int* sums, const BYTE* src, int weight, int count);
 // sums[j] /= divisor (truncating) for j < count.
-__attribute__((target_clones("avx2", "default"))) void Divide(int* sums, int count, int divisor);
+void Divide(int* sums, int count, int divisor);
 // out[j] = sums[j] limited to 0..255 for j < count.
-__attribute__((target_clones("avx2", "default"))) void Clamp(const int* sums, BYTE* out, int count);
+void Clamp(const int* sums, BYTE* out, int count);
 }  // namespace convolution_rows
 
 struct ConvolutionStoreClamped;

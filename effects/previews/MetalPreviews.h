@@ -2,8 +2,9 @@
 // previews are the operations' arithmetic on the region (the metal curve
 // and the blend of effects/engine/MetalCurve.h, the grey value of
 // GreyRows.h), with no edge band. The molten-metal preview blurs with the
-// 11 x 11 pyramid in place, integer sums divided by 472, over the region's
-// interior only: its 5-pixel band along each edge shows white.
+// blur dialog's repeated 11 x 11 pyramid in place (KernelPreviews.h),
+// integer sums divided by 472, over the region's interior only: its 5-pixel
+// band along each edge shows white.
 #pragma once
 
 #include "effects/previews/PreviewRegion.h"

@@ -12,17 +12,12 @@
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
+#include "effects/engine/ResampleCores.h"
 #include "effects/engine/SizeChange.h"
 
 namespace {
 
-struct Scales {
-  double sx;
-  double sy;
-  Scales(int oldWidth, int oldHeight, int newWidth, int newHeight)
-      : sx(static_cast<double>(newWidth) / (oldWidth - 1)),
-        sy(static_cast<double>(newHeight) / (oldHeight - 1)) {}
-};
+using engine::ResampleScales;
 
 // Runs rowFn(y, out) for every new row after swapping in the new layer (from
 // AllocSizedLayer, taken before any table of the new size is built); the
@@ -48,7 +43,7 @@ void Resize(CQvImage& img, int newWidth, int newHeight, Body&& body) {
   if (!img.basePixels) return;
   BYTE* layer = engine::AllocSizedLayer(newWidth, newHeight);
   if (!layer) return;
-  const Scales s(img.width, img.height, newWidth, newHeight);
+  const ResampleScales s(img.width, img.height, newWidth, newHeight);
   body(layer, img.width, img.height, img.Stride(), img.basePixels, s);
 }
 
@@ -56,7 +51,7 @@ void Resize(CQvImage& img, int newWidth, int newHeight, Body&& body) {
 
 void CQvImage::ResizeNearest(int newWidth, int newHeight) {
   Resize(*this, newWidth, newHeight,
-         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const Scales& s) {
+         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const ResampleScales& s) {
     // Source column of every output column; the clamp changes nothing for any
     // size but keeps the reads inside whatever the division rounds to.
     std::vector<int> columnOffset(static_cast<std::size_t>(newWidth));
@@ -77,79 +72,22 @@ void CQvImage::ResizeNearest(int newWidth, int newHeight) {
 
 void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
   Resize(*this, newWidth, newHeight,
-         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const Scales& s) {
-    struct Column {
-      int left;   // byte offset of column D
-      int right;  // byte offset of column D + 1 (D itself at the last column, where fx is 0)
-      double fx;
-    };
-    std::vector<Column> columns(static_cast<std::size_t>(newWidth));
-    for (int x = 0; x < newWidth; ++x) {
-      const double X = x / s.sx;
-      const int d = std::min(static_cast<int>(X), w0 - 1);
-      columns[x] = {d * 3, std::min(d + 1, w0 - 1) * 3, X - d};
-    }
-    ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) {
-      const double Y = y / s.sy;
-      const int a = std::min(static_cast<int>(Y), h0 - 1);
-      const double fy = Y - a;
-      const BYTE* low = in + a * inStride;
-      const BYTE* high = in + std::min(a + 1, h0 - 1) * inStride;
-      for (int x = 0; x < newWidth; ++x, out += 3) {
-        const Column& c = columns[x];
-        const double fx = c.fx;
-        const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-        for (int k = 0; k < 3; ++k) {
-          const double v = w00 * low[c.left + k] + w10 * low[c.right + k] + w01 * high[c.left + k] +
-                           w11 * high[c.right + k];
-          out[k] = static_cast<BYTE>(static_cast<int>(v));
-        }
-      }
-    });
+         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const ResampleScales& s) {
+    const std::vector<engine::BilinearColumn> columns = engine::BilinearColumns(w0, newWidth, s.sx);
+    ResizeRows(*this, layer, newWidth, newHeight,
+               [&](int y, BYTE* out) { engine::BilinearRow(in, inStride, h0, s.sy, y, columns, out); });
   });
 }
 
 void CQvImage::ShrinkClean(int newWidth, int newHeight, COLORREF ignoreColour) {
   Resize(*this, newWidth, newHeight,
-         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const Scales& s) {
-    const BYTE ignoreBlue = static_cast<BYTE>(ignoreColour >> 16);
-    const BYTE ignoreGreen = static_cast<BYTE>(ignoreColour >> 8);
-    const BYTE ignoreRed = static_cast<BYTE>(ignoreColour);
-    const int blockWidth = static_cast<int>(1 / s.sx);
-    const int blockHeight = static_cast<int>(1 / s.sy);
-    // Block column ranges, kept inside the source (they always are for a shrink).
-    std::vector<int> firstColumn(static_cast<std::size_t>(newWidth));
-    std::vector<int> endColumn(firstColumn.size());
-    for (int x = 0; x < newWidth; ++x) {
-      const int x0 = static_cast<int>(x / s.sx);
-      firstColumn[x] = std::min(x0, w0);
-      endColumn[x] = std::min(static_cast<long long>(x0) + blockWidth, static_cast<long long>(w0));
-    }
+         [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const ResampleScales& s) {
+    const BYTE ignored[3] = {static_cast<BYTE>(ignoreColour >> 16), static_cast<BYTE>(ignoreColour >> 8),
+                             static_cast<BYTE>(ignoreColour)};
+    const auto keep = [&](const BYTE* p) { return p[0] != ignored[0] || p[1] != ignored[1] || p[2] != ignored[2]; };
+    const engine::BoxColumns columns = engine::AreaBoxColumns(w0, newWidth, s.sx, 0);
     ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) {
-      const int y0 = std::min(static_cast<int>(y / s.sy), h0);
-      const int y1 = static_cast<int>(std::min(static_cast<long long>(y0) + blockHeight, static_cast<long long>(h0)));
-      for (int x = 0; x < newWidth; ++x, out += 3) {
-        std::int64_t blue = 0, green = 0, red = 0, count = 0;
-        for (int sy = y0; sy < y1; ++sy) {
-          const BYTE* p = in + sy * inStride + firstColumn[x] * 3LL;
-          for (int sx = firstColumn[x]; sx < endColumn[x]; ++sx, p += 3) {
-            if (p[0] == ignoreBlue && p[1] == ignoreGreen && p[2] == ignoreRed) continue;
-            blue += p[0];
-            green += p[1];
-            red += p[2];
-            ++count;
-          }
-        }
-        if (count == 0) {
-          out[0] = ignoreBlue;
-          out[1] = ignoreGreen;
-          out[2] = ignoreRed;
-        } else {
-          out[0] = static_cast<BYTE>(blue / count);
-          out[1] = static_cast<BYTE>(green / count);
-          out[2] = static_cast<BYTE>(red / count);
-        }
-      }
+      engine::AverageBoxRow(in, inStride, engine::AreaBoxRows(y, h0, s.sy, 0), columns, out, keep, ignored);
     });
   });
 }

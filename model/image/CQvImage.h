@@ -437,5 +437,23 @@ class CQvImage {
   void Dull(int spread);
   void SoftGlow(int spread);
 
+  // ---- photo mosaic (effects/engine/PhotoMosaicImages.cpp) --------------
+  // Each reads the pixels layer and drains messages once per row; none can
+  // be cancelled. The resamplings leave only a pixels layer of the new size
+  // (layers of the old size are dropped); an image without pixels, a size
+  // below 1 or one that cannot be held changes nothing.
+  // Area average to width x height (a shrink), stepping the progress bar by
+  // one per output row.
+  void ShrinkTo(int width, int height);
+  // Bilinear resample to width x height, larger or smaller.
+  void EnlargeTo(int width, int height);
+  // Shifts the mean colour toward target (0x00BBGGRR) by strength percent;
+  // the copy of the picture stays in basePixels.
+  void TintToward(COLORREF target, int strength);
+  // Maps channel 1 (red), 2 (green) or 3 (blue) so that inLow goes to outLow
+  // and inHigh to outHigh, mixed with the unchanged byte by strength percent;
+  // the copy of the picture stays in basePixels. The result is always 0.
+  int MapChannelLevels(float outLow, float outHigh, float inLow, float inHigh, int channel, int strength);
+
   // ---- directional edges and sketches (effects/edges) -------------------
 };

@@ -6,10 +6,14 @@
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
+#include "tests/effects/engine/PhotoMosaicReferences.h"
 #include "tests/effects/engine/ZeroLayer.h"
 
 namespace {
 
+using enginetest::AreaShrinkReference;
+using enginetest::BilinearReference;
+using enginetest::CopyBaseToPixels;
 using enginetest::Layer;
 using enginetest::MakeImage;
 using enginetest::SameLayer;
@@ -23,24 +27,6 @@ Layer NearestReference(const Layer& in, int w1, int h1) {
     for (int x = 0; x < w1; ++x)
       for (int k = 0; k < 3; ++k)
         out.at(x, y, k) = in.at(static_cast<int>(x / sx + 0.5), static_cast<int>(y / sy + 0.5), k);
-  return out;
-}
-
-Layer BilinearReference(const Layer& in, int w1, int h1) {
-  Layer out = ZeroLayer(w1, h1);
-  const double sx = static_cast<double>(w1) / (in.width - 1), sy = static_cast<double>(h1) / (in.height - 1);
-  for (int y = 0; y < h1; ++y)
-    for (int x = 0; x < w1; ++x) {
-      const double X = x / sx, Y = y / sy;
-      const int d = static_cast<int>(X), a = static_cast<int>(Y);
-      const double fx = X - d, fy = Y - a;
-      // The neighbour of weight 0 on a one-pixel source is not read.
-      const int d1 = fx == 0 ? d : d + 1, a1 = fy == 0 ? a : a + 1;
-      for (int k = 0; k < 3; ++k)
-        out.at(x, y, k) = static_cast<BYTE>(static_cast<int>(
-            (1 - fx) * (1 - fy) * in.at(d, a, k) + fx * (1 - fy) * in.at(d1, a, k) +
-            (1 - fx) * fy * in.at(d, a1, k) + fx * fy * in.at(d1, a1, k)));
-    }
   return out;
 }
 
@@ -64,17 +50,25 @@ Layer ShrinkCleanReference(const Layer& in, int w1, int h1, COLORREF ignore) {
   return out;
 }
 
-enum class Kind { Nearest, Bilinear, Clean };
+// The photo mosaic's shrink and enlargement read the pixels layer; the
+// resize operations read the base layer.
+enum class Kind { Nearest, Bilinear, Clean, MosaicShrink, MosaicEnlarge };
+constexpr Kind kAllKinds[] = {Kind::Nearest, Kind::Bilinear, Kind::Clean, Kind::MosaicShrink, Kind::MosaicEnlarge};
+
+bool ReadsPixels(Kind kind) { return kind == Kind::MosaicShrink || kind == Kind::MosaicEnlarge; }
 
 void RunResize(CQvImage& img, Kind kind, int w, int h, COLORREF ignore = 0xFFFFFF) {
   if (kind == Kind::Nearest) img.ResizeNearest(w, h);
   if (kind == Kind::Bilinear) img.ResizeBilinear(w, h);
   if (kind == Kind::Clean) img.ShrinkClean(w, h, ignore);
+  if (kind == Kind::MosaicShrink) img.ShrinkTo(w, h);
+  if (kind == Kind::MosaicEnlarge) img.EnlargeTo(w, h);
 }
 
 Layer Reference(const Layer& in, Kind kind, int w, int h, COLORREF ignore = 0xFFFFFF) {
   if (kind == Kind::Nearest) return NearestReference(in, w, h);
-  if (kind == Kind::Bilinear) return BilinearReference(in, w, h);
+  if (kind == Kind::Bilinear || kind == Kind::MosaicEnlarge) return BilinearReference(in, w, h);
+  if (kind == Kind::MosaicShrink) return AreaShrinkReference(in, w, h);
   return ShrinkCleanReference(in, w, h, ignore);
 }
 
@@ -86,10 +80,11 @@ TEST(Resize, MatchesReferencesAndLeavesOnlyTheNewLayer) {
   };
   const Case cases[] = {{1, 1, 1, 1}, {1, 1, 3, 2}, {1, 5, 4, 9}, {6, 1, 3, 4}, {2, 2, 4, 4},  {5, 3, 5, 3},
                         {13, 11, 7, 5}, {13, 11, 29, 23}, {37, 20, 3, 2}, {40, 30, 20, 15}, {7, 9, 1, 1}};
-  for (Kind kind : {Kind::Nearest, Kind::Bilinear, Kind::Clean}) {
+  for (Kind kind : kAllKinds) {
     for (const Case& c : cases) {
       CQvImage img;
       MakeImage(img, c.w0, c.h0, 7u + c.w0 * 13u + c.h1);
+      if (ReadsPixels(kind)) CopyBaseToPixels(img);
       img.overPixels = img.AllocLayer(true);
       img.maskPixels = img.AllocLayer(true);
       const Layer in(img, img.basePixels);
@@ -102,7 +97,8 @@ TEST(Resize, MatchesReferencesAndLeavesOnlyTheNewLayer) {
       ASSERT_EQ(img.width, c.w1) << what;
       ASSERT_EQ(img.height, c.h1) << what;
       EXPECT_TRUE(SameLayer(Reference(in, kind, c.w1, c.h1, ignore), img.pixels)) << what;
-      EXPECT_EQ(host.GetProgressPos() - before, c.h1) << what;
+      // The enlargement steps no progress.
+      EXPECT_EQ(host.GetProgressPos() - before, kind == Kind::MosaicEnlarge ? 0 : c.h1) << what;
       EXPECT_EQ(img.basePixels, nullptr) << what;
       EXPECT_EQ(img.overPixels, nullptr) << what;
       EXPECT_EQ(img.maskPixels, nullptr) << what;
@@ -159,7 +155,7 @@ TEST(Resize, SizesThatCannotBeHeldChangeNothing) {
   const struct {
     int w, h;
   } bad[] = {{0, 5}, {5, 0}, {-3, 4}, {INT_MAX, 2}, {1 << 29, 3}, {80000000, 80000000}};
-  for (Kind kind : {Kind::Nearest, Kind::Bilinear, Kind::Clean})
+  for (Kind kind : kAllKinds)
     for (const auto& b : bad) {
       CQvImage img;
       MakeImage(img, 3, 2, 5);

@@ -1,0 +1,158 @@
+// The photo mosaic's picture operations: the area shrink of a material to
+// the tile size, the bilinear resample of tiles and of the background, the
+// tint toward a colour and the linear remap of one channel.
+//
+// All read the pixels layer (rows bottom-up) and drain pending messages
+// before each row; none tests the processing flag. The resamplings share the
+// resize's cores (ResampleCores.h) and write a fresh layer of the new size;
+// the tint and the remap copy the picture into basePixels first, as every
+// colour operation does, and map each byte through a table per channel.
+// The tint works in integers with a double scale, the remap in single
+// precision (its parameters' type) with a double scale.
+#include <cstdint>
+
+#include "effects/engine/EngineMath.h"
+#include "effects/engine/ResampleCores.h"
+#include "effects/engine/SizeChange.h"
+#include "model/image/ParallelRows.h"
+#include "model/image/RowFrame.h"
+
+namespace {
+
+// Calls rowFn(y, out) for every row of a fresh width x height layer while the
+// old pixels layer is read through `in`; then only that layer remains. Nothing
+// happens without pixels or when the new layer cannot be held.
+template <class Body>
+void Resample(CQvImage& img, int width, int height, Body&& body) {
+  if (!img.pixels || img.width < 1 || img.height < 1) return;
+  BYTE* layer = engine::AllocSizedLayer(width, height);
+  if (!layer) return;
+  BYTE* old = img.pixels;
+  const int oldWidth = img.width, oldHeight = img.height;
+  const long long oldStride = img.Stride();
+  img.pixels = nullptr;
+  engine::InstallSizedLayer(img, layer, width, height);
+  body(static_cast<const BYTE*>(old), oldWidth, oldHeight, oldStride,
+       engine::ResampleScales(oldWidth, oldHeight, width, height));
+  CQvImage::FreeLayer(old);
+  engine::FinishSizeChange(img);
+  img.bytesPerPixel = 3;
+}
+
+// 64-bit sums of the first, second and third byte of every pixel.
+struct ChannelSums {
+  std::int64_t first = 0, second = 0, third = 0;
+};
+
+ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
+  ChannelSums sums;
+  const long long stride = img.Stride();
+  for (int y = 0; y < img.height; ++y) {
+    ui::host().PumpMessages();
+    const BYTE* p = layer + y * stride;
+    // A row of at most INT_MAX / 255 pixels fits 32-bit sums.
+    std::uint32_t a = 0, b = 0, c = 0;
+    for (int x = 0; x < img.width; ++x, p += 3) {
+      a += p[0];
+      b += p[1];
+      c += p[2];
+    }
+    sums.first += a;
+    sums.second += b;
+    sums.third += c;
+  }
+  return sums;
+}
+
+// source (basePixels, or pixels itself) through one table per channel into
+// pixels, row by row.
+void MapPicture(CQvImage& img, const BYTE* source, const engine::ByteTable& blue, const engine::ByteTable& green,
+                const engine::ByteTable& red) {
+  const long long stride = img.Stride();
+  for (int y = 0; y < img.height; ++y) {
+    ui::host().PumpMessages();
+    engine::MapBgr(source + y * stride, img.pixels + y * stride, img.width, blue, green, red);
+  }
+}
+
+const engine::ByteTable kIdentity = engine::MakeByteTable([](int v) { return static_cast<BYTE>(v); });
+
+}  // namespace
+
+void CQvImage::ShrinkTo(int newWidth, int newHeight) {
+  Resample(*this, newWidth, newHeight,
+           [&](const BYTE* in, int w0, int h0, long long inStride, const engine::ResampleScales& s) {
+    // Boxes of at least one pixel, so a size that is no shrink divides by no
+    // zero; for a shrink they are trunc(1 / scale) pixels as the rule has it.
+    const engine::BoxColumns columns = engine::AreaBoxColumns(w0, newWidth, s.sx, 1);
+    const auto every = [](const BYTE*) { return true; };
+    const BYTE none[3] = {0, 0, 0};
+    const long long stride = Stride();
+    for (int y = 0; y < newHeight; ++y) {
+      StepProgress();
+      ui::host().PumpMessages();
+      engine::AverageBoxRow(in, inStride, engine::AreaBoxRows(y, h0, s.sy, 1), columns, pixels + y * stride,
+                            every, none);
+    }
+  });
+}
+
+void CQvImage::EnlargeTo(int newWidth, int newHeight) {
+  Resample(*this, newWidth, newHeight,
+           [&](const BYTE* in, int w0, int h0, long long inStride, const engine::ResampleScales& s) {
+    const std::vector<engine::BilinearColumn> columns = engine::BilinearColumns(w0, newWidth, s.sx);
+    const long long stride = Stride();
+    // Rows are independent: the calling thread drains messages before each,
+    // every core computes them.
+    RunFramedItems(0, newHeight, [](int) {
+      ui::host().PumpMessages();
+      return true;
+    }, [&](int y, int) { engine::BilinearRow(in, inStride, h0, s.sy, y, columns, pixels + y * stride); });
+  });
+}
+
+void CQvImage::TintToward(COLORREF target, int strength) {
+  if (!pixels || width < 1 || height < 1) return;
+  BackupPixels();
+  const ChannelSums sums = SumChannels(*this, basePixels);
+  const std::int64_t n = static_cast<std::int64_t>(width) * height;
+  // Integer means, rounded down; the difference of each channel to the target.
+  const int dRed = static_cast<int>(target & 0xFF) - static_cast<int>(sums.third / n);
+  const int dGreen = static_cast<int>((target >> 8) & 0xFF) - static_cast<int>(sums.second / n);
+  const int dBlue = static_cast<int>((target >> 16) & 0xFF) - static_cast<int>(sums.first / n);
+  // u = trunc(0.01 x (s x (v + d) + (100 - s) x v)), the sum in integers.
+  const auto table = [strength](int d) {
+    return engine::MakeByteTable([&](int v) {
+      const long long mixed = static_cast<long long>(strength) * (v + d) + static_cast<long long>(100 - strength) * v;
+      return ByteRule(0.01 * static_cast<double>(mixed));
+    });
+  };
+  MapPicture(*this, basePixels, table(dBlue), table(dGreen), table(dRed));
+}
+
+int CQvImage::MapChannelLevels(float outLow, float outHigh, float inLow, float inHigh, int channel, int strength) {
+  // The copy the map reads; a picture without pixels is mapped from a
+  // zero-filled layer made for it (any base layer is left alone then).
+  const bool hadPixels = pixels != nullptr;
+  BackupPixels();
+  // Equal input limits are moved apart by one so the slope stays finite.
+  if (inLow == inHigh) {
+    if (inLow == 255.0f)
+      inLow = inHigh - 1.0f;
+    else
+      inHigh = inLow + 1.0f;
+  }
+  if (!hadPixels) pixels = AllocLayer(true);
+  if (channel < 1 || channel > 3) return 0;
+  const float k = (outHigh - outLow) / (inHigh - inLow);
+  const engine::ByteTable mapped = engine::MakeByteTable([&](int v) {
+    const float linear = outLow + k * (static_cast<float>(v) - inLow);
+    const float mixed =
+        static_cast<float>(strength) * linear + static_cast<float>(static_cast<long long>(100 - strength) * v);
+    return ByteRule(0.01 * static_cast<double>(mixed));
+  });
+  // Channel 1 is the third byte (red), 2 the second, 3 the first (blue).
+  MapPicture(*this, hadPixels ? basePixels : pixels, channel == 3 ? mapped : kIdentity, channel == 2 ? mapped : kIdentity,
+             channel == 1 ? mapped : kIdentity);
+  return 0;
+}

@@ -76,7 +76,9 @@ BOOL CSorrelinDoc::LoadMaterialTile(int n) {
   m_pScratchImage = nullptr;
   if (n < 0 || static_cast<std::size_t>(n) >= m_materialTempPaths.size()) return FALSE;
   auto* image = new CQvImage();
-  if (!image->LoadImageFile(m_materialTempPaths[n].c_str())) {
+  // A tile of another size than the run's tiles would not fit its place.
+  if (!image->LoadImageFile(m_materialTempPaths[n].c_str()) ||
+      (m_nTileWidth > 0 && m_nTileHeight > 0 && (image->width != m_nTileWidth || image->height != m_nTileHeight))) {
     delete image;
     return FALSE;
   }

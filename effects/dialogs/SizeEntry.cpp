@@ -13,23 +13,8 @@ using namespace res::effects;
 
 namespace {
 
-// The number a text starts with, read from at most its first nine
-// characters as atoi reads it (which nine digits cannot overflow).
-int TypedNumber(const std::string& text) { return std::atoi(text.substr(0, 9).c_str()); }
-
-// One size, 1 .. kMaxSize. A whole number too large (or too small) for an
-// int is out of range like any other, not a bad entry.
-void ExchangeSize(CDataExchange* pDX, int id, int& value) {
-  long long typed = 0;
-  if (pDX->m_bSaveAndValidate && !pDX->m_bFailed &&
-      ParseWholeNumber(pDX->m_pDlgWnd->GetDlgItemText(id), typed) && (typed > INT_MAX || typed < INT_MIN)) {
-    pDX->m_idLastControl = id;
-    DDV_MinMaxInt(pDX, typed > 0 ? INT_MAX : INT_MIN, 1, SizeEntry::kMaxSize);
-    return;
-  }
-  DDX_Text(pDX, id, value);
-  DDV_MinMaxInt(pDX, value, 1, SizeEntry::kMaxSize);
-}
+// One size, 1 .. kMaxSize.
+void ExchangeSize(CDataExchange* pDX, int id, int& value) { DDX_TextMinMax(pDX, id, value, 1, SizeEntry::kMaxSize); }
 
 }  // namespace
 

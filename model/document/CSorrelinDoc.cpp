@@ -77,10 +77,10 @@ CSorrelinDoc::~CSorrelinDoc() {
 
   m_pComposeWnd = nullptr;
   DeleteMosaicTempFiles();
+  DeleteMosaicStateFiles();
   // Every history file ever written lies between the scratch file (-1) and
-  // the last step; steps 0 and 1 may also hold the photo mosaic's states.
-  const int last = m_nHistoryLast > 1 ? m_nHistoryLast : 1;
-  for (int step = -1; step <= last; ++step) {
+  // the last step.
+  for (int step = -1; step <= m_nHistoryLast; ++step) {
     const std::string path = GetHistoryFileName(step);
     if (path.empty()) break;
     try {
@@ -99,15 +99,8 @@ CSorrelinDoc::~CSorrelinDoc() {
   m_tmpR.clear();
   m_tmpG.clear();
   m_tmpB.clear();
-  m_candidateMaterials.clear();
   m_materialDistance.clear();
-  m_tileMaterial.clear();
-  m_materialMeanR.clear();
-  m_materialMeanG.clear();
-  m_materialMeanB.clear();
-  m_tileMeanR.clear();
-  m_tileMeanG.clear();
-  m_tileMeanB.clear();
+  ResetRunLists();
   ResetMaterialLists();
 
   delete m_pImage;
@@ -161,6 +154,17 @@ void CSorrelinDoc::DeleteMosaicTempFiles() {
       // A tile file that cannot be deleted stays; the next run rewrites it.
     }
   }
+}
+
+void CSorrelinDoc::ResetRunLists() {
+  m_candidateMaterials.clear();
+  m_tileMaterial.clear();
+  m_materialMeanR.clear();
+  m_materialMeanG.clear();
+  m_materialMeanB.clear();
+  m_tileMeanR.clear();
+  m_tileMeanG.clear();
+  m_tileMeanB.clear();
 }
 
 void CSorrelinDoc::ResetMaterialLists() {

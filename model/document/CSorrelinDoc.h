@@ -68,6 +68,9 @@ class CSorrelinDoc : public ui::CommandTarget {
   // Empties the five material lists (names, paths, tile paths, enabled
   // flags, use counts); the lists each run rebuilds are left alone.
   void ResetMaterialLists();
+  // Empties the lists each photo-mosaic run fills: the candidates, the tile
+  // assignments, the material and tile mean colours.
+  void ResetRunLists();
   // Does nothing; several command ids are bound to it.
   void EmptyHook() {}
 
@@ -98,7 +101,8 @@ class CSorrelinDoc : public ui::CommandTarget {
   std::string NewMaterialTilePath(const std::string& name);
   // Loads material n's tile file into the scratch image (slot C), which is
   // replaced by a new image; on failure the slot is left empty and the
-  // result is FALSE.
+  // result is FALSE. Once a tile size is set, a picture of another size
+  // fails too.
   BOOL LoadMaterialTile(int n);
   // Mean, largest and smallest tile colour over the enabled materials (0.0
   // for a mean without any; the largest starts from 0.0, the smallest from
@@ -112,6 +116,46 @@ class CSorrelinDoc : public ui::CommandTarget {
   double MinMaterialRed() const;
   double MinMaterialGreen() const;
   double MinMaterialBlue() const;
+
+  // ---- photo mosaic (tools/PhotoMosaicRun.cpp, PhotoMosaicCommands.cpp) --
+  // The material of a tile by the nearest mean colour among the weighted
+  // candidates, and by the spread counter n (tools/MaterialSelection.h).
+  int PickNearestMaterial(double red, double green, double blue);
+  int PickSpreadMaterial(int n);
+  // The run: tile files of the materials, the corrected background resized
+  // to whole tiles, a material for each tile; cancelled by the processing
+  // dialog. The states before and after stay in the state files.
+  void OnPhotoMosaicRun();
+  void OnUpdatePhotoMosaicRun(ui::CmdUI& cmd) const;
+  // Saves the image as JPEG under the name of the tile under the remainder
+  // view's tile cursor.
+  void OnMosaicSaveTile();
+  void OnUpdateMosaicSaveTile(ui::CmdUI& cmd) const;
+  // The tile under the remainder view's tile cursor (column, and row counted
+  // from the bottom) while the mosaic of a complete run is shown.
+  bool TileUnderCursor(int& column, int& row) const;
+  void OnPhotoMosaicSettings();
+  void OnUpdatePhotoMosaicSettings(ui::CmdUI& cmd) const;
+  // The background into the cut image; the stored states go with the old one.
+  void OnOpenBackImage();
+  // The cut image from the stored state before (戻る) or after (進む) the
+  // last run; a state that cannot be read keeps the picture and says so.
+  void OnMosaicBack();
+  void OnMosaicForward();
+  void OnUpdateMosaicBack(ui::CmdUI& cmd) const;
+  void OnUpdateMosaicForward(ui::CmdUI& cmd) const;
+  void OnSaveImageAs();
+  void OnUpdateSaveImageAs(ui::CmdUI& cmd) const;
+  // The save format of a file name's extension, compared with case: "jpg" 0,
+  // "bmp" 1, "png" 2, "tif" 3; -1 for any other.
+  static int SaveFormatOfName(const std::string& path);
+  // The file of the state before (0) or after (1) the last run, in the
+  // temporary folder apart from the history steps; empty without the folder.
+  std::string GetMosaicStateFileName(int which) const;
+  // Deletes the stored states whose flags are set and clears both flags.
+  void DropMosaicStates();
+  // Deletes both state files, flags or not.
+  void DeleteMosaicStateFiles();
 
   // ---- time-lapse capture (tools/CaptureCommands.cpp) --------------------
   // Bytes on the disk that holds `folder`: kind 1 available to the user, 2
@@ -377,6 +421,12 @@ class CSorrelinDoc : public ui::CommandTarget {
     explicit CompositionBinder(CSorrelinDoc* doc) { doc->BindCompositionCommands(); }
   };
   CompositionBinder m_compositionBinder{this};
+  // The photo mosaic's commands (tools/PhotoMosaicCommands.cpp).
+  void BindPhotoMosaicCommands();
+  struct PhotoMosaicBinder {
+    explicit PhotoMosaicBinder(CSorrelinDoc* doc) { doc->BindPhotoMosaicCommands(); }
+  };
+  PhotoMosaicBinder m_photoMosaicBinder{this};
 
  private:
   void BindCommands();
@@ -384,6 +434,14 @@ class CSorrelinDoc : public ui::CommandTarget {
   // current position; false, after telling the user, when the file cannot
   // be read (nothing changes then).
   bool MoveToHistoryStep(int step);
+  // The photo-mosaic run's steps (tools/PhotoMosaicRun.cpp): the tile means
+  // (false when cancelled), the repaint of one placed tile, and the end of a
+  // run that does not complete (the message, the background shown again
+  // when `restore`, the tile files deleted).
+  bool MeasureTiles();
+  void RepaintTile(int row, int column) const;
+  void EndMosaicRun(const char* message, bool restore);
+  bool ShowMosaicState(int which);
   // Gives the cut image the image's size and the image's pixels in both its
   // remainder and piece layers (layers of another size are dropped first,
   // and with them any edit: m_nRegionEditState becomes 0).

@@ -42,15 +42,6 @@ void CSorrelinDoc::OnOpenImage() {
 
 namespace {
 
-// Deletes a stored state file; one that cannot be deleted is overwritten by
-// the next run that stores it.
-void DeleteStateFile(const std::string& path) {
-  try {
-    CQvImage::DeleteFileIfPresent(path.c_str());
-  } catch (const FileException&) {
-  }
-}
-
 bool SameSize(const CQvImage& a, const CQvImage& b) { return a.width == b.width && a.height == b.height; }
 
 }  // namespace
@@ -88,12 +79,7 @@ BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
   }
 
   // The photo mosaic's states belong to the picture the cut image held.
-  if (m_pWorkImage) {
-    if (m_bOriginalSaved) DeleteStateFile(GetHistoryFileName(0));
-    if (m_bMosaicSaved) DeleteStateFile(GetHistoryFileName(1));
-    m_bOriginalSaved = 0;
-    m_bMosaicSaved = 0;
-  }
+  if (m_pWorkImage) DropMosaicStates();
   delete m_pImage;
   delete m_pWorkImage;
   delete m_pScratchImage;

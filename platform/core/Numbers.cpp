@@ -26,3 +26,5 @@ bool ParseDecimalInt(const std::string& text, int& value) {
   value = static_cast<int>(v);
   return true;
 }
+
+int TypedNumber(const std::string& text) { return std::atoi(text.substr(0, 9).c_str()); }

@@ -8,3 +8,8 @@
 bool ParseWholeNumber(const std::string& text, long long& value);
 // Only numbers inside int.
 bool ParseDecimalInt(const std::string& text, int& value);
+// The number a box's text starts with, as the edits' change handlers read
+// it: the first nine characters read as the C library's atoi does (blanks,
+// a sign, digits up to the first other character; 0 for none), which nine
+// characters cannot overflow.
+int TypedNumber(const std::string& text);

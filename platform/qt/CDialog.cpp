@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/Numbers.h"
 #include "platform/ui/DialogUnits.h"
@@ -222,6 +223,18 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) {
     ui::host().MessageBox(RangeIntMessage(minimum, maximum), ui::MB_OK | ui::MB_ICONEXCLAMATION);
     pDX->Fail();
   }
+}
+
+void DDX_TextMinMax(CDataExchange* pDX, int id, int& value, int minimum, int maximum) {
+  long long typed = 0;
+  if (pDX->m_bSaveAndValidate && !pDX->m_bFailed && ParseWholeNumber(pDX->m_pDlgWnd->GetDlgItemText(id), typed) &&
+      (typed > INT_MAX || typed < INT_MIN)) {
+    pDX->m_idLastControl = id;
+    DDV_MinMaxInt(pDX, typed > 0 ? INT_MAX : INT_MIN, minimum, maximum);
+    return;
+  }
+  DDX_Text(pDX, id, value);
+  DDV_MinMaxInt(pDX, value, minimum, maximum);
 }
 
 std::string MaxCharsMessage(int maxBytes) { return std::to_string(maxBytes) + " 文字以内で入力してください。"; }

@@ -90,6 +90,9 @@ void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 // Checks the value of the last exchanged control when saving.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
+// DDX_Text of a number, then DDV_MinMaxInt; a whole number too large (or
+// too small) for an int is out of range like any other, not a bad entry.
+void DDX_TextMinMax(CDataExchange* pDX, int id, int& value, int minimum, int maximum);
 // Checks the text of the last exchanged control when saving: at most
 // maxBytes in the program's double-byte code page, where ASCII and
 // half-width katakana take one byte and every other character two.

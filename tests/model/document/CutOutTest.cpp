@@ -196,7 +196,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   ASSERT_EQ(doc->m_bCutDone, 1);
   doc->m_bOriginalSaved = 1;
   doc->m_bMosaicSaved = 1;
-  for (int step : {0, 1}) std::ofstream(doc->GetHistoryFileName(step)) << "state";
+  for (int which : {0, 1}) std::ofstream(doc->GetMosaicStateFileName(which)) << "state";
   const Work before = Snapshot(*doc);
 
   const std::string broken = Path("broken.jpg");
@@ -226,7 +226,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
     EXPECT_EQ(host.messages[0].text, c.message);
     EXPECT_EQ(doc->m_bBusy, 0);
     EXPECT_TRUE(Snapshot(*doc) == before);
-    for (int step : {0, 1}) EXPECT_TRUE(std::ifstream(doc->GetHistoryFileName(step)).good());
+    for (int which : {0, 1}) EXPECT_TRUE(std::ifstream(doc->GetMosaicStateFileName(which)).good());
   }
 
   // Cancel in the file dialog changes nothing either.
@@ -240,7 +240,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   EXPECT_EQ(doc->GetPointCount(), 0);
   EXPECT_EQ(doc->m_bCutDone, 0);
   EXPECT_EQ(doc->m_nRegionEditState, 0);
-  EXPECT_FALSE(std::ifstream(doc->GetHistoryFileName(0)).good());
+  EXPECT_FALSE(std::ifstream(doc->GetMosaicStateFileName(0)).good());
 }
 
 TEST_F(CutOut, CommandsRunThroughTheRouter) {
@@ -308,21 +308,22 @@ TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
 
 TEST_F(CutOut, OpeningDropsThePhotoMosaicsStoredStatesOnly) {
   OpenDirect(12, 8);
-  const auto touch = [&](int step) { std::ofstream(doc->GetHistoryFileName(step)) << "state"; };
-  const auto exists = [&](int step) { return std::ifstream(doc->GetHistoryFileName(step)).good(); };
-  for (int step : {0, 1, 2}) touch(step);
+  const auto touch = [](const std::string& path) { std::ofstream(path) << "state"; };
+  const auto exists = [](const std::string& path) { return std::ifstream(path).good(); };
+  for (int step : {0, 1, 2}) touch(doc->GetHistoryFileName(step));
+  for (int which : {0, 1}) touch(doc->GetMosaicStateFileName(which));
   doc->m_bOriginalSaved = 1;
   doc->m_bMosaicSaved = 1;
   OpenDirect(12, 8, 3);
-  EXPECT_FALSE(exists(0));
-  EXPECT_FALSE(exists(1));
-  EXPECT_TRUE(exists(2));
+  EXPECT_FALSE(exists(doc->GetMosaicStateFileName(0)));
+  EXPECT_FALSE(exists(doc->GetMosaicStateFileName(1)));
+  for (int step : {0, 1, 2}) EXPECT_TRUE(exists(doc->GetHistoryFileName(step))) << "undo step " << step;
   EXPECT_EQ(doc->m_bOriginalSaved, 0);
   EXPECT_EQ(doc->m_bMosaicSaved, 0);
 
-  // Without the flags the files of steps 0 and 1 are ordinary history steps.
-  for (int step : {0, 1}) touch(step);
+  // Without the flags there are no states to drop.
+  for (int which : {0, 1}) touch(doc->GetMosaicStateFileName(which));
   OpenDirect(12, 8, 4);
-  EXPECT_TRUE(exists(0));
-  EXPECT_TRUE(exists(1));
+  EXPECT_TRUE(exists(doc->GetMosaicStateFileName(0)));
+  EXPECT_TRUE(exists(doc->GetMosaicStateFileName(1)));
 }

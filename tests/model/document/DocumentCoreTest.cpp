@@ -101,11 +101,12 @@ TEST_F(DocumentTest, ClosingLeavesNoHistoryFileAndNoFolder) {
     int firstFile;    // files written for steps firstFile..lastFile
     int lastFile;
   };
-  // Steps 0 to 5; no step but the photo mosaic's files 0 and 1 and the
-  // scratch file.
-  for (const Case& c : {Case{5, -1, 5}, Case{-1, -1, 1}}) {
+  // Steps 0 to 5; no step but the scratch file. The photo mosaic's states
+  // and a tile file besides.
+  for (const Case& c : {Case{5, -1, 5}, Case{-1, -1, -1}}) {
     CSorrelinDoc& d = MakeDocument();
     for (int step = c.firstFile; step <= c.lastFile; ++step) WriteFile(d.GetHistoryFileName(step));
+    for (int which : {0, 1}) WriteFile(d.GetMosaicStateFileName(which));
     d.m_nHistoryLast = c.last;
     d.m_nHistoryPos = c.last;
     const std::string tile = JoinPath(d.m_strScratchFolder, "mmp_pic_000001.tmp");

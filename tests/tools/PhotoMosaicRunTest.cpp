@@ -1,0 +1,211 @@
+// The photo-mosaic run end to end on small JPEG materials: the result byte
+// for byte against the reference, the tile order, the use counts and the
+// history lines, a cancel at a chosen tile row, the run without a usable
+// material, tiles of the wrong size, and the states kept apart from the
+// undo history.
+#include <QFileInfo>
+
+#include <fstream>
+
+#include "app/CMainFrame.h"
+#include "model/image/RowFrame.h"
+#include "platform/ui/Modal.h"
+#include "res/PhotoMosaicResources.h"
+#include "tests/tools/PhotoMosaicFixture.h"
+#include "views/CDKPView.h"
+
+using namespace res::mosaic;
+
+namespace {
+
+bool FileExists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }
+
+std::vector<std::string> MessageTexts(const ui::TestHost& host) {
+  std::vector<std::string> texts;
+  for (const auto& m : host.messages) texts.push_back(m.text);
+  return texts;
+}
+
+}  // namespace
+
+class PhotoMosaicRun : public PhotoMosaicTest {
+ protected:
+  // Six pictures: five colours (one smaller than a tile, so enlarged) and a
+  // file that is no picture; tiles of 10 x 8 on a 64 x 48 background, 12 x 9
+  // tiles.
+  void Materials() {
+    AddMaterial("red.jpg", 37, 29, RGB(200, 30, 20));
+    AddMaterial("green.jpg", 40, 33, RGB(20, 180, 40));
+    AddBrokenMaterial("broken.jpg");
+    AddMaterial("blue.jpg", 25, 31, RGB(30, 40, 210));
+    AddMaterial("small.jpg", 8, 6, RGB(120, 120, 120));
+    AddMaterial("light.jpg", 50, 20, RGB(230, 220, 150));
+    SetBackground(64, 48);
+    Settings(10, 8, 12, 9, 0);
+  }
+};
+
+TEST_F(PhotoMosaicRun, BuildsTheMosaicByteForByte) {
+  Materials();
+  doc->m_nWeightR = 50, doc->m_nWeightG = 60, doc->m_nWeightB = 40;
+  doc->m_nCandidateCount = 3;
+  doc->m_bCorrectTiles = 1;
+  doc->m_nTileCorrection = 60;
+  doc->m_nBackCorrection = 80;
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  const Expected expected = Reference(background);
+
+  ASSERT_TRUE(Run());
+  const CQvImage& mosaic = *doc->m_pWorkImage;
+  ASSERT_EQ(mosaic.width, 120);
+  ASSERT_EQ(mosaic.height, 72);
+  EXPECT_TRUE(enginetest::SameLayer(expected.mosaic, mosaic.pixels));
+  EXPECT_EQ(doc->m_tileMaterial, expected.tileMaterial) << "display order, the top-left tile first";
+  EXPECT_EQ(doc->m_materialUseCount, expected.useCount);
+  EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{1, 1, 0, 1, 1, 1})) << "the file that is no picture";
+  EXPECT_EQ(doc->m_tileMeanR.size(), 108u);
+
+  // One line per material, the newest at the top, with its use count; the
+  // line of the picture that could not be read was rewritten before the
+  // read, so it keeps its mark until it is next rewritten.
+  std::vector<std::string> lines;
+  for (int n = 5; n >= 0; --n) {
+    std::string count = std::to_string(expected.useCount[n]);
+    count.insert(0, 6 - count.size(), '0');
+    lines.push_back("○   " + count + "   " + doc->m_materialNames[n]);
+  }
+  EXPECT_EQ(HistoryLines(), lines);
+  EXPECT_EQ(frame->GetHistoryCurSel(), 5 - doc->m_tileMaterial.front()) << "the top-left tile's material";
+
+  EXPECT_EQ(MessageTexts(host), std::vector<std::string>{kDoneMessage});
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_EQ(doc->m_bShowingOriginal, 0);
+  EXPECT_EQ(doc->m_bOriginalSaved, 1);
+  EXPECT_EQ(doc->m_bMosaicSaved, 1);
+  for (const std::string& tile : doc->m_materialTempPaths) EXPECT_FALSE(FileExists(tile)) << tile;
+  // The image holds the last material at its full size; the background
+  // before the run and the mosaic are kept.
+  EXPECT_EQ(doc->m_pImage->width, 50);
+  EXPECT_EQ(doc->m_pImage->height, 20);
+  CQvImage before, after;
+  before.LoadHistoryFile(doc->GetMosaicStateFileName(0).c_str());
+  after.LoadHistoryFile(doc->GetMosaicStateFileName(1).c_str());
+  EXPECT_TRUE(enginetest::SameLayer(background, before.pixels));
+  EXPECT_TRUE(enginetest::SameLayer(expected.mosaic, after.pixels));
+
+  // The same run again gives the same mosaic: the generator is seeded.
+  SetBackground(64, 48);
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(enginetest::SameLayer(expected.mosaic, doc->m_pWorkImage->pixels));
+}
+
+TEST_F(PhotoMosaicRun, ListOrderRepeatsTheEnabledMaterials) {
+  Materials();
+  doc->m_materialEnabled[0] = 0;  // switched off in the history bar
+  Settings(10, 8, 5, 2, 2);
+  doc->m_bCorrectBack = 0;
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  const Expected expected = Reference(background);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(doc->m_tileMaterial, (std::vector<int>{1, 3, 4, 5, 1, 3, 4, 5, 1, 3}));
+  EXPECT_TRUE(enginetest::SameLayer(expected.mosaic, doc->m_pWorkImage->pixels));
+  EXPECT_EQ(doc->m_materialUseCount, (std::vector<int>{0, 3, 0, 3, 2, 2}));
+}
+
+TEST_F(PhotoMosaicRun, CancelAtATileRowShowsTheBackgroundAgain) {
+  Materials();
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  HookHost cancelling;
+  // The processing dialog's cancel once three tile rows are placed.
+  cancelling.onPump = [&] {
+    if (doc->m_tileMaterial.size() == 3u * 12) cancelling.processing = false;
+  };
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MessageTexts(cancelling), std::vector<std::string>{kCancelledMessage});
+  ASSERT_EQ(doc->m_pWorkImage->width, 64);
+  ASSERT_EQ(doc->m_pWorkImage->height, 48);
+  EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+  EXPECT_EQ(doc->m_bShowingOriginal, 1);
+  EXPECT_EQ(doc->m_bMosaicSaved, 0);
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_EQ(doc->m_tileMaterial.size(), 36u);
+  int placed = 0;
+  for (int n : doc->m_materialUseCount) placed += n;
+  EXPECT_EQ(placed, 36);
+  for (const std::string& tile : doc->m_materialTempPaths) EXPECT_FALSE(FileExists(tile));
+  EXPECT_FALSE(Enabled(ID_MOSAIC_BACK));
+  EXPECT_FALSE(Enabled(ID_MOSAIC_FORWARD));
+}
+
+TEST_F(PhotoMosaicRun, EndsWithAMessageWhenNoMaterialCanBePlaced) {
+  SetBackground(64, 48);
+  Settings(10, 8, 6, 6, 0);
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  // No material at all, then only pictures the kit cannot read: the
+  // background stays as it is, for every method.
+  ASSERT_TRUE(Run());
+  AddBrokenMaterial("a.jpg");
+  AddBrokenMaterial("b.jpg");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MessageTexts(host), (std::vector<std::string>{kNoMaterialMessage, kNoMaterialMessage}));
+  EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+  EXPECT_EQ(doc->m_bBusy, 0);
+
+  // Tiles that cannot be read at the placing (a tile file of another size)
+  // disable their materials until none is left, whatever the method.
+  for (int mode : {0, 1, 2}) {
+    doc->ResetMaterialLists();
+    frame->ClearHistory();
+    AddMaterial("x.jpg", 30, 20, RGB(10, 20, 30));
+    AddMaterial("y.jpg", 30, 20, RGB(90, 20, 30));
+    Settings(10, 8, 6, 6, mode);
+    doc->m_nWeightR = doc->m_nWeightG = doc->m_nWeightB = 100;  // distances of 255 and more
+    host.messages.clear();
+    // The tile files are written as the preparation ends; each is replaced
+    // by a picture of another size before the first tile is read.
+    HookHost swapping;
+    swapping.onPump = [&] {
+      if (doc->m_tileMeanR.empty()) return;
+      for (const std::string& tile : doc->m_materialTempPaths) {
+        std::unique_ptr<CQvImage> other(Uniform(9, 8, RGB(1, 2, 3)));
+        other->SaveJpeg(tile.c_str());
+      }
+    };
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(MessageTexts(swapping), std::vector<std::string>{kNoMaterialMessage}) << mode;
+    EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{0, 0})) << mode;
+    EXPECT_TRUE(doc->m_tileMaterial.empty()) << mode;
+    EXPECT_EQ(doc->m_pWorkImage->width, 64) << "the background again";
+    EXPECT_EQ(doc->m_bBusy, 0);
+  }
+}
+
+TEST_F(PhotoMosaicRun, StatesStayApartFromTheUndoHistory) {
+  Materials();
+  // Two undo steps recorded before the run.
+  std::unique_ptr<CQvImage> step0(MakeImage(32, 24, 40)), step1(MakeImage(32, 24, 80));
+  step0->SaveHistoryFile(doc->GetHistoryFileName(0).c_str());
+  step1->SaveHistoryFile(doc->GetHistoryFileName(1).c_str());
+  doc->m_nHistoryLast = doc->m_nHistoryPos = 1;
+  ASSERT_TRUE(Run());
+  const PixelLayer mosaic(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+
+  // Undo and redo still find their own steps...
+  doc->OnEditUndo();
+  EXPECT_TRUE(PixelsAre(*doc->m_pImage, 40));
+  doc->OnEditRedo();
+  EXPECT_TRUE(PixelsAre(*doc->m_pImage, 80));
+  // ...and a step recorded after the run leaves the mosaic's states alone.
+  step0->SaveHistoryFile(doc->GetHistoryFileName(0).c_str());
+  ASSERT_TRUE(Enabled(ID_MOSAIC_BACK));
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_BACK));
+  EXPECT_EQ(doc->m_pWorkImage->width, 64);
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_FORWARD));
+  EXPECT_TRUE(enginetest::SameLayer(mosaic, doc->m_pWorkImage->pixels));
+  EXPECT_EQ(doc->m_nHistoryLast, 1);
+
+  // Closing the document removes the states with the history.
+  const std::string folder = doc->m_strTempFolder;
+  doc.reset();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
+}

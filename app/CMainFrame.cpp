@@ -705,15 +705,19 @@ void CMainFrame::SelectHistoryFromEnd(int n) {
 }
 
 void CMainFrame::RefreshHistoryItem(int n) {
+  if (RewriteHistoryEntry(n)) SetHistoryCurSel(GetHistoryCount() - (n + 1));
+}
+
+bool CMainFrame::RewriteHistoryEntry(int n) {
   const int line = GetHistoryCount() - (n + 1);
   const BOOL enabled = g_pDoc && n >= 0 && std::size_t(n) < g_pDoc->m_materialEnabled.size()
                            ? g_pDoc->m_materialEnabled[n]
                            : FALSE;
   QListWidgetItem* item = m_historyList->item(line);
-  if (!item) return;
+  if (!item) return false;
   // Rewritten in place, so the line keeps its place among the top lines.
   item->setText(FromUtf8(FormatHistoryEntry(n, enabled)));
-  SetHistoryCurSel(line);
+  return true;
 }
 
 void CMainFrame::ClearHistory() {

@@ -110,6 +110,8 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void AddHistoryEntry(int n);
   void SelectHistoryFromEnd(int n);
   void RefreshHistoryItem(int n);
+  // RefreshHistoryItem without the selection; false when there is no line n.
+  bool RewriteHistoryEntry(int n);
   void ClearHistory();
   void OnHistoryDblClk();
 

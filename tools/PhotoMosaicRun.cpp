@@ -11,6 +11,7 @@
 // material, before each tile row of the measuring and of the placing; the
 // processing dialog's cancel ends it there and shows the background again.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "model/image/FileException.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
+#include "model/image/RowPool.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
@@ -102,7 +104,7 @@ class TileShelf {
     slot->FreeBase();
     slot->FreeOver();
     slot->FreeMask();
-    slot->name = doc_.m_materialTempPaths[k];
+    if (slot->name != doc_.m_materialTempPaths[k]) slot->name = doc_.m_materialTempPaths[k];
     std::memcpy(slot->pixels, kept_[k].data(), kept_[k].size());
   }
 
@@ -356,6 +358,11 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
   TileShelf shelf(*this);
   const long long stride = background->Stride();
   const long long tileStride = RowStride(tw);
+  // The history lines and the view are brought up to date once per tile
+  // row, before messages are drained again: each used material's line with
+  // its count, the last tile's line selected, the row's tiles repainted.
+  std::vector<char> used(materials, 0);
+  std::vector<int> usedInRow;
   for (int row = rows - 1; row >= 0; --row) {
     if (!PumpAndTestProcessing()) return EndMosaicRun(kCancelledMessage, true);
     for (int column = 0; column < cols; ++column) {
@@ -365,14 +372,25 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
       if (k == kNoMaterial) return EndMosaicRun(kNoMaterialMessage, true);
       m_tileMaterial.push_back(k);
       ++m_materialUseCount[static_cast<std::size_t>(k)];
-      if (g_pMainFrame) g_pMainFrame->RefreshHistoryItem(k);
+      if (!used[k]) {
+        used[k] = 1;
+        usedInRow.push_back(k);
+      }
       CQvImage& tile = *m_pScratchImage;
       if (m_bCorrectTiles) tile.TintToward(TileColor(*this, i), m_nTileCorrection);
       const BYTE* from = tile.pixels;
       BYTE* to = background->pixels + static_cast<long long>(th) * row * stride + 3LL * tw * column;
       for (int r = 0; r < th; ++r) std::memcpy(to + r * stride, from + r * tileStride, static_cast<std::size_t>(tw) * 3);
-      RepaintTile(row, column);
     }
+    if (g_pMainFrame) {
+      const int last = m_tileMaterial.back();
+      for (int k : usedInRow)
+        if (k != last) g_pMainFrame->RewriteHistoryEntry(k);
+      g_pMainFrame->RefreshHistoryItem(last);
+    }
+    for (int k : usedInRow) used[k] = 0;
+    usedInRow.clear();
+    RepaintTileRow(row);
   }
 
   // Completion.
@@ -398,30 +416,37 @@ bool CSorrelinDoc::MeasureTiles() {
   const CQvImage& picture = *m_pWorkImage;
   const long long stride = picture.Stride();
   const std::size_t tiles = static_cast<std::size_t>(rows) * cols;
+  const std::size_t rowBytes = static_cast<std::size_t>(cols) * tw * 3;
   m_tileMeanR.assign(tiles, 0.0);
   m_tileMeanG.assign(tiles, 0.0);
   m_tileMeanB.assign(tiles, 0.0);
   const double area = static_cast<double>(tw * th);
+  std::vector<std::vector<std::uint32_t>> columnSums(static_cast<std::size_t>(RowPool::Shared().Threads()));
   // Tile rows from the bottom of the picture, each on any core after the
-  // calling thread has drained messages and tested the processing flag. The
-  // sums of whole bytes are exact in 32 bits, as they would be in double.
-  const int measured = RunFramedItems(0, rows, [](int) { return PumpAndTestProcessing(); }, [&](int band, int) {
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(cols) * 3, 0);
+  // calling thread has drained messages and tested the processing flag.
+  // Each byte of a band is added up its column first (the tile's rows),
+  // then along its tile; the sums of whole bytes are exact in 32 bits, as
+  // they are in double.
+  const int measured = RunFramedItems(0, rows, [](int) { return PumpAndTestProcessing(); }, [&](int band, int slot) {
+    std::vector<std::uint32_t>& sums = columnSums[static_cast<std::size_t>(slot)];
+    sums.assign(rowBytes, 0);
     for (int r = 0; r < th; ++r) {
       const BYTE* p = picture.pixels + (static_cast<long long>(band) * th + r) * stride;
       std::uint32_t* s = sums.data();
-      for (int c = 0; c < cols; ++c, s += 3)
-        for (int x = 0; x < tw; ++x, p += 3) {
-          s[0] += p[0];
-          s[1] += p[1];
-          s[2] += p[2];
-        }
+      for (std::size_t b = 0; b < rowBytes; ++b) s[b] += p[b];
     }
     const std::size_t first = static_cast<std::size_t>(band) * cols;
+    const std::uint32_t* s = sums.data();
     for (int c = 0; c < cols; ++c) {
-      m_tileMeanB[first + c] = sums[c * 3] / area;
-      m_tileMeanG[first + c] = sums[c * 3 + 1] / area;
-      m_tileMeanR[first + c] = sums[c * 3 + 2] / area;
+      std::uint32_t blue = 0, green = 0, red = 0;
+      for (int x = 0; x < tw; ++x, s += 3) {
+        blue += s[0];
+        green += s[1];
+        red += s[2];
+      }
+      m_tileMeanB[first + c] = blue / area;
+      m_tileMeanG[first + c] = green / area;
+      m_tileMeanR[first + c] = red / area;
     }
   });
   const std::size_t kept = static_cast<std::size_t>(measured) * cols;
@@ -431,19 +456,20 @@ bool CSorrelinDoc::MeasureTiles() {
   return measured == rows;
 }
 
-void CSorrelinDoc::RepaintTile(int row, int column) const {
+void CSorrelinDoc::RepaintTileRow(int row) const {
   CDKPView* view = g_pDKPView;
   if (!view) return;
-  const int tw = m_nTileWidth, th = m_nTileHeight;
+  // The tiles' rectangles side by side: left of the first column to right
+  // of the last, each tile's edges as the repaint of one tile has them.
+  const int tw = m_nTileWidth, th = m_nTileHeight, end = m_nTileCols;
   const int d = m_nTileRows - row;  // display row, from 1 at the top
   CRect r;
   if (view->m_bFit) {
-    const double f = view->m_fScale;
-    r = CRect(static_cast<int>(tw * column * f), static_cast<int>(th * (d - 1) * f - 1),
-              static_cast<int>(tw * (column + 1) * f), static_cast<int>(th * d * f));
+    const float f = view->m_fScale;  // the products in single precision, as the scale is
+    r = CRect(0, static_cast<int>(th * (d - 1) * f - 1), static_cast<int>(tw * end * f), static_cast<int>(th * d * f));
   } else {
     const CPoint scroll = view->GetScrollPosition();
-    r = CRect(tw * column - scroll.x, th * (d - 1) - scroll.y, tw * (column + 1) - scroll.x, th * d - scroll.y);
+    r = CRect(-scroll.x, th * (d - 1) - scroll.y, tw * end - scroll.x, th * d - scroll.y);
   }
   view->InvalidateRect(&r, TRUE);
 }

@@ -80,6 +80,19 @@ void MapBgr(const BYTE* in, BYTE* out, int width, const ByteTable& blue, const B
 // returns the previous setting; lets tests run the scalar path on any machine.
 bool UseVectorByteMaps(bool use);
 
+// trunc(0.01 x n) with 0.01 and the product in double, for a whole number
+// n. Within +-2^24 that is n / 100 in integers (truncated toward zero): the
+// product's error stays far below the 0.01 by which n / 100 misses a whole
+// number when n is no multiple of 100, and a multiple gives the whole number
+// exactly (a test compares the two over the whole range). Beyond it the
+// double product itself.
+inline int HundredthTruncated(long long n) {
+  constexpr long long kExact = 1LL << 24;
+  if (n > -kExact && n < kExact) return static_cast<int>(n / 100);
+  const double u = 0.01 * static_cast<double>(n);
+  return u >= 2147483647.0 ? 2147483647 : u <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(u);
+}
+
 // byte + offset in integers, limited to 0 .. 255.
 inline BYTE ClampAdd(int byte, int offset) { return ByteRule(byte + offset); }
 

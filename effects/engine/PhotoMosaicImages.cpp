@@ -44,15 +44,17 @@ struct ChannelSums {
   std::int64_t first = 0, second = 0, third = 0;
 };
 
-ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
-  ChannelSums sums;
-  const long long stride = img.Stride();
-  for (int y = 0; y < img.height; ++y) {
-    ui::host().PumpMessages();
-    const BYTE* p = layer + y * stride;
-    // A row of at most INT_MAX / 255 pixels fits 32-bit sums.
+// One row's sums. A long row adds byte j of each run of 48 (16 pixels) to
+// lane j, so the lanes add up on the vector units (lane j belongs to channel
+// j % 3); a lane takes one byte of 16 pixels, so a row of fewer than 2^32 /
+// 255 x 16 pixels fits 32 bits. A short row (a tile) is added pixel by
+// pixel, which costs less than filling and emptying the lanes.
+void SumRow(const BYTE* p, int width, ChannelSums& sums) {
+  constexpr int kLanes = 48;
+  const long long rowBytes = 3LL * width;
+  if (rowBytes < 10 * kLanes) {
     std::uint32_t a = 0, b = 0, c = 0;
-    for (int x = 0; x < img.width; ++x, p += 3) {
+    for (int x = 0; x < width; ++x, p += 3) {
       a += p[0];
       b += p[1];
       c += p[2];
@@ -60,6 +62,26 @@ ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
     sums.first += a;
     sums.second += b;
     sums.third += c;
+    return;
+  }
+  std::uint32_t lanes[kLanes] = {};
+  long long i = 0;
+  for (; i + kLanes <= rowBytes; i += kLanes)
+    for (int j = 0; j < kLanes; ++j) lanes[j] += p[i + j];
+  for (int j = 0; i < rowBytes; ++i, ++j) lanes[j] += p[i];
+  for (int j = 0; j < kLanes; j += 3) {
+    sums.first += lanes[j];
+    sums.second += lanes[j + 1];
+    sums.third += lanes[j + 2];
+  }
+}
+
+ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
+  ChannelSums sums;
+  const long long stride = img.Stride();
+  for (int y = 0; y < img.height; ++y) {
+    ui::host().PumpMessages();
+    SumRow(layer + y * stride, img.width, sums);
   }
   return sums;
 }
@@ -120,11 +142,21 @@ void CQvImage::TintToward(COLORREF target, int strength) {
   const int dRed = static_cast<int>(target & 0xFF) - static_cast<int>(sums.third / n);
   const int dGreen = static_cast<int>((target >> 8) & 0xFF) - static_cast<int>(sums.second / n);
   const int dBlue = static_cast<int>((target >> 16) & 0xFF) - static_cast<int>(sums.first / n);
-  // u = trunc(0.01 x (s x (v + d) + (100 - s) x v)), the sum in integers.
+  // u = trunc(0.01 x (s x (v + d) + (100 - s) x v)), the sum in integers;
+  // for strengths of 0 .. 100 the sum stays small and the table is worked
+  // out in whole numbers (HundredthTruncated), 256 entries at a time.
   const auto table = [strength](int d) {
+    if (strength >= 0 && strength <= 100) {
+      engine::ByteTable t{};
+      for (int v = 0; v < 256; ++v) {
+        const int u = (strength * (v + d) + (100 - strength) * v) / 100;
+        t[v] = static_cast<BYTE>(u > 255 ? 255 : u < 0 ? 0 : u);
+      }
+      return t;
+    }
     return engine::MakeByteTable([&](int v) {
       const long long mixed = static_cast<long long>(strength) * (v + d) + static_cast<long long>(100 - strength) * v;
-      return ByteRule(0.01 * static_cast<double>(mixed));
+      return ByteRule(engine::HundredthTruncated(mixed));
     });
   };
   MapPicture(*this, basePixels, table(dBlue), table(dGreen), table(dRed));

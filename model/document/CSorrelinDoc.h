@@ -435,11 +435,11 @@ class CSorrelinDoc : public ui::CommandTarget {
   // be read (nothing changes then).
   bool MoveToHistoryStep(int step);
   // The photo-mosaic run's steps (tools/PhotoMosaicRun.cpp): the tile means
-  // (false when cancelled), the repaint of one placed tile, and the end of a
+  // (false when cancelled), the repaint of a placed tile row, and the end of a
   // run that does not complete (the message, the background shown again
   // when `restore`, the tile files deleted).
   bool MeasureTiles();
-  void RepaintTile(int row, int column) const;
+  void RepaintTileRow(int row) const;
   void EndMosaicRun(const char* message, bool restore);
   bool ShowMosaicState(int which);
   // Gives the cut image the image's size and the image's pixels in both its

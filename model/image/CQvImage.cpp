@@ -78,11 +78,12 @@ void CQvImage::ReleaseDib() {
 }
 
 namespace {
-// Frees the target, allocates a fresh block and copies the whole source layer.
+// Copies the whole source layer into the target, allocating the target when
+// it is missing; every layer has the image's size, so an existing target is
+// written over (a fresh block would be faulted in page by page again).
 void ReplaceCopy(const CQvImage& img, const BYTE* source, BYTE*& target) {
-  if (!source) return;
-  CQvImage::FreeLayer(target);
-  target = img.AllocLayer(false);
+  if (!source || source == target) return;
+  if (!target) target = img.AllocLayer(false);
   std::memcpy(target, source, static_cast<std::size_t>(img.LayerBytes()));
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "effects/engine/EngineMath.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
@@ -67,6 +68,14 @@ TEST(PhotoMosaicImages, TintAndChannelRemapMatchTheirReferences) {
   }
   EXPECT_EQ(host.GetProgressPos(), 0);
   EXPECT_GT(host.pumpCalls, 0);
+}
+
+TEST(PhotoMosaicImages, HundredthInIntegersIsTheDoubleProduct) {
+  // Every whole number the integer form takes, and a few beyond it.
+  for (long long n = -(1LL << 24) + 1; n < (1LL << 24); ++n)
+    ASSERT_EQ(engine::HundredthTruncated(n), static_cast<int>(0.01 * static_cast<double>(n))) << n;
+  for (long long n : {1LL << 24, -(1LL << 24), 123456789012LL, -98765432101LL})
+    EXPECT_EQ(engine::HundredthTruncated(n), static_cast<int>(0.01 * static_cast<double>(n))) << n;
 }
 
 TEST(PhotoMosaicImages, WorkedNumbers) {

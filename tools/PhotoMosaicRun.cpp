@@ -51,16 +51,20 @@ class TileShelf {
  public:
   enum class Read { Ok, Unreadable, Cancelled };
 
-  explicit TileShelf(CSorrelinDoc& doc)
-      : doc_(doc), state_(doc.m_materialTempPaths.size(), State::Untried), kept_(state_.size()) {}
+  // With `intoSlot` every tile read is put into the scratch image (slot C),
+  // as the tint works there; without, a kept tile is placed from the shelf
+  // and slot C is filled only by reads of the file and by PutIntoSlot.
+  TileShelf(CSorrelinDoc& doc, bool intoSlot)
+      : doc_(doc), intoSlot_(intoSlot), state_(doc.m_materialTempPaths.size(), State::Untried),
+        kept_(state_.size()) {}
 
-  // Material k's tile into the scratch image (slot C), as LoadMaterialTile
-  // does; a failure while the processing flag is cleared is a cancel.
+  // Material k's tile, as LoadMaterialTile reads it into slot C; a failure
+  // while the processing flag is cleared is a cancel.
   Read Load(int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= state_.size()) return Read::Unreadable;
     State& state = state_[k];
     if (state == State::Kept) {
-      PutKept(k);
+      if (intoSlot_) PutKept(k);
       return Read::Ok;
     }
     if (state == State::Unreadable) {
@@ -87,6 +91,16 @@ class TileShelf {
 
   bool KnownUnreadable(int k) const { return state_[k] == State::Unreadable; }
 
+  // The rows of material k's tile after a successful Load(k).
+  const BYTE* Pixels(int k) const {
+    return state_[k] == State::Kept ? kept_[k].data() : doc_.m_pScratchImage->pixels;
+  }
+
+  // Material k's tile (a kept one) into slot C.
+  void PutIntoSlot(int k) {
+    if (state_[k] == State::Kept) PutKept(k);
+  }
+
  private:
   enum class State : unsigned char { Untried, Kept, Readable, Unreadable };
   static constexpr std::size_t kBudget = std::size_t{256} << 20;
@@ -109,6 +123,7 @@ class TileShelf {
   }
 
   CSorrelinDoc& doc_;
+  const bool intoSlot_;
   std::vector<State> state_;
   std::vector<std::vector<BYTE>> kept_;
   std::size_t used_ = 0;
@@ -355,7 +370,7 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
   // Tile stage, the top tile row first.
   crt::srand(0);
   Counters counters;
-  TileShelf shelf(*this);
+  TileShelf shelf(*this, m_bCorrectTiles != 0);
   const long long stride = background->Stride();
   const long long tileStride = RowStride(tw);
   // The history lines and the view are brought up to date once per tile
@@ -376,9 +391,8 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
         used[k] = 1;
         usedInRow.push_back(k);
       }
-      CQvImage& tile = *m_pScratchImage;
-      if (m_bCorrectTiles) tile.TintToward(TileColor(*this, i), m_nTileCorrection);
-      const BYTE* from = tile.pixels;
+      if (m_bCorrectTiles) m_pScratchImage->TintToward(TileColor(*this, i), m_nTileCorrection);
+      const BYTE* from = m_bCorrectTiles ? m_pScratchImage->pixels : shelf.Pixels(k);
       BYTE* to = background->pixels + static_cast<long long>(th) * row * stride + 3LL * tw * column;
       for (int r = 0; r < th; ++r) std::memcpy(to + r * stride, from + r * tileStride, static_cast<std::size_t>(tw) * 3);
     }
@@ -392,6 +406,8 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     usedInRow.clear();
     RepaintTileRow(row);
   }
+  // The scratch image ends with the last tile placed, as after every read.
+  shelf.PutIntoSlot(m_tileMaterial.back());
 
   // Completion.
   m_bMosaicSaved = 0;

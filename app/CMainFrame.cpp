@@ -590,7 +590,7 @@ void CMainFrame::InsertHistoryItem(const std::string& text, int index) {
   if (index < -1 || index > count) return;
   if (index == -1) index = count;
   m_historyList->insertItem(index, FromUtf8(text));
-  if (index < m_nHeadLines) ++m_nHeadLines;
+  if (index < HeadLineCount()) m_headLines.insert(m_headLines.begin() + index, -1);
 }
 
 void CMainFrame::SetHistoryCurSel(int index) {
@@ -609,12 +609,18 @@ void CMainFrame::DeleteHistoryItem(int index) {
   const int step = HistoryStepOfLine(index);
   if (step >= 0) m_stepHasLine[step] = false;
   delete m_historyList->takeItem(index);
-  if (index < m_nHeadLines) --m_nHeadLines;
+  if (index < HeadLineCount()) m_headLines.erase(m_headLines.begin() + index);
 }
 
 void CMainFrame::AddHistoryText(std::string text) {
   m_historyList->insertItem(0, FromUtf8(text));
-  ++m_nHeadLines;
+  m_headLines.insert(m_headLines.begin(), -1);
+}
+
+int CMainFrame::HistoryLineOfEntry(int n) const {
+  if (n < 0) return -1;
+  const auto it = std::find(m_headLines.begin(), m_headLines.end(), n);
+  return it == m_headLines.end() ? -1 : static_cast<int>(it - m_headLines.begin());
 }
 
 std::string CMainFrame::GetHistoryItemText(int index) const {
@@ -636,12 +642,12 @@ int CMainFrame::GetHistoryCurSel() const {
 
 int CMainFrame::HistoryLineOfStep(int step) const {
   const int known = std::min(step, static_cast<int>(m_stepHasLine.size()));
-  int line = m_nHeadLines + static_cast<int>(std::count(m_stepHasLine.begin(), m_stepHasLine.begin() + known, true));
+  int line = HeadLineCount() + static_cast<int>(std::count(m_stepHasLine.begin(), m_stepHasLine.begin() + known, true));
   return line + (step - known);
 }
 
 int CMainFrame::HistoryStepOfLine(int index) const {
-  int line = m_nHeadLines;
+  int line = HeadLineCount();
   for (int step = 0; step < static_cast<int>(m_stepHasLine.size()); ++step) {
     if (!m_stepHasLine[step]) continue;
     if (line == index) return step;
@@ -697,19 +703,22 @@ std::string CMainFrame::FormatHistoryEntry(int n, BOOL enabled) const {
 }
 
 void CMainFrame::AddHistoryEntry(int n) {
-  AddHistoryText(FormatHistoryEntry(n, TRUE));
+  m_historyList->insertItem(0, FromUtf8(FormatHistoryEntry(n, TRUE)));
+  m_headLines.insert(m_headLines.begin(), n);
 }
 
 void CMainFrame::SelectHistoryFromEnd(int n) {
-  SetHistoryCurSel(GetHistoryCount() - n - 1);
+  const int line = HistoryLineOfEntry(n);
+  if (line >= 0) SetHistoryCurSel(line);
 }
 
 void CMainFrame::RefreshHistoryItem(int n) {
-  if (RewriteHistoryEntry(n)) SetHistoryCurSel(GetHistoryCount() - (n + 1));
+  if (RewriteHistoryEntry(n)) SetHistoryCurSel(HistoryLineOfEntry(n));
 }
 
 bool CMainFrame::RewriteHistoryEntry(int n) {
-  const int line = GetHistoryCount() - (n + 1);
+  const int line = HistoryLineOfEntry(n);
+  if (line < 0) return false;
   const BOOL enabled = g_pDoc && n >= 0 && std::size_t(n) < g_pDoc->m_materialEnabled.size()
                            ? g_pDoc->m_materialEnabled[n]
                            : FALSE;
@@ -722,7 +731,7 @@ bool CMainFrame::RewriteHistoryEntry(int n) {
 
 void CMainFrame::ClearHistory() {
   m_historyList->clear();
-  m_nHeadLines = 0;
+  m_headLines.clear();
   m_stepHasLine.clear();
 }
 
@@ -730,7 +739,7 @@ void CMainFrame::OnHistoryDblClk() {
   if (!g_pDoc || g_pDoc->m_bBusy) return;
   const int s = GetHistoryCurSel();
   if (s < 0) return;
-  const int n = GetHistoryCount() - (s + 1);
+  const int n = s < HeadLineCount() ? m_headLines[s] : -1;
   if (n < 0 || std::size_t(n) >= g_pDoc->m_materialEnabled.size()) return;
   int& flag = g_pDoc->m_materialEnabled[n];
   flag = flag == 0 ? 1 : 0;

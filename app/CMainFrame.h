@@ -105,13 +105,19 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   int HistoryLineOfStep(int step) const;
   int HistoryStepOfLine(int index) const;
 
-  // Photo-mosaic materials and capture frames.
+  // Photo-mosaic materials and capture frames: entry n's line is added at
+  // the top and found again by the entry it shows, so information lines
+  // and undo steps around the entries never make a command select, rewrite
+  // or toggle another line.
   std::string FormatHistoryEntry(int n, BOOL enabled) const;
   void AddHistoryEntry(int n);
+  // Selects entry n's line (nothing when it has none).
   void SelectHistoryFromEnd(int n);
   void RefreshHistoryItem(int n);
-  // RefreshHistoryItem without the selection; false when there is no line n.
+  // RefreshHistoryItem without the selection; false when entry n has no line.
   bool RewriteHistoryEntry(int n);
+  // The line of entry n, -1 when it has none.
+  int HistoryLineOfEntry(int n) const;
   void ClearHistory();
   void OnHistoryDblClk();
 
@@ -168,8 +174,11 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   qtui::IdleUpdater m_updater{this};
   ViewPane* m_pActiveView = nullptr;
   int m_nSplitType = 12;
-  // Lines at the top of the history list that are not undo steps.
-  int m_nHeadLines = 0;
+  // The lines at the top of the history list, above the undo steps: for
+  // each, the material or frame entry it shows, or -1 for an information
+  // line (an opened file, a region edit).
+  std::vector<int> m_headLines;
+  int HeadLineCount() const { return static_cast<int>(m_headLines.size()); }
   // For each recorded step, whether it has a line in the list.
   std::vector<bool> m_stepHasLine;
   std::string m_strTitle;

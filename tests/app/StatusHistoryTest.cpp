@@ -195,6 +195,40 @@ TEST_F(ShellTest, FrameEntriesAreAddedAtTheTopAndAddressedFromTheEnd) {
   EXPECT_EQ(frame->GetHistoryCount(), 3);
 }
 
+// An opened file's line and undo steps around the entries: each entry is
+// still found by the entry it shows, never by its distance from the end.
+TEST_F(ShellTest, EntriesAreFoundAmongInformationLinesAndSteps) {
+  CMainFrame* frame = Start();
+  SetMaterials({1, 2}, {"f0.jpg", "f1.jpg"});
+  frame->AddHistoryText("ファイルを開く ( a.jpg )");
+  frame->InsertHistoryStep("反転", 0);
+  frame->AddHistoryEntry(0);
+  frame->AddHistoryEntry(1);
+  frame->AddHistoryText("ぼかし");
+  EXPECT_EQ(Lines(frame), (std::vector<std::string>{"ぼかし", "○   000002   f1.jpg", "○   000001   f0.jpg",
+                                                    "ファイルを開く ( a.jpg )", "反転"}));
+  frame->SelectHistoryFromEnd(0);
+  EXPECT_EQ(Selected(frame), 2);
+  g_pDoc->m_materialUseCount[1] = 9;
+  frame->RefreshHistoryItem(1);
+  EXPECT_EQ(frame->GetHistoryItemText(1), "○   000009   f1.jpg");
+  EXPECT_EQ(Selected(frame), 1);
+  frame->SelectHistoryFromEnd(2);  // no such entry: the selection stays
+  EXPECT_EQ(Selected(frame), 1);
+
+  // A double click on a line that is no entry toggles nothing.
+  frame->SelectHistoryStep(0);
+  frame->OnHistoryDblClk();
+  frame->SetHistoryCurSel(3);
+  frame->OnHistoryDblClk();
+  EXPECT_EQ(g_pDoc->m_materialEnabled, (std::vector<int>{1, 1}));
+  EXPECT_EQ(frame->GetHistoryItemText(4), "反転");
+  frame->SelectHistoryFromEnd(0);
+  frame->OnHistoryDblClk();
+  EXPECT_EQ(g_pDoc->m_materialEnabled, (std::vector<int>{0, 1}));
+  EXPECT_EQ(frame->GetHistoryItemText(2), "×   000001   f0.jpg");
+}
+
 TEST_F(ShellTest, DoubleClickTogglesTheSelectedEntryUnlessBusy) {
   CMainFrame* frame = Start();
   SetMaterials({5, 6}, {"x.jpg", "y.jpg"});

@@ -39,7 +39,16 @@ void StopWithMessage(CSorrelinView& view, const std::string& text) {
 }  // namespace
 
 void CSorrelinView::FlushWindowSystem() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::sync();
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  // The round trip makes the server take the hide and send the exposures of
+  // what it uncovered; this program's own windows there repaint from them
+  // (a paint request is posted, then delivered), and the last round trip
+  // puts their pixels on the screen. User input waits, so no command runs.
+  for (int pass = 0; pass < 2; ++pass) {
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  QGuiApplication::sync();
 }
 
 // ---- states ---------------------------------------------------------------

@@ -106,7 +106,8 @@ class CSorrelinView : public PointEditView {
   void GrabScreenRect();
   void GrabAndShowScreenRect();
   // Hands pending window-system requests (a window just hidden) to the
-  // server, so the screen shows what lies under the window before a grab.
+  // server and lets this program's own windows repaint what it uncovered,
+  // so the screen shows what lies under the window before a grab.
   static void FlushWindowSystem();
   void ResetElapsedClock();
   // Lets the user choose a folder and appends its JPEG files as materials.

@@ -1,5 +1,5 @@
 // The blinds and the button relief as row cores over a pair of planes
-// (Planes.h), shared by the engine operations and the dialogs' previews.
+// (PixelView.h), shared by the engine operations and the dialogs' previews.
 // The planes' rows run upward as the engine stores them (row 0 is the bottom
 // of the picture); a preview hands its screen-order region flipped. Each
 // core computes one row per call, so the engine runs it in its row frames
@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 
 namespace engine {
 
@@ -34,11 +34,11 @@ std::vector<int> RampOffsets(int pitch, double depth, int count, RampProduct pro
 // be the same planes. pitch at least 1.
 class BlindsRows {
  public:
-  BlindsRows(const Planes& planes, BlindsForm form, int pitch, double depth, RampProduct product);
+  BlindsRows(const PixelView& planes, BlindsForm form, int pitch, double depth, RampProduct product);
   void operator()(int y) const;
 
  private:
-  Planes p_;
+  PixelView p_;
   BlindsForm form_;
   int pitch_;
   long long rows_;
@@ -54,12 +54,12 @@ class BlindsRows {
 // dialog's preview, whose right and top bands are one pixel narrower).
 class ButtonReliefRows {
  public:
-  ButtonReliefRows(const Planes& planes, int height, int side, int top, int farEdgeStart);
+  ButtonReliefRows(const PixelView& planes, int height, int side, int top, int farEdgeStart);
   // Not to be run on two rows at once: it keeps one row's changes.
   void operator()(int y);
 
  private:
-  Planes p_;
+  PixelView p_;
   int n_, side_, top_, farStart_;
   std::vector<int> change_;
 };

@@ -35,7 +35,7 @@ std::vector<int> RampOffsets(int pitch, double depth, int count, RampProduct pro
 // min(pitch, height)), pixel x of row y is strip pixel x + s for the left
 // diagonal and x + m - 1 - s for the right diagonal, whose phase
 // (width - 1 - x) + s is then width + m - 2 - j at strip pixel j.
-BlindsRows::BlindsRows(const Planes& planes, BlindsForm form, int pitch, double depth, RampProduct product)
+BlindsRows::BlindsRows(const PixelView& planes, BlindsForm form, int pitch, double depth, RampProduct product)
     : p_(planes), form_(form), pitch_(pitch), rows_(std::min(pitch, planes.height)) {
   const int width = planes.width;
   // Phases stay below width + height.
@@ -77,7 +77,7 @@ namespace {
 // itself for the first pass of the two-direction forms).
 void BlindsPass(CQvImage& img, BYTE* target, engine::BlindsForm form, int pitch, double depth) {
   if (img.height <= 0) return;
-  engine::Planes planes = engine::Planes::Of(img);
+  engine::PixelView planes = engine::LayerView(img);
   planes.target = target;
   const engine::BlindsRows rows(planes, form, pitch, depth, engine::RampProduct::Double);
   engine::RunRows(img, rows);

@@ -33,7 +33,7 @@ int ButtonChange(int dL, int dR, int dB, int dT, int n, int side, int top) {
 
 namespace engine {
 
-ButtonReliefRows::ButtonReliefRows(const Planes& planes, int height, int side, int top, int farEdgeStart)
+ButtonReliefRows::ButtonReliefRows(const PixelView& planes, int height, int side, int top, int farEdgeStart)
     : p_(planes), n_(height), side_(side), top_(top), farStart_(farEdgeStart),
       change_(static_cast<std::size_t>(std::max(planes.width, 0))) {}
 
@@ -55,7 +55,7 @@ void ButtonReliefRows::operator()(int y) {
 
 void CQvImage::ButtonRelief(int buttonHeight, int sideBrightness, int topBrightness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::ButtonReliefRows rows(engine::Planes::Of(*this), buttonHeight, sideBrightness, topBrightness, 0);
+  engine::ButtonReliefRows rows(engine::LayerView(*this), buttonHeight, sideBrightness, topBrightness, 0);
   engine::RunRows(*this, rows);
 }
 

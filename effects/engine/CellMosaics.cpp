@@ -16,7 +16,7 @@
 
 namespace {
 
-using engine::Planes;
+using engine::PixelView;
 using engine::Progress;
 
 enum class Area { Disc, Square, Diamond };
@@ -45,7 +45,7 @@ struct CellShape {
 // One cell at (cx, cy) of radius r: mean over the mean area, then
 // value(c, mean, dx, dy) written at every pixel of the painted area.
 template <class ValueFn>
-void PaintCell(const Planes& p, int cx, int cy, int r, const CellShape& shape, ValueFn&& value) {
+void PaintCell(const PixelView& p, int cx, int cy, int r, const CellShape& shape, ValueFn&& value) {
   const int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r >= p.width ? p.width - 1 : cx + r;
   const int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r >= p.height ? p.height - 1 : cy + r;
   if (x0 > x1 || y0 > y1) return;
@@ -105,7 +105,7 @@ struct Bands {
 // below width + 2r; calls cell(cx, y0, band, column) with band and column
 // counted from 1.
 template <class FirstX, class CellFn>
-void RunBands(const Planes& p, Progress progress, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
+void RunBands(const PixelView& p, Progress progress, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
   int band = 1;
   for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band)
     engine::InFrame(progress, bands.progressStep, [&] {
@@ -116,7 +116,7 @@ void RunBands(const Planes& p, Progress progress, int r, const Bands& bands, Fir
 
 // A pass of shaded cells whose E is the distance function e(dx, dy).
 template <class FirstX, class DistanceFn>
-void ShadedPass(const Planes& p, Progress progress, int r, const Bands& bands, FirstX&& firstX,
+void ShadedPass(const PixelView& p, Progress progress, int r, const Bands& bands, FirstX&& firstX,
                 const CellShape& shape, const Shaded& shaded, DistanceFn&& e) {
   RunBands(p, progress, r, bands, firstX, [&](int cx, int cy, int, int) {
     PaintCell(p, cx, cy, r, shape, [&](BYTE* q, const double* mean, int dx, int dy) { shaded(q, mean, e(dx, dy)); });
@@ -130,7 +130,7 @@ inline double Manhattan(int dx, int dy) { return static_cast<double>(std::abs(dx
 
 namespace engine {
 
-void BeadsMosaic(const Planes& p, int radius, double light, double shade, int squareness, bool lowerLayer,
+void BeadsMosaic(const PixelView& p, int radius, double light, double shade, int squareness, bool lowerLayer,
                  Progress progress) {
   if (radius < 1) return;
   const int r = radius;
@@ -144,7 +144,7 @@ void BeadsMosaic(const Planes& p, int radius, double light, double shade, int sq
              {Area::Disc, r * r, Area::Disc, (r + squareness) * (r + squareness)}, shaded, Radial);
 }
 
-void CircleMosaic(const Planes& p, int radius, int squareness, Anchor anchor, Progress progress) {
+void CircleMosaic(const PixelView& p, int radius, int squareness, Anchor anchor, Progress progress) {
   if (radius < 1) return;
   const int r = radius, reach = (r + squareness) * (r + squareness);
   // From the region's top the whole lattice moves down by r, and the disc
@@ -161,7 +161,7 @@ void CircleMosaic(const Planes& p, int radius, int squareness, Anchor anchor, Pr
            [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, discs, flat); });
 }
 
-void WeaveMosaic(const Planes& p, int radius, double light, double shade, int pattern, int dySign,
+void WeaveMosaic(const PixelView& p, int radius, double light, double shade, int pattern, int dySign,
                  Progress progress) {
   if (radius < 1) return;
   const int r = radius;
@@ -195,7 +195,7 @@ void WeaveMosaic(const Planes& p, int radius, double light, double shade, int pa
            });
 }
 
-void CrystalMosaic(const Planes& p, int radius, double light, double shade, bool secondPassUpward,
+void CrystalMosaic(const PixelView& p, int radius, double light, double shade, bool secondPassUpward,
                    Progress progress) {
   if (radius < 1) return;
   const int r = radius;
@@ -212,31 +212,31 @@ void CrystalMosaic(const Planes& p, int radius, double light, double shade, bool
 
 void CQvImage::MosaicBeadsAlt(int radius, double light, double shade, int squareness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::BeadsMosaic(engine::Planes::Of(*this), radius, light, shade, squareness, false, Progress::RowFrames);
+  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, false, Progress::RowFrames);
 }
 
 void CQvImage::MosaicBeads(int radius, double light, double shade, int squareness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::BeadsMosaic(engine::Planes::Of(*this), radius, light, shade, squareness, true, Progress::RowFrames);
+  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, true, Progress::RowFrames);
 }
 
 void CQvImage::MosaicCircle(int radius, int squareness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CircleMosaic(engine::Planes::Of(*this), radius, squareness, engine::Anchor::ImageBottom,
+  engine::CircleMosaic(engine::LayerView(*this), radius, squareness, engine::Anchor::ImageBottom,
                        Progress::RowFrames);
 }
 
 void CQvImage::MosaicWeave(int radius, double light, double shade, int shape) {
   if (!engine::BeginEffect(*this)) return;
-  engine::WeaveMosaic(engine::Planes::Of(*this), radius, light, shade, shape, 1, Progress::RowFrames);
+  engine::WeaveMosaic(engine::LayerView(*this), radius, light, shade, shape, 1, Progress::RowFrames);
 }
 
 void CQvImage::MosaicCrystal(int radius, double light, double shade) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CrystalMosaic(engine::Planes::Of(*this), radius, light, shade, false, Progress::RowFrames);
+  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, false, Progress::RowFrames);
 }
 
 void CQvImage::MosaicCrystalAlt(int radius, double light, double shade) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CrystalMosaic(engine::Planes::Of(*this), radius, light, shade, true, Progress::RowFrames);
+  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, true, Progress::RowFrames);
 }

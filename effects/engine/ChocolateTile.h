@@ -1,5 +1,5 @@
 // Rectangular tiles painted in their mean colour. A tile of w x l pixels has
-// its first corner at (x0, y0) of the planes (Planes.h); with the engine's
+// its first corner at (x0, y0) of the planes (PixelView.h); with the engine's
 // bottom-up rows, row j = 0 is the tile's bottom row on the screen. Only
 // pixels inside the planes are read or written.
 //
@@ -14,7 +14,7 @@
 // tile. A tile with no pixel inside has the mean 0, 0, 0.
 #pragma once
 
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 #include "platform/core/ByteRule.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ struct TileBox {
   long long Count() const { return IsEmpty() ? 0 : static_cast<long long>(xe - xs) * (ye - ys); }
 };
 
-inline TileBox SumTileBox(const Planes& planes, int x0, int y0, int w, int l) {
+inline TileBox SumTileBox(const PixelView& planes, int x0, int y0, int w, int l) {
   TileBox box{x0 < 0 ? 0 : x0, x0 + w > planes.width ? planes.width : x0 + w, y0 < 0 ? 0 : y0,
               y0 + l > planes.height ? planes.height : y0 + l};
   for (int y = box.ys; y < box.ye; ++y) {
@@ -46,7 +46,7 @@ inline TileBox SumTileBox(const Planes& planes, int x0, int y0, int w, int l) {
 
 // The flat tile: every pixel of it inside the planes takes the integer mean;
 // a tile wholly outside is left alone.
-inline void PaintMeanBox(const Planes& planes, int x0, int y0, int w, int l) {
+inline void PaintMeanBox(const PixelView& planes, int x0, int y0, int w, int l) {
   const TileBox box = SumTileBox(planes, x0, y0, w, l);
   const long long count = box.Count();
   if (count == 0) return;
@@ -62,7 +62,7 @@ inline void PaintMeanBox(const Planes& planes, int x0, int y0, int w, int l) {
   }
 }
 
-inline void PaintChocolateTile(const Planes& planes, int x0, int y0, int w, int l, int b, int lightAmount,
+inline void PaintChocolateTile(const PixelView& planes, int x0, int y0, int w, int l, int b, int lightAmount,
                                int darkAmount, bool lightEdgeLast = true) {
   const TileBox box = SumTileBox(planes, x0, y0, w, l);
   const long long count = box.Count();

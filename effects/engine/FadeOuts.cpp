@@ -14,7 +14,7 @@
 
 namespace gradation {
 
-StraightFadeRows::StraightFadeRows(const engine::Planes& planes, bool alongColumns, bool pixelNear, COLORREF colour,
+StraightFadeRows::StraightFadeRows(const engine::PixelView& planes, bool alongColumns, bool pixelNear, COLORREF colour,
                                    double bias)
     : p_(planes), alongColumns_(alongColumns), pixelNear_(pixelNear), colour_(colour), bias_(bias) {
   if (alongColumns)
@@ -29,7 +29,7 @@ void StraightFadeRows::operator()(int row) const {
     FadePixel(colour_, pixelNear_, alongColumns_ ? columnBlends_[x] : rowBlend, in + x * 3, out + x * 3);
 }
 
-CircleFadeRows::CircleFadeRows(const engine::Planes& planes, COLORREF colour, int cx, int cy, double bias)
+CircleFadeRows::CircleFadeRows(const engine::PixelView& planes, COLORREF colour, int cx, int cy, double bias)
     : p_(planes),
       colour_(colour),
       cx_(cx),
@@ -55,7 +55,7 @@ namespace {
 // whether the picture or the colour lies at that start end.
 void StraightFade(CQvImage& img, bool alongColumns, bool pixelNear, COLORREF colour, double bias) {
   if (!engine::BeginEffect(img)) return;
-  const gradation::StraightFadeRows rows(engine::Planes::Of(img), alongColumns, pixelNear, colour, bias);
+  const gradation::StraightFadeRows rows(engine::LayerView(img), alongColumns, pixelNear, colour, bias);
   engine::RunRowsInParallel(img, [&](int y, int) { rows(y); });
 }
 
@@ -71,6 +71,6 @@ void CQvImage::FadeOutUp(COLORREF color, double bias) { StraightFade(*this, fals
 
 void CQvImage::FadeOutCircle(COLORREF color, int cx, int cy, double bias) {
   if (!engine::BeginEffect(*this)) return;
-  const gradation::CircleFadeRows rows(engine::Planes::Of(*this), color, cx, cy, bias);
+  const gradation::CircleFadeRows rows(engine::LayerView(*this), color, cx, cy, bias);
   engine::RunRowsInParallel(*this, [&](int y, int) { rows(y); });
 }

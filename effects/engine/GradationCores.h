@@ -1,4 +1,4 @@
-// The gradations and fade-outs as cores over a pair of planes (Planes.h),
+// The gradations and fade-outs as cores over a pair of planes (PixelView.h),
 // shared by the engine operations and the colour filter dialog's preview.
 // Each core computes one row of the planes per call, so the engine runs it
 // in its row frames and a preview runs every row bare. The planes' rows run
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "effects/engine/GradationKernels.h"
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 
 namespace gradation {
 
@@ -20,12 +20,12 @@ namespace gradation {
 // end colour at the right edge (the bottom row).
 class StraightGradationRows {
  public:
-  StraightGradationRows(const engine::Planes& planes, bool alongColumns, COLORREF endColour, COLORREF startColour,
+  StraightGradationRows(const engine::PixelView& planes, bool alongColumns, COLORREF endColour, COLORREF startColour,
                         double bias, bool whiteBase, Luminance order);
   void operator()(int row) const;
 
  private:
-  engine::Planes p_;
+  engine::PixelView p_;
   bool alongColumns_;
   COLORREF end_, start_;
   double bias_;
@@ -39,12 +39,12 @@ class StraightGradationRows {
 // once: it keeps one row's colours between calls.
 class RadialGradationRows {
  public:
-  RadialGradationRows(const engine::Planes& planes, Radial shape, COLORREF outerColour, COLORREF centreColour,
+  RadialGradationRows(const engine::PixelView& planes, Radial shape, COLORREF outerColour, COLORREF centreColour,
                       int cx, int cy, double bias, bool whiteBase, Luminance order);
   void operator()(int row);
 
  private:
-  engine::Planes p_;
+  engine::PixelView p_;
   Radial shape_;
   int cx_, cy_;
   double bias_;
@@ -63,11 +63,11 @@ class RadialGradationRows {
 // end.
 class StraightFadeRows {
  public:
-  StraightFadeRows(const engine::Planes& planes, bool alongColumns, bool pixelNear, COLORREF colour, double bias);
+  StraightFadeRows(const engine::PixelView& planes, bool alongColumns, bool pixelNear, COLORREF colour, double bias);
   void operator()(int row) const;
 
  private:
-  engine::Planes p_;
+  engine::PixelView p_;
   bool alongColumns_;
   bool pixelNear_;
   COLORREF colour_;
@@ -78,11 +78,11 @@ class StraightFadeRows {
 // Circular fade: the picture at (cx, cy), the colour at the reach times the bias.
 class CircleFadeRows {
  public:
-  CircleFadeRows(const engine::Planes& planes, COLORREF colour, int cx, int cy, double bias);
+  CircleFadeRows(const engine::PixelView& planes, COLORREF colour, int cx, int cy, double bias);
   void operator()(int row) const;
 
  private:
-  engine::Planes p_;
+  engine::PixelView p_;
   COLORREF colour_;
   int cx_, cy_;
   double bias_;
@@ -93,11 +93,11 @@ class CircleFadeRows {
 // where it is dark (0x00BBGGRR colours).
 class TwoColourRows {
  public:
-  TwoColourRows(const engine::Planes& planes, COLORREF light, COLORREF dark);
+  TwoColourRows(const engine::PixelView& planes, COLORREF light, COLORREF dark);
   void operator()(int row) const;
 
  private:
-  engine::Planes p_;
+  engine::PixelView p_;
   int light_[3];
   int dark_[3];
 };

@@ -17,7 +17,7 @@ namespace gradation {
 // Straight gradations: the blend depends on one coordinate only, so the
 // colour is mixed once per column (left to right) or once per row (top to
 // bottom, measured from the top row).
-StraightGradationRows::StraightGradationRows(const engine::Planes& planes, bool alongColumns, COLORREF endColour,
+StraightGradationRows::StraightGradationRows(const engine::PixelView& planes, bool alongColumns, COLORREF endColour,
                                              COLORREF startColour, double bias, bool whiteBase, Luminance order)
     : p_(planes),
       alongColumns_(alongColumns),
@@ -49,7 +49,7 @@ void StraightGradationRows::operator()(int row) const {
 // mixed once per column, the horizontal bands once per row. For circles and
 // squares the distance within a row depends only on |dx|, so each row mixes
 // one colour per horizontal distance and looks it up per pixel.
-RadialGradationRows::RadialGradationRows(const engine::Planes& planes, Radial shape, COLORREF outerColour,
+RadialGradationRows::RadialGradationRows(const engine::PixelView& planes, Radial shape, COLORREF outerColour,
                                          COLORREF centreColour, int cx, int cy, double bias, bool whiteBase,
                                          Luminance order)
     : p_(planes),
@@ -92,7 +92,7 @@ void RadialGradationRows::operator()(int row) {
   }
 }
 
-TwoColourRows::TwoColourRows(const engine::Planes& planes, COLORREF light, COLORREF dark)
+TwoColourRows::TwoColourRows(const engine::PixelView& planes, COLORREF light, COLORREF dark)
     : p_(planes),
       light_{GetBValue(light), GetGValue(light), GetRValue(light)},
       dark_{GetBValue(dark), GetGValue(dark), GetRValue(dark)} {}
@@ -113,7 +113,7 @@ using gradation::Radial;
 void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COLORREF startColour, double bias,
                        bool whiteBase) {
   if (!engine::BeginEffect(img)) return;
-  const gradation::StraightGradationRows rows(engine::Planes::Of(img), alongColumns, endColour, startColour, bias,
+  const gradation::StraightGradationRows rows(engine::LayerView(img), alongColumns, endColour, startColour, bias,
                                               whiteBase, Luminance::RedFirst);
   engine::RunRowsInParallel(img, [&](int y, int) { rows(y); });
 }
@@ -121,7 +121,7 @@ void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COL
 void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx, int cy,
                      double bias, bool whiteBase) {
   if (!engine::BeginEffect(img)) return;
-  gradation::RadialGradationRows rows(engine::Planes::Of(img), shape, outerColour, centreColour, cx, cy, bias,
+  gradation::RadialGradationRows rows(engine::LayerView(img), shape, outerColour, centreColour, cx, cy, bias,
                                       whiteBase, Luminance::RedFirst);
   engine::RunRows(img, rows);
 }
@@ -130,7 +130,7 @@ void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF
 
 void CQvImage::TwoColorFilter(int red1, int green1, int blue1, int red2, int green2, int blue2) {
   if (!engine::BeginEffect(*this)) return;
-  const gradation::TwoColourRows rows(engine::Planes::Of(*this), RGB(red1 & 0xFF, green1 & 0xFF, blue1 & 0xFF),
+  const gradation::TwoColourRows rows(engine::LayerView(*this), RGB(red1 & 0xFF, green1 & 0xFF, blue1 & 0xFF),
                                       RGB(red2 & 0xFF, green2 & 0xFF, blue2 & 0xFF));
   engine::RunRowsInParallel(*this, [&](int y, int) { rows(y); });
 }

@@ -15,13 +15,13 @@
 
 namespace {
 
-using engine::Planes;
+using engine::PixelView;
 
 // For every hexagon: builds its region and clip, then calls
 // hexagon(region, clip, corners) unless the hexagon has no pixel in the
 // planes.
 template <class HexagonFn>
-void ForEachHexagon(const Planes& planes, int spacing, engine::Progress progress, HexagonFn&& hexagon) {
+void ForEachHexagon(const PixelView& planes, int spacing, engine::Progress progress, HexagonFn&& hexagon) {
   // A spacing below 2 gives a zero pitch: no lattice rows can be counted.
   if (spacing < 2) return;
   const engine::HexLattice lat(spacing, planes.width, planes.height);
@@ -40,7 +40,7 @@ void ForEachHexagon(const Planes& planes, int spacing, engine::Progress progress
 
 // Calls pixel(p, x, y) for the hexagon's target pixels in clip.
 template <class PixelFn>
-void ForEachMember(const Planes& planes, const CRgn& region, const CRect& clip, PixelFn&& pixel) {
+void ForEachMember(const PixelView& planes, const CRgn& region, const CRect& clip, PixelFn&& pixel) {
   region.ForEachSpanIn(clip, [&](int y, int x0, int x1) {
     BYTE* p = planes.TargetRow(y) + x0 * 3;
     for (int x = x0; x < x1; ++x, p += 3) pixel(p, x, y);
@@ -51,7 +51,7 @@ void ForEachMember(const Planes& planes, const CRgn& region, const CRect& clip, 
 
 namespace engine {
 
-void PatternDiscCells(const Planes& planes, int size, double ratio, PatternBackground back, Progress progress) {
+void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress) {
   const double t = size * ratio;
   ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const TileSums s = SumTile(planes, region, clip);
@@ -67,7 +67,7 @@ void PatternDiscCells(const Planes& planes, int size, double ratio, PatternBackg
   });
 }
 
-void PatternSphereCells(const Planes& planes, int size, int shade, int brightness, double ratio,
+void PatternSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
                         PatternBackground back, int light, RowOrder rows, Progress progress) {
   const SphereShading sphere{size * ratio, shade, brightness, back.blue, back.green, back.red};
   ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
@@ -81,7 +81,7 @@ void PatternSphereCells(const Planes& planes, int size, int shade, int brightnes
   });
 }
 
-void PatternRaisedCells(const Planes& planes, int size, int shade, int brightness, double ratio, Progress progress) {
+void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Progress progress) {
   const double t = size * ratio;
   ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const CPoint c = CellCentre(v);
@@ -98,18 +98,18 @@ void PatternRaisedCells(const Planes& planes, int size, int shade, int brightnes
 
 void CQvImage::PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE blue) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PatternDiscCells(engine::Planes::Of(*this), spacing, ratio, {blue, green, red}, engine::Progress::RowFrames);
+  engine::PatternDiscCells(engine::LayerView(*this), spacing, ratio, {blue, green, red}, engine::Progress::RowFrames);
 }
 
 void CQvImage::PatternSphere(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green,
                              BYTE blue, int lightPosition) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PatternSphereCells(engine::Planes::Of(*this), spacing, shade, brightness, ratio, {blue, green, red},
+  engine::PatternSphereCells(engine::LayerView(*this), spacing, shade, brightness, ratio, {blue, green, red},
                              lightPosition, engine::RowOrder::Upward, engine::Progress::RowFrames);
 }
 
 void CQvImage::PatternRaised(int spacing, int shade, int brightness, double ratio) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PatternRaisedCells(engine::Planes::Of(*this), spacing, shade, brightness, ratio,
+  engine::PatternRaisedCells(engine::LayerView(*this), spacing, shade, brightness, ratio,
                              engine::Progress::RowFrames);
 }

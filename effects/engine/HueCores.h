@@ -1,4 +1,4 @@
-// The hue gradations as cores over a pair of planes (Planes.h), shared by the
+// The hue gradations as cores over a pair of planes (PixelView.h), shared by the
 // engine operations and the hue gradation dialog's preview. The planes' rows
 // run upward (the engine hands its layers, a preview its region flipped), and
 // their pixel (k, j) is picture pixel (x0 + k, y0 + j), so a preview of a
@@ -9,7 +9,7 @@
 
 #include "effects/engine/CoreProgress.h"
 #include "effects/engine/HueKernels.h"
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 
 namespace hue {
 
@@ -48,7 +48,7 @@ AngleTable GradationAngles(Gradation shape, const GradationPlace& g, int width, 
 
 // Row j of the planes.
 template <Gradation kShape>
-inline void GradationRow(const engine::Planes& p, const AngleTable& angles, const GradationPlace& g, int j) {
+inline void GradationRow(const engine::PixelView& p, const AngleTable& angles, const GradationPlace& g, int j) {
   const BYTE* in = p.SourceRow(j);
   BYTE* out = p.TargetRow(j);
   const int y = g.y0 + j;
@@ -56,11 +56,11 @@ inline void GradationRow(const engine::Planes& p, const AngleTable& angles, cons
 }
 
 // Every row of the planes, bare (a preview).
-void GradationPlanes(const engine::Planes& p, Gradation shape, const GradationPlace& g);
+void GradationPlanes(const engine::PixelView& p, Gradation shape, const GradationPlace& g);
 
 // The hexagonal rotation on the lattice laid over the planes from their row
 // 0 and column 0; pixels outside every processed cell keep the target's
 // bytes. A side below 2 does nothing.
-void HexRotation(const engine::Planes& p, int side, int interval, int baseHue, engine::Progress progress);
+void HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Progress progress);
 
 }  // namespace hue

@@ -36,13 +36,13 @@ template <Gradation kShape>
 void RunGradation(CQvImage& img, int interval, int baseHue) {
   if (!engine::BeginEffect(img)) return;
   const hue::GradationPlace g{interval, baseHue, 0, 0, img.width / 2, img.height / 2};
-  const engine::Planes planes = engine::Planes::Of(img);
+  const engine::PixelView planes = engine::LayerView(img);
   const hue::AngleTable angles = hue::GradationAngles(kShape, g, img.width, img.height);
   engine::RunRowsInParallel(img, [&](int y, int) { hue::GradationRow<kShape>(planes, angles, g, y); });
 }
 
 template <Gradation kShape>
-void BarePlanes(const engine::Planes& p, const hue::GradationPlace& g) {
+void BarePlanes(const engine::PixelView& p, const hue::GradationPlace& g) {
   const hue::AngleTable angles = hue::GradationAngles(kShape, g, p.width, p.height);
   for (int j = 0; j < p.height; ++j) hue::GradationRow<kShape>(p, angles, g, j);
 }
@@ -76,7 +76,7 @@ hue::AngleTable hue::GradationAngles(Gradation shape, const GradationPlace& g, i
   return AngleTable(0, -1);
 }
 
-void hue::GradationPlanes(const engine::Planes& p, Gradation shape, const GradationPlace& g) {
+void hue::GradationPlanes(const engine::PixelView& p, Gradation shape, const GradationPlace& g) {
   switch (shape) {
     case Gradation::Horizontal:
       return BarePlanes<Gradation::Horizontal>(p, g);
@@ -144,7 +144,7 @@ int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE b
 // A pixel's hue depends only on its offset from the centre, and all cells
 // have about the same extent, so hues are kept per offset and the arc tangent
 // is evaluated once per offset rather than once per pixel.
-void hue::HexRotation(const engine::Planes& p, int side, int interval, int baseHue, engine::Progress progress) {
+void hue::HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Progress progress) {
   // A side below 2 would give a zero row step and an endless lattice.
   if (side < 2) return;
   const engine::HexLattice lattice(side, p.width, p.height);
@@ -179,5 +179,5 @@ void hue::HexRotation(const engine::Planes& p, int side, int interval, int baseH
 
 void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
   if (!engine::BeginEffect(*this)) return;
-  hue::HexRotation(engine::Planes::Of(*this), side, interval, baseHue, engine::Progress::RowFrames);
+  hue::HexRotation(engine::LayerView(*this), side, interval, baseHue, engine::Progress::RowFrames);
 }

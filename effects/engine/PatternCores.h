@@ -1,5 +1,5 @@
 // The hexagon patterns and the patterned discs and spheres as cores over a
-// pair of planes (Planes.h), shared by the engine operations and the
+// pair of planes (PixelView.h), shared by the engine operations and the
 // pattern dialog's previews. Each lays the honeycomb of HexLattice.h over
 // the planes from their row 0 and visits its cells in the lattice's order,
 // one row frame per band for the engine, bare for a preview. The engine
@@ -13,7 +13,7 @@
 
 #include "effects/engine/CoreProgress.h"
 #include "effects/engine/HexLattice.h"
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 
 namespace engine {
 
@@ -24,24 +24,24 @@ struct PatternBackground {
 
 // Discs: every cell pixel nearer the centre than size x ratio takes the
 // integer mean of the source over the cell, the others the background.
-void PatternDiscCells(const Planes& planes, int size, double ratio, PatternBackground back, Progress progress);
+void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress);
 
 // Spheres: the same discs shaded, each channel the mean + brightness -
 // trunc(shade x distance to the light point of position 0 .. 6).
-void PatternSphereCells(const Planes& planes, int size, int shade, int brightness, double ratio,
+void PatternSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
                         PatternBackground back, int light, RowOrder rows, Progress progress);
 
 // Raised circles, in place on the target: every cell pixel nearer the
 // centre than size x ratio moves by brightness - trunc(shade x distance).
-void PatternRaisedCells(const Planes& planes, int size, int shade, int brightness, double ratio, Progress progress);
+void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Progress progress);
 
 // Patterned spheres, in place on the target: the sphere's shading of the
 // picture itself inside the disc, the background outside it.
-void PatternedSphereCells(const Planes& planes, int size, int shade, int brightness, double ratio,
+void PatternedSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
                           PatternBackground back, int light, RowOrder rows, Progress progress);
 
 // Patterned discs, in place on the target: the picture inside the disc, the
 // background outside it.
-void PatternedDiscCells(const Planes& planes, int size, double ratio, PatternBackground back, Progress progress);
+void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress);
 
 }  // namespace engine

@@ -14,12 +14,12 @@
 
 namespace {
 
-using engine::Planes;
+using engine::PixelView;
 
 // Walks every cell pixel of the target and calls pixelFn(p, x, y, centre,
 // lightPoint) with p the pixel's bytes.
 template <class PixelFn>
-void ForEachCellPixel(const Planes& planes, int size, int light, engine::RowOrder rows, engine::Progress progress,
+void ForEachCellPixel(const PixelView& planes, int size, int light, engine::RowOrder rows, engine::Progress progress,
                       PixelFn&& pixelFn) {
   // A size below 2 would give a zero row step and an endless lattice.
   if (size < 2) return;
@@ -40,7 +40,7 @@ void ForEachCellPixel(const Planes& planes, int size, int light, engine::RowOrde
 }
 
 // The image's pixels layer, read and written in place.
-Planes PixelsInPlace(CQvImage& img) {
+PixelView PixelsInPlace(CQvImage& img) {
   img.EnsurePixels();
   return {img.pixels, img.pixels, img.width, img.height, img.Stride()};
 }
@@ -49,7 +49,7 @@ Planes PixelsInPlace(CQvImage& img) {
 
 namespace engine {
 
-void PatternedSphereCells(const Planes& planes, int size, int shade, int brightness, double ratio,
+void PatternedSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
                           PatternBackground back, int light, RowOrder rows, Progress progress) {
   const SphereShading sphere{size * ratio, shade, brightness, back.blue, back.green, back.red};
   ForEachCellPixel(planes, size, light, rows, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
@@ -57,7 +57,7 @@ void PatternedSphereCells(const Planes& planes, int size, int shade, int brightn
   });
 }
 
-void PatternedDiscCells(const Planes& planes, int size, double ratio, PatternBackground back, Progress progress) {
+void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress) {
   const double radius = size * ratio;
   ForEachCellPixel(planes, size, 0, RowOrder::Upward, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint) {
     if (CellDistance(centre.x - x, centre.y - y) >= radius) {

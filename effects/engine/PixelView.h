@@ -1,10 +1,12 @@
-// The two blocks an effect rule shared with the dialog previews works on:
-// the source it reads and the target it writes, of one layout (rows `stride`
-// bytes apart, row 0 first in memory, blue, green, red bytes per pixel). The
-// engine passes its layers, whose row 0 is the picture's bottom row; a
-// preview passes its screen-order region, whose row 0 is the top row. Every
-// shared rule visits and addresses rows in memory order, so which way is up
-// is decided by the blocks passed, never by a second copy of the rule.
+// The two blocks a core shared by an engine operation and a dialog preview
+// works on: the source it reads and the target it writes, both width x height
+// pixels of blue, green, red bytes with row y at y x stride bytes from the
+// block's start. The engine passes its layers, whose row 0 is the picture's
+// bottom row; a preview passes its screen-order region, whose row 0 is the
+// top row, or the same region seen bottom-up (Flipped) where the core counts
+// rows upward. A core visits and addresses rows in the order of the view it
+// is given, so which way is up is decided by the view, never by a second
+// copy of the core.
 #pragma once
 
 #include <optional>
@@ -31,15 +33,23 @@ struct PixelView {
     return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
            static_cast<unsigned>(y) < static_cast<unsigned>(height);
   }
+
+  // The same pixels with the rows in the opposite order: row y of the result
+  // is row height - 1 - y of this view.
+  PixelView Flipped() const {
+    const long long last = static_cast<long long>(height - 1) * stride;
+    return {source + last, target + last, width, height, -stride};
+  }
 };
 
 // The image's basePixels read and pixels written.
-inline PixelView LayerView(CQvImage& img) {
+inline PixelView LayerView(const CQvImage& img) {
   return {img.basePixels, img.pixels, img.width, img.height, img.Stride()};
 }
 
-// Whether a shared rule runs each row (or band) inside the engine's RowFrame
-// (progress, pump, wait cursor) or, in a preview, as plain computation.
+// Whether a core runs each row (or band, course or cell) inside the engine's
+// RowFrame (progress, pump, disabled frame, wait cursor) or, in a preview, as
+// plain computation that never touches the frame.
 enum class Rows { Framed, Plain };
 
 // A row frame of the given step when framed, nothing otherwise.

@@ -12,11 +12,11 @@
 
 namespace {
 
-using engine::Planes;
+using engine::PixelView;
 
 // Paints the triangle a, b, c whose box runs from rows bottom .. top and
 // columns left .. right.
-void PaintTriangle(const Planes& p, CRgn& region, CPoint a, CPoint b, CPoint c, int left, int bottom,
+void PaintTriangle(const PixelView& p, CRgn& region, CPoint a, CPoint b, CPoint c, int left, int bottom,
                    int right, int top) {
   const CPoint v[3] = {a, b, c};
   engine::PaintMeanTile(p, region, v, 3, engine::TileClip(p, left, bottom, right, top));
@@ -28,7 +28,7 @@ inline int LatticeN(const engine::HexLattice& lattice) { return lattice.Columns(
 inline int LatticeM(const engine::HexLattice& lattice) { return lattice.Rows() - 2; }
 
 // Paints the hexagon of cell (r, i) in its mean colour.
-void PaintMeanHexagon(const Planes& p, CRgn& region, const engine::HexLattice& lattice, int r, int i) {
+void PaintMeanHexagon(const PixelView& p, CRgn& region, const engine::HexLattice& lattice, int r, int i) {
   const std::array<CPoint, 6> v = lattice.Cell(r, i);
   const CRect clip =
       engine::TileClip(p, lattice.Lf(r, i).x, lattice.T(r, i).y, lattice.Rt(r, i + 1).x, lattice.T(r + 2, i).y);
@@ -47,7 +47,7 @@ void ForEvenThenOddRows(const engine::HexLattice& lattice, int m, engine::Progre
 
 namespace engine {
 
-void PolygonMosaic(const Planes& p, int side, PolygonTiling tiling, Progress progress) {
+void PolygonMosaic(const PixelView& p, int side, PolygonTiling tiling, Progress progress) {
   if (side < 2) return;
   const HexLattice lat(side, p.width, p.height);
   const int n = LatticeN(lat), m = LatticeM(lat);
@@ -84,18 +84,18 @@ void PolygonMosaic(const Planes& p, int side, PolygonTiling tiling, Progress pro
 
 void CQvImage::MosaicTriangles(int side) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PolygonMosaic(engine::Planes::Of(*this), side, engine::PolygonTiling::Triangles,
+  engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Triangles,
                         engine::Progress::RowFrames);
 }
 
 void CQvImage::MosaicRhombuses(int side) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PolygonMosaic(engine::Planes::Of(*this), side, engine::PolygonTiling::Rhombuses,
+  engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Rhombuses,
                         engine::Progress::RowFrames);
 }
 
 void CQvImage::MosaicHexagons(int side) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PolygonMosaic(engine::Planes::Of(*this), side, engine::PolygonTiling::Hexagons,
+  engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Hexagons,
                         engine::Progress::RowFrames);
 }

@@ -2,14 +2,14 @@
 // random polygon mosaics and their previews. A tile's pixels are those of its
 // polygon region (even-odd fill; left and top edges in, right and bottom
 // edges out, so tiles that share an edge never share a pixel) that lie
-// inside the planes (Planes.h) and inside a clip box. Walking the region's spans gives exactly the pixels
+// inside the planes (PixelView.h) and inside a clip box. Walking the region's spans gives exactly the pixels
 // a point-in-region test per pixel of the box would give, in the same order
 // (rows from the lowest y, each row from the lowest x).
 #pragma once
 
 #include <algorithm>
 
-#include "effects/engine/Planes.h"
+#include "effects/engine/PixelView.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
 
@@ -26,13 +26,13 @@ struct TileSums {
 
 // The box of columns left .. right and rows bottom .. top, both ends
 // included, cut to the planes, as a clip rectangle with exclusive limits.
-inline CRect TileClip(const Planes& planes, int left, int bottom, int right, int top) {
+inline CRect TileClip(const PixelView& planes, int left, int bottom, int right, int top) {
   return CRect(std::max(left, 0), std::max(bottom, 0), std::min(right + 1, planes.width),
                std::min(top + 1, planes.height));
 }
 
 // Sums the source over the region's pixels in clip.
-inline TileSums SumTile(const Planes& planes, const CRgn& region, const CRect& clip) {
+inline TileSums SumTile(const PixelView& planes, const CRgn& region, const CRect& clip) {
   TileSums s;
   long long b = 0, g = 0, r = 0;
   region.ForEachSpanIn(clip, [&](int y, int x0, int x1) {
@@ -52,7 +52,7 @@ inline TileSums SumTile(const Planes& planes, const CRgn& region, const CRect& c
 
 // Writes one colour (blue, green, red) into the target at the region's
 // pixels in clip.
-inline void FillTile(const Planes& planes, const CRgn& region, const CRect& clip, BYTE blue, BYTE green,
+inline void FillTile(const PixelView& planes, const CRgn& region, const CRect& clip, BYTE blue, BYTE green,
                      BYTE red) {
   region.ForEachSpanIn(clip, [&](int y, int x0, int x1) {
     BYTE* p = planes.TargetRow(y) + x0 * 3;
@@ -67,7 +67,7 @@ inline void FillTile(const Planes& planes, const CRgn& region, const CRect& clip
 // Paints the region's pixels in clip in the mean colour of the source over
 // them. A tile with no pixel there paints nothing (its mean would divide by
 // zero).
-inline void PaintMeanRegion(const Planes& planes, const CRgn& region, const CRect& clip) {
+inline void PaintMeanRegion(const PixelView& planes, const CRgn& region, const CRect& clip) {
   const TileSums s = SumTile(planes, region, clip);
   if (s.count == 0) return;
   FillTile(planes, region, clip, static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)),
@@ -75,7 +75,7 @@ inline void PaintMeanRegion(const Planes& planes, const CRgn& region, const CRec
 }
 
 // The same for the region built from the polygon's vertices.
-inline void PaintMeanTile(const Planes& planes, CRgn& region, const CPoint* vertices, int count,
+inline void PaintMeanTile(const PixelView& planes, CRgn& region, const CPoint* vertices, int count,
                           const CRect& clip) {
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   region.CreatePolygonRgn(vertices, count, ALTERNATE);

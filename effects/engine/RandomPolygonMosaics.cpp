@@ -29,7 +29,7 @@ bool OppositeSides(CPoint a, CPoint b, CPoint p, CPoint q) {
 
 namespace engine {
 
-void RandomPolygonMosaic(const Planes& planes, int columns, int rows, bool triangles, Progress progress) {
+void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool triangles, Progress progress) {
   if (columns < 1) columns = 1;
   if (rows < 1) rows = 1;
   const int cw = planes.width / columns + 1, ch = planes.height / rows + 1;
@@ -77,10 +77,10 @@ void RandomPolygonMosaic(const Planes& planes, int columns, int rows, bool trian
 
 void CQvImage::MosaicRandomTriangles(int columns, int rows) {
   if (!engine::BeginEffect(*this)) return;
-  engine::RandomPolygonMosaic(engine::Planes::Of(*this), columns, rows, true, engine::Progress::RowFrames);
+  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, true, engine::Progress::RowFrames);
 }
 
 void CQvImage::MosaicRandomSquares(int columns, int rows) {
   if (!engine::BeginEffect(*this)) return;
-  engine::RandomPolygonMosaic(engine::Planes::Of(*this), columns, rows, false, engine::Progress::RowFrames);
+  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, false, engine::Progress::RowFrames);
 }

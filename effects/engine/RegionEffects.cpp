@@ -25,7 +25,7 @@ namespace {
 // likewise dy; every pixel inside the image takes the cell's mean of
 // basePixels. A cell wholly outside the image is left alone.
 void PaintCell(CQvImage& img, int ax, int ay, int w, int h) {
-  engine::PaintMeanBox(engine::Planes::Of(img), ax - w / 2, ay - h / 2, w, h);
+  engine::PaintMeanBox(engine::LayerView(img), ax - w / 2, ay - h / 2, w, h);
 }
 
 // One pass of mosaic anchors: rows firstRow, firstRow + rowStep, ... below
@@ -86,7 +86,7 @@ BOOL CQvImage::RegionTileMosaic(CRgn* region, CRect* rect, int tileWidth, int ti
     const int first = rect->left - ((ay / tileLength) % stagger) * (tileWidth / stagger);
     for (int ax = first; ax < rect->right; ax += tileWidth)
       if (region->PtInRegion(ax, ay))
-        engine::PaintChocolateTile(engine::Planes::Of(*this), ax - tileWidth / 2, ay - tileLength / 2, tileWidth,
+        engine::PaintChocolateTile(engine::LayerView(*this), ax - tileWidth / 2, ay - tileLength / 2, tileWidth,
                                    tileLength, bevel, light, dark);
   }
   return TRUE;

@@ -14,7 +14,7 @@
 
 namespace {
 
-void PaintCylinderTile(const engine::Planes& planes, int x0, int y0, int w, int l, double light, double shade,
+void PaintCylinderTile(const engine::PixelView& planes, int x0, int y0, int w, int l, double light, double shade,
                        bool across) {
   const engine::TileBox box = engine::SumTileBox(planes, x0, y0, w, l);
   if (box.IsEmpty()) return;
@@ -36,7 +36,7 @@ void PaintCylinderTile(const engine::Planes& planes, int x0, int y0, int w, int 
 
 namespace engine {
 
-void CylinderMosaic(const Planes& p, int tileWidth, int tileLength, double light, double shade, bool across,
+void CylinderMosaic(const PixelView& p, int tileWidth, int tileLength, double light, double shade, bool across,
                     int feed, bool columnCourses, Anchor anchor, Progress progress) {
   if (tileWidth < 1 || tileLength < 1 || feed < 1) return;
   const int w = tileWidth, l = tileLength;
@@ -70,7 +70,7 @@ void CylinderMosaic(const Planes& p, int tileWidth, int tileLength, double light
 void CQvImage::MosaicChocolate(int tileWidth, int tileLength, int bevel, int lightAmount, int darkAmount,
                                int feed) {
   if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
-  const engine::Planes planes = engine::Planes::Of(*this);
+  const engine::PixelView planes = engine::LayerView(*this);
   for (int y0 = 0; y0 < height; y0 += tileLength) {
     RowFrame frame(tileLength);
     const int k = y0 / tileLength;
@@ -82,7 +82,7 @@ void CQvImage::MosaicChocolate(int tileWidth, int tileLength, int bevel, int lig
 void CQvImage::MosaicChocolateAlt(int tileWidth, int tileLength, int bevel, int lightAmount,
                                   int darkAmount, int feed) {
   if (!engine::BeginEffect(*this) || tileWidth < 1 || tileLength < 1 || feed < 1) return;
-  const engine::Planes planes = engine::Planes::Of(*this);
+  const engine::PixelView planes = engine::LayerView(*this);
   const int step = width > 0 ? static_cast<int>(static_cast<double>(height) * tileWidth / width) : 0;
   for (int x0 = 0; x0 < width; x0 += tileWidth) {
     RowFrame frame(step);
@@ -95,13 +95,13 @@ void CQvImage::MosaicChocolateAlt(int tileWidth, int tileLength, int bevel, int 
 void CQvImage::MosaicCylinder(int tileWidth, int tileLength, double light, double shade, bool across,
                               int feed) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CylinderMosaic(engine::Planes::Of(*this), tileWidth, tileLength, light, shade, across, feed, false,
+  engine::CylinderMosaic(engine::LayerView(*this), tileWidth, tileLength, light, shade, across, feed, false,
                          engine::Anchor::ImageBottom, engine::Progress::RowFrames);
 }
 
 void CQvImage::MosaicCylinderAlt(int tileWidth, int tileLength, double light, double shade, bool across,
                                  int feed) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CylinderMosaic(engine::Planes::Of(*this), tileWidth, tileLength, light, shade, across, feed, true,
+  engine::CylinderMosaic(engine::LayerView(*this), tileWidth, tileLength, light, shade, across, feed, true,
                          engine::Anchor::ImageBottom, engine::Progress::RowFrames);
 }

@@ -10,13 +10,13 @@ using engine::BlindsForm;
 
 // The region's copy as both planes, seen with its rows upward as the cores
 // count them.
-engine::Planes InPlaceUpward(Region& out) {
-  const engine::Planes screen{out.bgr.data(), out.bgr.data(), out.width, out.height,
+engine::PixelView InPlaceUpward(Region& out) {
+  const engine::PixelView screen{out.bgr.data(), out.bgr.data(), out.width, out.height,
                               static_cast<long long>(out.width) * 3};
   return screen.Flipped();
 }
 
-void BlindsPass(const engine::Planes& planes, BlindsForm form, int width, double step) {
+void BlindsPass(const engine::PixelView& planes, BlindsForm form, int width, double step) {
   const engine::BlindsRows rows(planes, form, width, step, engine::RampProduct::Exact);
   for (int y = 0; y < planes.height; ++y) rows(y);
 }
@@ -29,7 +29,7 @@ Region Blinds(const Region& source, int mode, int width, double step1, double st
   static constexpr BlindsForm kFirst[] = {BlindsForm::Horizontal,   BlindsForm::Vertical,
                                           BlindsForm::LeftDiagonal, BlindsForm::RightDiagonal,
                                           BlindsForm::Vertical,     BlindsForm::LeftDiagonal};
-  const engine::Planes planes = InPlaceUpward(out);
+  const engine::PixelView planes = InPlaceUpward(out);
   BlindsPass(planes, kFirst[mode], width, step1);
   if (mode == 4) BlindsPass(planes, BlindsForm::Horizontal, width, step2);
   if (mode == 5) BlindsPass(planes, BlindsForm::RightDiagonal, width, step2);
@@ -39,7 +39,7 @@ Region Blinds(const Region& source, int mode, int width, double step1, double st
 Region ButtonRelief(const Region& source, int height, int side, int top) {
   Region out = source;
   if (out.Empty()) return out;
-  const engine::Planes planes = InPlaceUpward(out);
+  const engine::PixelView planes = InPlaceUpward(out);
   engine::ButtonReliefRows rows(planes, height, side, top, 1);
   for (int y = 0; y < planes.height; ++y) rows(y);
   return out;

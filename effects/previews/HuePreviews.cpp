@@ -10,11 +10,11 @@ namespace {
 // counted upward from the region's bottom row.
 struct UpwardWork {
   Region out;
-  engine::Planes planes;
+  engine::PixelView planes;
 
   explicit UpwardWork(const Region& source)
       : out(source),
-        planes(engine::Planes{source.bgr.data(), out.bgr.data(), source.width, source.height,
+        planes(engine::PixelView{source.bgr.data(), out.bgr.data(), source.width, source.height,
                               static_cast<long long>(source.width) * 3}
                    .Flipped()) {}
 };

@@ -14,7 +14,7 @@ using engine::Progress;
 // both in screen order.
 struct Work {
   Region out;
-  engine::Planes planes;
+  engine::PixelView planes;
 
   explicit Work(const Region& source)
       : out(source),
@@ -25,7 +25,7 @@ struct Work {
 // The knit patterns of the weave: their button indices.
 constexpr int kKnit1 = 8, kKnit2 = 9;
 
-void NormalMosaic(const engine::Planes& p, int w, int l) {
+void NormalMosaic(const engine::PixelView& p, int w, int l) {
   for (int y = 0; y < p.height; y += l)
     for (int x = 0; x < p.width; x += w) engine::PaintMeanBox(p, x, y, w, l);
 }
@@ -33,7 +33,7 @@ void NormalMosaic(const engine::Planes& p, int w, int l) {
 // Bands of w x l tiles every 2P rows from row 0 and, shifted left by half a
 // tile, from row P; gx columns between tiles and gy rows under each band
 // keep their colour.
-void ShiftedMosaic(const engine::Planes& p, int w, int l, int gx, int gy) {
+void ShiftedMosaic(const engine::PixelView& p, int w, int l, int gx, int gy) {
   const int period = l + gy;
   for (int odd = 0; odd < 2; ++odd)
     for (int y = odd * period; y < p.height; y += 2 * period)
@@ -45,8 +45,8 @@ void ShiftedMosaic(const engine::Planes& p, int w, int l, int gx, int gy) {
 // counts its rows from the bottom, so it runs on the region seen bottom-up,
 // and paints the light top bevel before the dark bottom one. A tile wholly
 // left of the region writes nothing.
-void ChocolateMosaic(const engine::Planes& p, int k, int w, int l, int bevel, int shade) {
-  const engine::Planes up = p.Flipped();
+void ChocolateMosaic(const engine::PixelView& p, int k, int w, int l, int bevel, int shade) {
+  const engine::PixelView up = p.Flipped();
   for (int y = 0; y < p.height; y += l) {
     const int b = y / l;
     for (int x = -((b % k) * (w / k) + w); x < p.width; x += w)

@@ -15,7 +15,7 @@ engine::PatternBackground Background(PatternColour c) { return {c.blue, c.green,
 // order; out starts as the source's copy or filled with the background.
 struct Work {
   Region out;
-  engine::Planes planes;
+  engine::PixelView planes;
 
   explicit Work(const Region& source) : out(source) { Bind(source); }
   Work(const Region& source, PatternColour fill) : out(source.width, source.height) {

@@ -299,7 +299,7 @@ TEST(RegionEffects, ChocolateTileMatchesTheDrawnTable) {
   CQvImage img;
   MakeImage(img, 10, 6, 1);
   enginetest::FillBaseColor(img, 100, 100, 100);
-  engine::PaintChocolateTile(engine::Planes::Of(img), 0, 0, 10, 6, 2, 30, 40);
+  engine::PaintChocolateTile(engine::LayerView(img), 0, 0, 10, 6, 2, 30, 40);
   for (int j = 0; j < 6; ++j)
     for (int i = 0; i < 10; ++i) {
       const char kind = rows[5 - j][i];

@@ -17,7 +17,7 @@
 namespace {
 
 using engine::PixelView;
-using engine::Progress;
+using engine::Rows;
 
 enum class Area { Disc, Square, Diamond };
 
@@ -105,20 +105,20 @@ struct Bands {
 // below width + 2r; calls cell(cx, y0, band, column) with band and column
 // counted from 1.
 template <class FirstX, class CellFn>
-void RunBands(const PixelView& p, Progress progress, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
+void RunBands(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
   int band = 1;
-  for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band)
-    engine::InFrame(progress, bands.progressStep, [&] {
-      int column = 1;
-      for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column) cell(cx, y0, band, column);
-    });
+  for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band) {
+    const engine::OptionalRowFrame frame(rows, bands.progressStep);
+    int column = 1;
+    for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column) cell(cx, y0, band, column);
+  }
 }
 
 // A pass of shaded cells whose E is the distance function e(dx, dy).
 template <class FirstX, class DistanceFn>
-void ShadedPass(const PixelView& p, Progress progress, int r, const Bands& bands, FirstX&& firstX,
+void ShadedPass(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&& firstX,
                 const CellShape& shape, const Shaded& shaded, DistanceFn&& e) {
-  RunBands(p, progress, r, bands, firstX, [&](int cx, int cy, int, int) {
+  RunBands(p, rows, r, bands, firstX, [&](int cx, int cy, int, int) {
     PaintCell(p, cx, cy, r, shape, [&](BYTE* q, const double* mean, int dx, int dy) { shaded(q, mean, e(dx, dy)); });
   });
 }
@@ -131,20 +131,20 @@ inline double Manhattan(int dx, int dy) { return static_cast<double>(std::abs(dx
 namespace engine {
 
 void BeadsMosaic(const PixelView& p, int radius, double light, double shade, int squareness, bool lowerLayer,
-                 Progress progress) {
+                 Rows rows) {
   if (radius < 1) return;
   const int r = radius;
   const Shaded shaded{light, shade};
   // The two-layer form steps the bar by r per band in both layers.
   const int upperStep = lowerLayer ? r : 2 * r;
   if (lowerLayer)
-    ShadedPass(p, progress, r, {0, 2 * r, p.height + 2 * r, r}, [r](int) { return r / 2; },
+    ShadedPass(p, rows, r, {0, 2 * r, p.height + 2 * r, r}, [r](int) { return r / 2; },
                {Area::Disc, r * r, Area::Disc, r * r}, shaded, Radial);
-  ShadedPass(p, progress, r, {-r, 2 * r, p.height + 2 * r, upperStep}, [r](int y0) { return r * BandParity(y0, r); },
+  ShadedPass(p, rows, r, {-r, 2 * r, p.height + 2 * r, upperStep}, [r](int y0) { return r * BandParity(y0, r); },
              {Area::Disc, r * r, Area::Disc, (r + squareness) * (r + squareness)}, shaded, Radial);
 }
 
-void CircleMosaic(const PixelView& p, int radius, int squareness, Anchor anchor, Progress progress) {
+void CircleMosaic(const PixelView& p, int radius, int squareness, Anchor anchor, Rows rows) {
   if (radius < 1) return;
   const int r = radius, reach = (r + squareness) * (r + squareness);
   // From the region's top the whole lattice moves down by r, and the disc
@@ -152,22 +152,22 @@ void CircleMosaic(const PixelView& p, int radius, int squareness, Anchor anchor,
   const int shift = anchor == Anchor::RegionTop ? r : 0;
   const auto flat = [](BYTE* q, const double* mean, int, int) { Flat(q, mean); };
   const CellShape squares{Area::Disc, reach, Area::Square, 0};
-  RunBands(p, progress, r, {shift - r, 2 * r, p.height + 2 * r, 2 * r},
+  RunBands(p, rows, r, {shift - r, 2 * r, p.height + 2 * r, 2 * r},
            [r](int y0) { return r * BandParity(y0, r) - r; },
            [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, squares, flat); });
   const CellShape discs{Area::Disc, reach, Area::Disc, reach};
-  RunBands(p, progress, r, {shift, 2 * r, p.height + 2 * r, 2 * r},
+  RunBands(p, rows, r, {shift, 2 * r, p.height + 2 * r, 2 * r},
            [r, shift](int y0) { return r * BandParity(y0 - shift, r); },
            [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, discs, flat); });
 }
 
 void WeaveMosaic(const PixelView& p, int radius, double light, double shade, int pattern, int dySign,
-                 Progress progress) {
+                 Rows rows) {
   if (radius < 1) return;
   const int r = radius;
   const Shaded shaded{light, shade};
   const CellShape square{Area::Square, 0, Area::Square, 0};
-  RunBands(p, progress, r, {0, 2 * r, p.height + 2 * r, 2 * r}, [r](int) { return r / 2; },
+  RunBands(p, rows, r, {0, 2 * r, p.height + 2 * r, 2 * r}, [r](int) { return r / 2; },
            [&](int cx, int cy, int band, int column) {
              // The two knit patterns flip their saddle between cells.
              const bool sameSaddle = pattern == 6 ? (band % 3 == 0) == (column % 3 == 0)
@@ -196,47 +196,47 @@ void WeaveMosaic(const PixelView& p, int radius, double light, double shade, int
 }
 
 void CrystalMosaic(const PixelView& p, int radius, double light, double shade, bool secondPassUpward,
-                   Progress progress) {
+                   Rows rows) {
   if (radius < 1) return;
   const int r = radius;
   const Shaded shaded{light, shade};
   const CellShape diamond{Area::Square, 0, Area::Diamond, r};
-  ShadedPass(p, progress, r, {-r, 2 * r, p.height + 2 * r, r}, [r](int y0) { return -r * (BandParity(y0, r) + 1); },
+  ShadedPass(p, rows, r, {-r, 2 * r, p.height + 2 * r, r}, [r](int y0) { return -r * (BandParity(y0, r) + 1); },
              diamond, shaded, Manhattan);
   const Bands second = secondPassUpward ? Bands{-r, r, p.height + 2 * r, r}
                                         : Bands{p.height - 1 + 2 * r - p.height % r, -r, -r, r};
-  ShadedPass(p, progress, r, second, [r](int y0) { return -r * BandParity(y0, r); }, diamond, shaded, Manhattan);
+  ShadedPass(p, rows, r, second, [r](int y0) { return -r * BandParity(y0, r); }, diamond, shaded, Manhattan);
 }
 
 }  // namespace engine
 
 void CQvImage::MosaicBeadsAlt(int radius, double light, double shade, int squareness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, false, Progress::RowFrames);
+  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, false, Rows::Framed);
 }
 
 void CQvImage::MosaicBeads(int radius, double light, double shade, int squareness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, true, Progress::RowFrames);
+  engine::BeadsMosaic(engine::LayerView(*this), radius, light, shade, squareness, true, Rows::Framed);
 }
 
 void CQvImage::MosaicCircle(int radius, int squareness) {
   if (!engine::BeginEffect(*this)) return;
   engine::CircleMosaic(engine::LayerView(*this), radius, squareness, engine::Anchor::ImageBottom,
-                       Progress::RowFrames);
+                       Rows::Framed);
 }
 
 void CQvImage::MosaicWeave(int radius, double light, double shade, int shape) {
   if (!engine::BeginEffect(*this)) return;
-  engine::WeaveMosaic(engine::LayerView(*this), radius, light, shade, shape, 1, Progress::RowFrames);
+  engine::WeaveMosaic(engine::LayerView(*this), radius, light, shade, shape, 1, Rows::Framed);
 }
 
 void CQvImage::MosaicCrystal(int radius, double light, double shade) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, false, Progress::RowFrames);
+  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, false, Rows::Framed);
 }
 
 void CQvImage::MosaicCrystalAlt(int radius, double light, double shade) {
   if (!engine::BeginEffect(*this)) return;
-  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, true, Progress::RowFrames);
+  engine::CrystalMosaic(engine::LayerView(*this), radius, light, shade, true, Rows::Framed);
 }

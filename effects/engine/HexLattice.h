@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "effects/engine/EngineMath.h"
-#include "effects/engine/CoreProgress.h"
+#include "effects/engine/PixelView.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
 
@@ -88,16 +88,15 @@ class HexLattice {
   // step is the lattice's row step, or bare for a preview. cell(r, c) is
   // called per cell.
   template <class CellFn>
-  void ForEachCell(CellFn&& cell, Progress progress = Progress::RowFrames) const {
+  void ForEachCell(CellFn&& cell, engine::Rows rows = engine::Rows::Framed) const {
     const int lastColumn = columns_ - 2;
     for (int pass = 0; pass < 2; ++pass) {
       if (rows_ < 3 + pass) continue;
       const int bands = (rows_ - 1 - pass) / 2;
       for (int band = 0; band < bands; ++band) {
         const int r = pass + 2 * band;
-        InFrame(progress, step_, [&] {
-          for (int c = pass; c < lastColumn; c += 3) cell(r, c);
-        });
+        const OptionalRowFrame frame(rows, step_);
+        for (int c = pass; c < lastColumn; c += 3) cell(r, c);
       }
     }
   }

@@ -21,7 +21,7 @@ using engine::PixelView;
 // hexagon(region, clip, corners) unless the hexagon has no pixel in the
 // planes.
 template <class HexagonFn>
-void ForEachHexagon(const PixelView& planes, int spacing, engine::Progress progress, HexagonFn&& hexagon) {
+void ForEachHexagon(const PixelView& planes, int spacing, engine::Rows rows, HexagonFn&& hexagon) {
   // A spacing below 2 gives a zero pitch: no lattice rows can be counted.
   if (spacing < 2) return;
   const engine::HexLattice lat(spacing, planes.width, planes.height);
@@ -35,7 +35,7 @@ void ForEachHexagon(const PixelView& planes, int spacing, engine::Progress progr
         region.CreatePolygonRgn(v.data(), 6, ALTERNATE);
         hexagon(region, clip, v);
       },
-      progress);
+      rows);
 }
 
 // Calls pixel(p, x, y) for the hexagon's target pixels in clip.
@@ -51,9 +51,9 @@ void ForEachMember(const PixelView& planes, const CRgn& region, const CRect& cli
 
 namespace engine {
 
-void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress) {
+void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Rows rows) {
   const double t = size * ratio;
-  ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
+  ForEachHexagon(planes, size, rows, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const TileSums s = SumTile(planes, region, clip);
     if (s.count == 0) return;
     const BYTE mean[3] = {static_cast<BYTE>(s.Mean(0)), static_cast<BYTE>(s.Mean(1)), static_cast<BYTE>(s.Mean(2))};
@@ -68,22 +68,22 @@ void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBa
 }
 
 void PatternSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
-                        PatternBackground back, int light, RowOrder rows, Progress progress) {
+                        PatternBackground back, int light, RowOrder order, Rows rows) {
   const SphereShading sphere{size * ratio, shade, brightness, back.blue, back.green, back.red};
-  ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
+  ForEachHexagon(planes, size, rows, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const TileSums s = SumTile(planes, region, clip);
     if (s.count == 0) return;
     const int mean[3] = {s.Mean(0), s.Mean(1), s.Mean(2)};
     const CPoint c = CellCentre(v);
-    const CPoint lightPoint = CellLightPoint(v, c, light, rows);
+    const CPoint lightPoint = CellLightPoint(v, c, light, order);
     ForEachMember(planes, region, clip,
                   [&](BYTE* p, int x, int y) { PaintSpherePixel(p, mean, x, y, c, lightPoint, sphere); });
   });
 }
 
-void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Progress progress) {
+void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Rows rows) {
   const double t = size * ratio;
-  ForEachHexagon(planes, size, progress, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
+  ForEachHexagon(planes, size, rows, [&](const CRgn& region, const CRect& clip, const std::array<CPoint, 6>& v) {
     const CPoint c = CellCentre(v);
     ForEachMember(planes, region, clip, [&](BYTE* p, int x, int y) {
       const double d = CellDistance(c.x - x, c.y - y);
@@ -98,18 +98,18 @@ void PatternRaisedCells(const PixelView& planes, int size, int shade, int bright
 
 void CQvImage::PatternDisc(int spacing, double ratio, BYTE red, BYTE green, BYTE blue) {
   if (!engine::BeginEffect(*this)) return;
-  engine::PatternDiscCells(engine::LayerView(*this), spacing, ratio, {blue, green, red}, engine::Progress::RowFrames);
+  engine::PatternDiscCells(engine::LayerView(*this), spacing, ratio, {blue, green, red}, engine::Rows::Framed);
 }
 
 void CQvImage::PatternSphere(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green,
                              BYTE blue, int lightPosition) {
   if (!engine::BeginEffect(*this)) return;
   engine::PatternSphereCells(engine::LayerView(*this), spacing, shade, brightness, ratio, {blue, green, red},
-                             lightPosition, engine::RowOrder::Upward, engine::Progress::RowFrames);
+                             lightPosition, engine::RowOrder::Upward, engine::Rows::Framed);
 }
 
 void CQvImage::PatternRaised(int spacing, int shade, int brightness, double ratio) {
   if (!engine::BeginEffect(*this)) return;
   engine::PatternRaisedCells(engine::LayerView(*this), spacing, shade, brightness, ratio,
-                             engine::Progress::RowFrames);
+                             engine::Rows::Framed);
 }

@@ -7,7 +7,6 @@
 // the picture's (W / 2, H / 2), the preview its own centre row.
 #pragma once
 
-#include "effects/engine/CoreProgress.h"
 #include "effects/engine/HueKernels.h"
 #include "effects/engine/PixelView.h"
 
@@ -61,6 +60,6 @@ void GradationPlanes(const engine::PixelView& p, Gradation shape, const Gradatio
 // The hexagonal rotation on the lattice laid over the planes from their row
 // 0 and column 0; pixels outside every processed cell keep the target's
 // bytes. A side below 2 does nothing.
-void HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Progress progress);
+void HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Rows rows);
 
 }  // namespace hue

@@ -144,7 +144,7 @@ int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE b
 // A pixel's hue depends only on its offset from the centre, and all cells
 // have about the same extent, so hues are kept per offset and the arc tangent
 // is evaluated once per offset rather than once per pixel.
-void hue::HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Progress progress) {
+void hue::HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Rows rows) {
   // A side below 2 would give a zero row step and an endless lattice.
   if (side < 2) return;
   const engine::HexLattice lattice(side, p.width, p.height);
@@ -174,10 +174,10 @@ void hue::HexRotation(const engine::PixelView& p, int side, int interval, int ba
           for (int x = x0; x < x1; ++x) ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
         });
       },
-      progress);
+      rows);
 }
 
 void CQvImage::HueGradationHexRotation(int side, int interval, int baseHue) {
   if (!engine::BeginEffect(*this)) return;
-  hue::HexRotation(engine::LayerView(*this), side, interval, baseHue, engine::Progress::RowFrames);
+  hue::HexRotation(engine::LayerView(*this), side, interval, baseHue, engine::Rows::Framed);
 }

@@ -11,7 +11,6 @@
 // nothing (the lattice would have no row step).
 #pragma once
 
-#include "effects/engine/CoreProgress.h"
 #include "effects/engine/HexLattice.h"
 #include "effects/engine/PixelView.h"
 
@@ -24,24 +23,24 @@ struct PatternBackground {
 
 // Discs: every cell pixel nearer the centre than size x ratio takes the
 // integer mean of the source over the cell, the others the background.
-void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress);
+void PatternDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Rows rows);
 
 // Spheres: the same discs shaded, each channel the mean + brightness -
 // trunc(shade x distance to the light point of position 0 .. 6).
 void PatternSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
-                        PatternBackground back, int light, RowOrder rows, Progress progress);
+                        PatternBackground back, int light, RowOrder order, Rows rows);
 
 // Raised circles, in place on the target: every cell pixel nearer the
 // centre than size x ratio moves by brightness - trunc(shade x distance).
-void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Progress progress);
+void PatternRaisedCells(const PixelView& planes, int size, int shade, int brightness, double ratio, Rows rows);
 
 // Patterned spheres, in place on the target: the sphere's shading of the
 // picture itself inside the disc, the background outside it.
 void PatternedSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
-                          PatternBackground back, int light, RowOrder rows, Progress progress);
+                          PatternBackground back, int light, RowOrder order, Rows rows);
 
 // Patterned discs, in place on the target: the picture inside the disc, the
 // background outside it.
-void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress);
+void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Rows rows);
 
 }  // namespace engine

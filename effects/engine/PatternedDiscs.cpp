@@ -19,7 +19,7 @@ using engine::PixelView;
 // Walks every cell pixel of the target and calls pixelFn(p, x, y, centre,
 // lightPoint) with p the pixel's bytes.
 template <class PixelFn>
-void ForEachCellPixel(const PixelView& planes, int size, int light, engine::RowOrder rows, engine::Progress progress,
+void ForEachCellPixel(const PixelView& planes, int size, int light, engine::RowOrder order, engine::Rows rows,
                       PixelFn&& pixelFn) {
   // A size below 2 would give a zero row step and an endless lattice.
   if (size < 2) return;
@@ -30,13 +30,13 @@ void ForEachCellPixel(const PixelView& planes, int size, int light, engine::RowO
       [&](int r, int c) {
         const std::array<CPoint, 6> corners = lattice.Cell(r, c);
         const CPoint centre = engine::CellCentre(corners);
-        const CPoint lightPoint = engine::CellLightPoint(corners, centre, light, rows);
+        const CPoint lightPoint = engine::CellLightPoint(corners, centre, light, order);
         engine::ForEachCellSpan(region, corners, picture, [&](int y, int x0, int x1) {
           BYTE* row = planes.TargetRow(y);
           for (int x = x0; x < x1; ++x) pixelFn(row + x * 3, x, y, centre, lightPoint);
         });
       },
-      progress);
+      rows);
 }
 
 // The image's pixels layer, read and written in place.
@@ -50,16 +50,16 @@ PixelView PixelsInPlace(CQvImage& img) {
 namespace engine {
 
 void PatternedSphereCells(const PixelView& planes, int size, int shade, int brightness, double ratio,
-                          PatternBackground back, int light, RowOrder rows, Progress progress) {
+                          PatternBackground back, int light, RowOrder order, Rows rows) {
   const SphereShading sphere{size * ratio, shade, brightness, back.blue, back.green, back.red};
-  ForEachCellPixel(planes, size, light, rows, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
+  ForEachCellPixel(planes, size, light, order, rows, [&](BYTE* p, int x, int y, CPoint centre, CPoint lightPoint) {
     PaintSpherePixel(p, p, x, y, centre, lightPoint, sphere);
   });
 }
 
-void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Progress progress) {
+void PatternedDiscCells(const PixelView& planes, int size, double ratio, PatternBackground back, Rows rows) {
   const double radius = size * ratio;
-  ForEachCellPixel(planes, size, 0, RowOrder::Upward, progress, [&](BYTE* p, int x, int y, CPoint centre, CPoint) {
+  ForEachCellPixel(planes, size, 0, RowOrder::Upward, rows, [&](BYTE* p, int x, int y, CPoint centre, CPoint) {
     if (CellDistance(centre.x - x, centre.y - y) >= radius) {
       p[0] = back.blue;
       p[1] = back.green;
@@ -73,9 +73,9 @@ void PatternedDiscCells(const PixelView& planes, int size, double ratio, Pattern
 void CQvImage::PatternedSphere(int size, int shade, int brightness, double ratio, BYTE red, BYTE green,
                                BYTE blue, int light) {
   engine::PatternedSphereCells(PixelsInPlace(*this), size, shade, brightness, ratio, {blue, green, red}, light,
-                               engine::RowOrder::Upward, engine::Progress::RowFrames);
+                               engine::RowOrder::Upward, engine::Rows::Framed);
 }
 
 void CQvImage::PatternedDisc(int size, double ratio, BYTE red, BYTE green, BYTE blue) {
-  engine::PatternedDiscCells(PixelsInPlace(*this), size, ratio, {blue, green, red}, engine::Progress::RowFrames);
+  engine::PatternedDiscCells(PixelsInPlace(*this), size, ratio, {blue, green, red}, engine::Rows::Framed);
 }

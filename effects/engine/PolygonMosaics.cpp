@@ -38,33 +38,36 @@ void PaintMeanHexagon(const PixelView& p, CRgn& region, const engine::HexLattice
 // The even lattice rows below m, then the odd ones, each in a row frame that
 // steps the pitch; row(r, parity) paints the row's tiles.
 template <class RowFn>
-void ForEvenThenOddRows(const engine::HexLattice& lattice, int m, engine::Progress progress, RowFn&& row) {
+void ForEvenThenOddRows(const engine::HexLattice& lattice, int m, engine::Rows rows, RowFn&& row) {
   for (int parity = 0; parity < 2; ++parity)
-    for (int r = parity; r < m; r += 2) engine::InFrame(progress, lattice.Step(), [&] { row(r, parity); });
+    for (int r = parity; r < m; r += 2) {
+      const engine::OptionalRowFrame frame(rows, lattice.Step());
+      row(r, parity);
+    }
 }
 
 }  // namespace
 
 namespace engine {
 
-void PolygonMosaic(const PixelView& p, int side, PolygonTiling tiling, Progress progress) {
+void PolygonMosaic(const PixelView& p, int side, PolygonTiling tiling, Rows rows) {
   if (side < 2) return;
   const HexLattice lat(side, p.width, p.height);
   const int n = LatticeN(lat), m = LatticeM(lat);
   CRgn region;
   switch (tiling) {
     case PolygonTiling::Triangles:
-      for (int r = 0; r < m; ++r)
-        InFrame(progress, lat.Step(), [&] {
-          for (int i = 0; i <= n; ++i) {
-            const CPoint apex = lat.T(r, i), left = lat.Lf(r, i), right = lat.Rt(r, i), next = lat.T(r, i + 1);
-            PaintTriangle(p, region, apex, left, right, left.x, apex.y, right.x, left.y);
-            PaintTriangle(p, region, apex, next, right, apex.x, apex.y, next.x, right.y);
-          }
-        });
+      for (int r = 0; r < m; ++r) {
+        const OptionalRowFrame frame(rows, lat.Step());
+        for (int i = 0; i <= n; ++i) {
+          const CPoint apex = lat.T(r, i), left = lat.Lf(r, i), right = lat.Rt(r, i), next = lat.T(r, i + 1);
+          PaintTriangle(p, region, apex, left, right, left.x, apex.y, right.x, left.y);
+          PaintTriangle(p, region, apex, next, right, apex.x, apex.y, next.x, right.y);
+        }
+      }
       break;
     case PolygonTiling::Rhombuses:
-      ForEvenThenOddRows(lat, m, progress, [&](int r, int parity) {
+      ForEvenThenOddRows(lat, m, rows, [&](int r, int parity) {
         for (int i = parity == 0 ? 1 : 0; i <= n; ++i) {
           const CPoint top = parity == 0 ? lat.Rt(r + 1, i - 1) : lat.Rt(r + 1, i);
           const CPoint v[4] = {lat.T(r, i), lat.Lf(r, i), top, lat.Rt(r, i)};
@@ -73,7 +76,7 @@ void PolygonMosaic(const PixelView& p, int side, PolygonTiling tiling, Progress 
       });
       break;
     case PolygonTiling::Hexagons:
-      ForEvenThenOddRows(lat, m, progress, [&](int r, int parity) {
+      ForEvenThenOddRows(lat, m, rows, [&](int r, int parity) {
         for (int i = parity; i < n; i += 3) PaintMeanHexagon(p, region, lat, r, i);
       });
       break;
@@ -85,17 +88,17 @@ void PolygonMosaic(const PixelView& p, int side, PolygonTiling tiling, Progress 
 void CQvImage::MosaicTriangles(int side) {
   if (!engine::BeginEffect(*this)) return;
   engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Triangles,
-                        engine::Progress::RowFrames);
+                        engine::Rows::Framed);
 }
 
 void CQvImage::MosaicRhombuses(int side) {
   if (!engine::BeginEffect(*this)) return;
   engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Rhombuses,
-                        engine::Progress::RowFrames);
+                        engine::Rows::Framed);
 }
 
 void CQvImage::MosaicHexagons(int side) {
   if (!engine::BeginEffect(*this)) return;
   engine::PolygonMosaic(engine::LayerView(*this), side, engine::PolygonTiling::Hexagons,
-                        engine::Progress::RowFrames);
+                        engine::Rows::Framed);
 }

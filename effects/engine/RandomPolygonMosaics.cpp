@@ -29,7 +29,7 @@ bool OppositeSides(CPoint a, CPoint b, CPoint p, CPoint q) {
 
 namespace engine {
 
-void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool triangles, Progress progress) {
+void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool triangles, Rows framing) {
   if (columns < 1) columns = 1;
   if (rows < 1) rows = 1;
   const int cw = planes.width / columns + 1, ch = planes.height / rows + 1;
@@ -45,8 +45,8 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
     }
   CRgn region, other;
   for (int c = 0; c <= columns; ++c)
-    for (int k = 0; k <= rows; ++k)
-      InFrame(progress, 1, [&] {
+    for (int k = 0; k <= rows; ++k) {
+      const OptionalRowFrame frame(framing);
       // The scan window around the cell's first corner holds the whole cell.
       const CPoint o = P(c, k);
       const CRect window = TileClip(planes, o.x - 2 * cw, o.y - 2 * ch, o.x + 2 * cw - 1, o.y + 2 * ch - 1);
@@ -56,7 +56,7 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
         // the rest.
         const CPoint first[3] = {P(c + 1, k), P(c, k + 1), P(c + 1, k + 1)};
         const CPoint second[3] = {P(c, k), P(c + 1, k), P(c, k + 1)};
-        if (window.IsRectEmpty()) return;
+        if (window.IsRectEmpty()) continue;
         region.CreatePolygonRgn(first, 3, ALTERNATE);
         other.CreatePolygonRgn(second, 3, ALTERNATE);
         // When the two far corners lie strictly on opposite sides of the
@@ -70,17 +70,17 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
         const CPoint quad[4] = {P(c, k), P(c + 1, k), P(c + 1, k + 1), P(c, k + 1)};
         PaintMeanTile(planes, region, quad, 4, window);
       }
-    });
+    }
 }
 
 }  // namespace engine
 
 void CQvImage::MosaicRandomTriangles(int columns, int rows) {
   if (!engine::BeginEffect(*this)) return;
-  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, true, engine::Progress::RowFrames);
+  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, true, engine::Rows::Framed);
 }
 
 void CQvImage::MosaicRandomSquares(int columns, int rows) {
   if (!engine::BeginEffect(*this)) return;
-  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, false, engine::Progress::RowFrames);
+  engine::RandomPolygonMosaic(engine::LayerView(*this), columns, rows, false, engine::Rows::Framed);
 }

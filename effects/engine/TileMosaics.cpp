@@ -37,7 +37,7 @@ void PaintCylinderTile(const engine::PixelView& planes, int x0, int y0, int w, i
 namespace engine {
 
 void CylinderMosaic(const PixelView& p, int tileWidth, int tileLength, double light, double shade, bool across,
-                    int feed, bool columnCourses, Anchor anchor, Progress progress) {
+                    int feed, bool columnCourses, Anchor anchor, Rows rows) {
   if (tileWidth < 1 || tileLength < 1 || feed < 1) return;
   const int w = tileWidth, l = tileLength;
   // The result shifts each course back by its share of a tile; a preview
@@ -45,24 +45,24 @@ void CylinderMosaic(const PixelView& p, int tileWidth, int tileLength, double li
   // so that the stagger runs the same way on the screen.
   const auto start = [anchor](int shift, int tile) { return anchor == Anchor::RegionTop ? shift - tile : -shift; };
   if (!columnCourses) {
-    for (int y0 = 0; y0 < p.height + l; y0 += l)
-      InFrame(progress, l, [&] {
-        const int k = y0 / l;
-        for (int x0 = start(((k % feed) * w) / feed, w); x0 < p.width + w; x0 += w)
-          PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
-      });
+    for (int y0 = 0; y0 < p.height + l; y0 += l) {
+      const OptionalRowFrame frame(rows, l);
+      const int k = y0 / l;
+      for (int x0 = start(((k % feed) * w) / feed, w); x0 < p.width + w; x0 += w)
+        PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
+    }
     return;
   }
   // A picture narrower than one tile has no whole column to divide by; each
   // column then steps the bar by the height.
   const int columns = p.width / w;
   const int step = columns > 0 ? static_cast<int>(p.height / static_cast<double>(columns)) : p.height;
-  for (int x0 = 0; x0 < p.width + w; x0 += w)
-    InFrame(progress, step, [&] {
-      const int k = x0 / w;
-      for (int y0 = start((k % feed) * (l / feed), l); y0 < p.height + l; y0 += l)
-        PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
-    });
+  for (int x0 = 0; x0 < p.width + w; x0 += w) {
+    const OptionalRowFrame frame(rows, step);
+    const int k = x0 / w;
+    for (int y0 = start((k % feed) * (l / feed), l); y0 < p.height + l; y0 += l)
+      PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
+  }
 }
 
 }  // namespace engine
@@ -96,12 +96,12 @@ void CQvImage::MosaicCylinder(int tileWidth, int tileLength, double light, doubl
                               int feed) {
   if (!engine::BeginEffect(*this)) return;
   engine::CylinderMosaic(engine::LayerView(*this), tileWidth, tileLength, light, shade, across, feed, false,
-                         engine::Anchor::ImageBottom, engine::Progress::RowFrames);
+                         engine::Anchor::ImageBottom, engine::Rows::Framed);
 }
 
 void CQvImage::MosaicCylinderAlt(int tileWidth, int tileLength, double light, double shade, bool across,
                                  int feed) {
   if (!engine::BeginEffect(*this)) return;
   engine::CylinderMosaic(engine::LayerView(*this), tileWidth, tileLength, light, shade, across, feed, true,
-                         engine::Anchor::ImageBottom, engine::Progress::RowFrames);
+                         engine::Anchor::ImageBottom, engine::Rows::Framed);
 }

@@ -43,7 +43,7 @@ Region HueGradation(const Region& source, int mode, int interval, int baseHue, i
 Region HueHexRotation(const Region& source, int side, int interval, int baseHue) {
   if (source.Empty()) return source;
   UpwardWork work(source);
-  hue::HexRotation(work.planes, side, interval, baseHue, engine::Progress::None);
+  hue::HexRotation(work.planes, side, interval, baseHue, engine::Rows::Plain);
   return work.out;
 }
 

@@ -8,7 +8,7 @@ namespace preview {
 namespace {
 
 using engine::Anchor;
-using engine::Progress;
+using engine::Rows;
 
 // The source as the cores' source plane and a copy of it as their target,
 // both in screen order.
@@ -58,14 +58,14 @@ void ChocolateMosaic(const engine::PixelView& p, int k, int w, int l, int bevel,
 
 Region CircleMosaic(const Region& source, int radius, int squareness) {
   Work work(source);
-  if (!source.Empty()) engine::CircleMosaic(work.planes, radius, squareness, Anchor::RegionTop, Progress::None);
+  if (!source.Empty()) engine::CircleMosaic(work.planes, radius, squareness, Anchor::RegionTop, Rows::Plain);
   return work.out;
 }
 
 Region Beads(const Region& source, int radius, double light, double shade, int squareness, bool doubleLayer) {
   Work work(source);
   if (!source.Empty())
-    engine::BeadsMosaic(work.planes, radius, light, shade, squareness, doubleLayer, Progress::None);
+    engine::BeadsMosaic(work.planes, radius, light, shade, squareness, doubleLayer, Rows::Plain);
   return work.out;
 }
 
@@ -97,14 +97,14 @@ Region TileMosaic(const Region& source, int mode, int side) {
   if (source.Empty() || mode < 0 || mode > 2) return work.out;
   const engine::PolygonTiling tilings[] = {engine::PolygonTiling::Triangles, engine::PolygonTiling::Rhombuses,
                                            engine::PolygonTiling::Hexagons};
-  engine::PolygonMosaic(work.planes, side, tilings[mode], Progress::None);
+  engine::PolygonMosaic(work.planes, side, tilings[mode], Rows::Plain);
   return work.out;
 }
 
 Region RandomShapeMosaic(const Region& source, int mode, int columns, int rows) {
   Work work(source);
   if (source.Empty() || (mode != 0 && mode != 1)) return work.out;
-  engine::RandomPolygonMosaic(work.planes, columns, rows, mode == 0, Progress::None);
+  engine::RandomPolygonMosaic(work.planes, columns, rows, mode == 0, Rows::Plain);
   return work.out;
 }
 
@@ -112,14 +112,14 @@ Region Crystal(const Region& source, int radius, double light, double shade, boo
   Work work(source);
   // Seen from the top, the result's upward crystal is the one whose second
   // pass climbs from the region's top row downward on the screen.
-  if (!source.Empty()) engine::CrystalMosaic(work.planes, radius, light, shade, upward, Progress::None);
+  if (!source.Empty()) engine::CrystalMosaic(work.planes, radius, light, shade, upward, Rows::Plain);
   return work.out;
 }
 
 Region Weave(const Region& source, int radius, double light, double shade, int patternCode) {
   Work work(source);
   // The region's rows run down the screen, the patterns count dy upward.
-  if (!source.Empty()) engine::WeaveMosaic(work.planes, radius, light, shade, patternCode, -1, Progress::None);
+  if (!source.Empty()) engine::WeaveMosaic(work.planes, radius, light, shade, patternCode, -1, Rows::Plain);
   return work.out;
 }
 
@@ -128,7 +128,7 @@ Region Cylinder(const Region& source, int width, int length, double light, doubl
   Work work(source);
   if (!source.Empty())
     engine::CylinderMosaic(work.planes, width, length, light, shade, across, feedStep, columnCourses,
-                           Anchor::RegionTop, Progress::None);
+                           Anchor::RegionTop, Rows::Plain);
   return work.out;
 }
 

@@ -6,7 +6,7 @@ namespace preview {
 
 namespace {
 
-using engine::Progress;
+using engine::Rows;
 using engine::RowOrder;
 
 engine::PatternBackground Background(PatternColour c) { return {c.blue, c.green, c.red}; }
@@ -37,7 +37,7 @@ struct Work {
 
 Region PatternDisc(const Region& source, int size, double ratio, PatternColour back) {
   Work work(source, back);
-  if (!source.Empty()) engine::PatternDiscCells(work.planes, size, ratio, Background(back), Progress::None);
+  if (!source.Empty()) engine::PatternDiscCells(work.planes, size, ratio, Background(back), Rows::Plain);
   return work.out;
 }
 
@@ -46,13 +46,13 @@ Region PatternSphere(const Region& source, int size, int shade, int brightness, 
   Work work(source, back);
   if (!source.Empty())
     engine::PatternSphereCells(work.planes, size, shade, brightness, ratio, Background(back), light,
-                               RowOrder::Downward, Progress::None);
+                               RowOrder::Downward, Rows::Plain);
   return work.out;
 }
 
 Region PatternRaised(const Region& source, int size, int shade, int brightness, double ratio) {
   Work work(source);
-  if (!source.Empty()) engine::PatternRaisedCells(work.planes, size, shade, brightness, ratio, Progress::None);
+  if (!source.Empty()) engine::PatternRaisedCells(work.planes, size, shade, brightness, ratio, Rows::Plain);
   return work.out;
 }
 
@@ -61,13 +61,13 @@ Region PatternedSphere(const Region& source, int size, int shade, int brightness
   Work work(source);
   if (!source.Empty())
     engine::PatternedSphereCells(work.planes, size, shade, brightness, ratio, Background(back), light,
-                                 RowOrder::Downward, Progress::None);
+                                 RowOrder::Downward, Rows::Plain);
   return work.out;
 }
 
 Region PatternedDisc(const Region& source, int size, double ratio, PatternColour back) {
   Work work(source);
-  if (!source.Empty()) engine::PatternedDiscCells(work.planes, size, ratio, Background(back), Progress::None);
+  if (!source.Empty()) engine::PatternedDiscCells(work.planes, size, ratio, Background(back), Rows::Plain);
   return work.out;
 }
 

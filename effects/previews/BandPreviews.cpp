@@ -1,6 +1,7 @@
 #include "effects/previews/BandPreviews.h"
 
 #include "effects/engine/BandCores.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
@@ -10,11 +11,7 @@ using engine::BlindsForm;
 
 // The region's copy as both planes, seen with its rows upward as the cores
 // count them.
-engine::PixelView InPlaceUpward(Region& out) {
-  const engine::PixelView screen{out.bgr.data(), out.bgr.data(), out.width, out.height,
-                              static_cast<long long>(out.width) * 3};
-  return screen.Flipped();
-}
+engine::PixelView InPlaceUpward(Region& out) { return StoredView(out, out); }
 
 void BlindsPass(const engine::PixelView& planes, BlindsForm form, int width, double step) {
   const engine::BlindsRows rows(planes, form, width, step, engine::RampProduct::Exact);

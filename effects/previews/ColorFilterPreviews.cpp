@@ -1,6 +1,7 @@
 #include "effects/previews/ColorFilterPreviews.h"
 
 #include "effects/engine/GradationCores.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
@@ -28,8 +29,7 @@ Region ColourFilter(const Region& picture, const ColourFilterSettings& s) {
   const int w = picture.width;
   const int h = picture.height;
   // The cores count rows upward, as the layers store them.
-  const engine::PixelView up =
-      engine::PixelView{picture.bgr.data(), out.bgr.data(), w, h, static_cast<long long>(w) * 3}.Flipped();
+  const engine::PixelView up = StoredView(picture, out);
   const bool whiteBase = !s.blackBase;
   const auto radial = [&](Radial shape, Centre c) {
     EveryRow(gradation::RadialGradationRows(up, shape, s.second, s.first, c.x, h - 1 - c.yFromTop, s.bias, whiteBase,

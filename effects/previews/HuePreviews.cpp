@@ -1,6 +1,7 @@
 #include "effects/previews/HuePreviews.h"
 
 #include "effects/engine/HueCores.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
@@ -12,11 +13,7 @@ struct UpwardWork {
   Region out;
   engine::PixelView planes;
 
-  explicit UpwardWork(const Region& source)
-      : out(source),
-        planes(engine::PixelView{source.bgr.data(), out.bgr.data(), source.width, source.height,
-                              static_cast<long long>(source.width) * 3}
-                   .Flipped()) {}
+  explicit UpwardWork(const Region& source) : out(source), planes(StoredView(source, out)) {}
 };
 
 }  // namespace

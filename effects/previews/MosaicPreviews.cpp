@@ -2,6 +2,7 @@
 
 #include "effects/engine/ChocolateTile.h"
 #include "effects/engine/MosaicCores.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
@@ -16,10 +17,7 @@ struct Work {
   Region out;
   engine::PixelView planes;
 
-  explicit Work(const Region& source)
-      : out(source),
-        planes{source.bgr.data(), out.bgr.data(), source.width, source.height,
-               static_cast<long long>(source.width) * 3} {}
+  explicit Work(const Region& source) : out(source), planes(ScreenView(source, out)) {}
 };
 
 // The knit patterns of the weave: their button indices.

@@ -1,6 +1,7 @@
 #include "effects/previews/PatternPreviews.h"
 
 #include "effects/engine/PatternCores.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
@@ -28,9 +29,7 @@ struct Work {
   }
 
  private:
-  void Bind(const Region& source) {
-    planes = {source.bgr.data(), out.bgr.data(), source.width, source.height, static_cast<long long>(source.width) * 3};
-  }
+  void Bind(const Region& source) { planes = ScreenView(source, out); }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "effects/previews/PilePreview.h"
 
+#include "effects/previews/RegionRows.h"
+
 namespace preview {
 
 namespace {
@@ -47,9 +49,7 @@ Region Pile(const Region& source, const PileCall& call) {
   if (!call.routine || source.Empty()) return out;
   engine::PileShape shape = call.shape;
   if (!shape.horizontal) shape.fromEnd = !shape.fromEnd;
-  const engine::PixelView view{source.bgr.data(), out.bgr.data(), source.width, source.height,
-                               source.width * 3LL};
-  engine::Pile(view, shape, call.length, call.step, call.band, call.brighten, engine::Rows::Plain);
+  engine::Pile(ScreenView(source, out), shape, call.length, call.step, call.band, call.brighten, engine::Rows::Plain);
   return out;
 }
 

@@ -21,9 +21,7 @@ inline BYTE* StoredRow0(Region& region) { return region.Row(region.height - 1); 
 inline engine::PixelView ScreenView(const Region& source, Region& out) {
   return {source.bgr.data(), out.bgr.data(), source.width, source.height, 3LL * source.width};
 }
-inline engine::PixelView StoredView(const Region& source, Region& out) {
-  return {StoredRow0(source), StoredRow0(out), source.width, source.height, StoredStride(source)};
-}
+inline engine::PixelView StoredView(const Region& source, Region& out) { return ScreenView(source, out).Flipped(); }
 
 // A region of the source's size with every byte 255 (white).
 inline Region WhiteLike(const Region& source) {

@@ -1,15 +1,14 @@
 #include "effects/previews/SprayMovePreview.h"
 
 #include "effects/engine/ViewRules.h"
+#include "effects/previews/RegionRows.h"
 
 namespace preview {
 
 Region SprayMove(const Region& bottomUp, int direction, int radius, int centreX, int centreY) {
   Region out = bottomUp;
   if (bottomUp.Empty()) return out;
-  const engine::PixelView view{bottomUp.bgr.data(), out.bgr.data(), bottomUp.width, bottomUp.height,
-                               bottomUp.width * 3LL};
-  engine::SprayMove(view, direction, radius, centreX, centreY, engine::Rows::Plain);
+  engine::SprayMove(ScreenView(bottomUp, out), direction, radius, centreX, centreY, engine::Rows::Plain);
   return out;
 }
 

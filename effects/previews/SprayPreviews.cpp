@@ -5,6 +5,7 @@
 
 #include "effects/engine/EffectKernels.h"
 #include "effects/engine/ViewRules.h"
+#include "effects/previews/RegionRows.h"
 #include "platform/core/ByteRule.h"
 
 namespace preview {
@@ -18,9 +19,7 @@ using engine::Rows;
 template <class Rule>
 Region OnRegion(const Region& source, Rule&& rule) {
   Region out = source;
-  if (!source.Empty())
-    rule(engine::PixelView{source.bgr.data(), out.bgr.data(), source.width, source.height,
-                           source.width * 3LL});
+  if (!source.Empty()) rule(ScreenView(source, out));
   return out;
 }
 

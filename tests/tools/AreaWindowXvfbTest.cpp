@@ -3,8 +3,6 @@
 // platform has no screen, so the test starts its own X server and runs this
 // program again inside it. Skipped, saying why, only where no X server can
 // be started.
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -13,7 +11,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtScreenGrabber.h"
 #include "tests/model/document/DocumentFixture.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbChildTest.h"
 #include "tools/CCaptureAreaDlg.h"
 #include "res/CompositionResources.h"
 #include "views/CSorrelinView.h"
@@ -24,24 +22,7 @@ constexpr const char* kChildFlag = "ZANTHORP_AREA_CHILD";
 
 }  // namespace
 
-TEST(AreaWindow, TestShotOnARealScreen) {
-  XvfbServer server(640, 480);
-  if (!server.Running()) GTEST_SKIP() << server.Why();
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", server.Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert(kChildFlag, "1");
-  env.remove("XAUTHORITY");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AreaChild.*"});
-  ASSERT_TRUE(child.waitForFinished(60000)) << "the child did not finish";
-  const QString out = QString::fromUtf8(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-  EXPECT_FALSE(out.contains("SKIPPED")) << out.toStdString();
-}
+TEST(AreaWindow, TestShotOnARealScreen) { RunChildUnderXvfb(kChildFlag, "AreaChild.*"); }
 
 class AreaChild : public DocumentTest {};
 

@@ -3,15 +3,13 @@
 // child test shows a window of known colours at a known place and grabs it
 // through the main view. Skipped, saying why, only where no X server can be
 // started.
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
 #include "model/image/CQvImage.h"
 #include "platform/qt/QtScreenGrabber.h"
 #include "tests/model/document/DocumentFixture.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/XvfbChildTest.h"
 #include "views/CSorrelinView.h"
 
 namespace {
@@ -35,25 +33,7 @@ QWidget* Block(QWidget* parent, const QRect& place, const QColor& colour) {
 
 }  // namespace
 
-TEST(ScreenGrab, GrabsARealScreenUnderItsOwnXServer) {
-  XvfbServer server(640, 480);
-  if (!server.Running()) GTEST_SKIP() << server.Why();
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", server.Display());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert(kChildFlag, "1");
-  env.remove("XAUTHORITY");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GrabChild.*"});
-  ASSERT_TRUE(child.waitForFinished(60000)) << "the child did not finish";
-  const QString out = QString::fromUtf8(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  // It ran (a skipped child would pass without grabbing).
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-  EXPECT_FALSE(out.contains("SKIPPED")) << out.toStdString();
-}
+TEST(ScreenGrab, GrabsARealScreenUnderItsOwnXServer) { RunChildUnderXvfb(kChildFlag, "GrabChild.*"); }
 
 class GrabChild : public DocumentTest {};
 

@@ -1,11 +1,13 @@
-// Fixtures shared by the benchmarks: the 6000 x 4000 frame and a concave
+// Fixtures shared by the benchmarks: the 6000 x 4000 frame, a concave
 // 100-point outline around its centre (radius alternating), so the region,
-// cut and drawing benchmarks measure the same polygon.
+// cut and drawing benchmarks measure the same polygon, and pictures as an
+// opened file leaves them (only the pixels layer).
 #pragma once
 
 #include <cmath>
 #include <vector>
 
+#include "model/image/CQvImage.h"
 #include "platform/core/Types.h"
 
 namespace bench {
@@ -22,6 +24,23 @@ inline std::vector<CPoint> Outline() {
                      kHeight / 2 + static_cast<int>(r * std::sin(a)));
   }
   return pts;
+}
+
+// A picture of the given size with only its pixels layer, not cleared.
+inline CQvImage* NewPicture(int width, int height) {
+  auto* image = new CQvImage();
+  image->width = width;
+  image->height = height;
+  image->bytesPerPixel = 3;
+  image->pixels = image->AllocLayer(false);
+  return image;
+}
+
+// A picture whose byte i is (7 i + i / 4096) mod 256.
+inline CQvImage* SawtoothPicture(int width, int height) {
+  CQvImage* image = NewPicture(width, height);
+  for (long long i = 0; i < image->LayerBytes(); ++i) image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12));
+  return image;
 }
 
 }  // namespace bench

@@ -10,18 +10,13 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <vector>
 
-#include "app/CMainFrame.h"
+#include "bench/ProgramBench.h"
 #include "bench/QtBenchMain.h"
-#include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
-#include "platform/qt/QtHost.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Profile.h"
 #include "res/CompositionResources.h"
 #include "res/DocumentResources.h"
 #include "tools/CCaptureAreaDlg.h"
@@ -30,53 +25,23 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::Clock;
+using bench::kHeight;
+using bench::kWidth;
+using bench::Since;
+
 constexpr double kGoalSeconds = 0.150;
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-CQvImage* Photo(int seed) {
-  auto* image = new CQvImage();
-  image->width = kWidth;
-  image->height = kHeight;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(false);
-  for (long long i = 0; i < image->LayerBytes(); ++i)
-    image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12) + seed);
-  return image;
-}
-
-// The program as it runs: the Qt host, the frame with its views (the main
-// view fitted in a pane of a usual size), a document whose history holds
-// two steps of the photo, the second current.
-struct Scene {
-  Scene() {
-    ui::SetProfile(&profile);
-    frame.LoadFrame();
-    frame.resize(1600, 1000);
-    frame.show();
-    doc = std::make_unique<CSorrelinDoc>();
+// The program as it runs, the main view fitted to the photo, and the
+// document's history holding two steps of the photo, the second current.
+struct Scene : bench::ProgramScene {
+  Scene() : ProgramScene(true) {
     ui::router().SetDocument(doc.get());
-    doc->m_pImage = Photo(0);
+    doc->m_pImage = bench::SawtoothPicture(kWidth, kHeight);
     for (int step = 0; step < 2; ++step) ui::router().Execute(32832);  // 反転, twice
-    g_pMainView->m_bFit = true;
-    g_pMainView->UpdateFitScale();
-    g_pMainView->UpdateScrollSizes();
-    QApplication::processEvents();
+    FitMainView();
   }
-  ~Scene() {
-    ui::router().SetDocument(nullptr);
-    doc.reset();
-    ui::SetProfile(nullptr);
-  }
-
-  qtui::QtHost host;
-  ui::MemoryProfile profile;
-  CMainFrame frame;
-  std::unique_ptr<CSorrelinDoc> doc;
+  ~Scene() { ui::router().SetDocument(nullptr); }
 };
 
 }  // namespace

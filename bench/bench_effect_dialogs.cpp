@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchShapes.h"
 #include "bench/QtBenchMain.h"
 #include "effects/dialogs/CAddNoiseDlg.h"
 #include "effects/dialogs/CBeadsDlg.h"
@@ -45,16 +46,12 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
 
 // Smooth gradients with some noise, as a photograph spreads its levels.
 CQvImage* Photo() {
-  auto* image = new CQvImage();
-  image->width = kWidth;
-  image->height = kHeight;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(false);
+  CQvImage* image = bench::NewPicture(kWidth, kHeight);
   std::mt19937 gen(1);
   for (int y = 0; y < kHeight; ++y) {
     BYTE* q = image->pixels + y * image->Stride();

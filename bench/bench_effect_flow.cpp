@@ -11,73 +11,34 @@
 // in the document's history folder).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "app/CMainFrame.h"
+#include "bench/ProgramBench.h"
 #include "bench/QtBenchMain.h"
 #include "effects/commands/EffectCommand.h"
 #include "effects/commands/EffectFamilies.h"
 #include "effects/commands/EffectFlow.h"
 #include "effects/edges/kernels/EdgeKernels.h"
-#include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
-#include "platform/qt/QtHost.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/Profile.h"
 #include "views/CSorrelinView.h"
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::BestSeconds;
+using bench::kHeight;
+using bench::kWidth;
+using bench::Seconds;
 
-CQvImage* Photo() {
-  auto* image = new CQvImage();
-  image->width = kWidth;
-  image->height = kHeight;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(false);
-  for (long long i = 0; i < image->LayerBytes(); ++i) image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12));
-  return image;
-}
-
-template <class Fn>
-double BestSeconds(Fn&& fn, int runs = 7) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-// The program as it runs: the Qt host, the frame with its views (the main
-// view fitted in a pane of a usual size), a document with the photo.
-struct Scene {
-  Scene() {
-    ui::SetProfile(&profile);
-    frame.LoadFrame();
-    frame.resize(1600, 1000);
-    frame.show();
-    doc = std::make_unique<CSorrelinDoc>();
-    doc->m_pImage = Photo();
-    g_pMainView->m_bFit = true;
-    g_pMainView->UpdateFitScale();
-    g_pMainView->UpdateScrollSizes();
-    QApplication::processEvents();
-  }
-  ~Scene() {
-    doc.reset();
-    ui::SetProfile(nullptr);
+// The program as it runs, the main view fitted to the photo.
+struct Scene : bench::ProgramScene {
+  Scene() : ProgramScene(true) {
+    doc->m_pImage = bench::SawtoothPicture(kWidth, kHeight);
+    FitMainView();
   }
 
   // One memory pass, one sequential write and one read of the layer.
@@ -113,11 +74,6 @@ struct Scene {
     doc->m_nHistoryPos = doc->m_nHistoryLast = -1;
     frame.ClearHistory();
   }
-
-  qtui::QtHost host;
-  ui::MemoryProfile profile;
-  CMainFrame frame;
-  std::unique_ptr<CSorrelinDoc> doc;
 };
 
 // Each run's seconds; x_goal is the fastest run over the goal (the floors
@@ -131,13 +87,6 @@ void Report(benchmark::State& state, const std::vector<double>& runs, double goa
   state.counters["pass_ms"] = f.pass * 1e3;
   state.counters["write_ms"] = f.write * 1e3;
   state.counters["read_ms"] = f.read * 1e3;
-}
-
-template <class Fn>
-double Seconds(Fn&& fn) {
-  const auto start = std::chrono::steady_clock::now();
-  fn();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace

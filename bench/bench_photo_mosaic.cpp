@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/CMainFrame.h"
+#include "bench/ProgramBench.h"
 #include "bench/QtBenchMain.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
@@ -40,14 +41,13 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::Clock;
+using bench::kHeight;
+using bench::kWidth;
+using bench::Since;
+
 constexpr int kMaterials = 200;
 constexpr int kTile = 30;
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A photo-like picture: gradients, fine texture and noise.
 CQvImage* Photo(int width, int height, unsigned seed) {
@@ -117,11 +117,7 @@ struct Scene {
 
   // A fresh copy of the background in the cut image, the remainder view fitted.
   void FreshBackground() {
-    auto* copy = new CQvImage();
-    copy->width = kWidth;
-    copy->height = kHeight;
-    copy->bytesPerPixel = 3;
-    copy->pixels = copy->AllocLayer(false);
+    CQvImage* copy = bench::NewPicture(kWidth, kHeight);
     std::memcpy(copy->pixels, background->pixels, static_cast<std::size_t>(background->LayerBytes()));
     delete doc->m_pWorkImage;
     doc->m_pWorkImage = copy;

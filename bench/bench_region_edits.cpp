@@ -13,62 +13,35 @@
 //   pass_ms:    one memory pass of the layer, for scale.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "bench/BenchShapes.h"
+#include "bench/ProgramBench.h"
 #include "bench/QtBenchMain.h"
 #include "effects/commands/RegionEditCommand.h"
 #include "effects/commands/RegionEditFlow.h"
-#include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
-#include "platform/qt/QtHost.h"
-#include "platform/ui/Profile.h"
-#include "views/CSorrelinView.h"
 
 namespace {
 
 using bench::kHeight;
 using bench::kWidth;
 
-// The program as it runs: the Qt host, the frame with its views, and a
-// document whose image and cut image hold the photo.
-struct Scene {
-  Scene() {
-    ui::SetProfile(&profile);
-    frame.LoadFrame();
-    frame.resize(1600, 1000);
-    doc = std::make_unique<CSorrelinDoc>();
-    auto* image = new CQvImage();
-    image->width = kWidth;
-    image->height = kHeight;
-    image->bytesPerPixel = 3;
-    image->pixels = image->AllocLayer(false);
-    for (long long i = 0; i < image->LayerBytes(); ++i) image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12));
-    doc->m_pImage = image;
+// The program as it runs (the frame not shown), and a document whose image
+// and cut image hold the photo.
+struct Scene : bench::ProgramScene {
+  Scene() : ProgramScene(false) {
+    doc->m_pImage = bench::SawtoothPicture(kWidth, kHeight);
     doc->m_pWorkImage = new CQvImage();
     doc->RestoreWorkPixels();
-  }
-  ~Scene() {
-    doc.reset();
-    ui::SetProfile(nullptr);
   }
 
   void SetPoints(const std::vector<CPoint>& points) {
     doc->RemoveAllPoints();
     for (const CPoint& p : points) doc->AppendPoint(p.x, p.y, 255, 0, 0);
   }
-
-  qtui::QtHost host;
-  ui::MemoryProfile profile;
-  CMainFrame frame;
-  std::unique_ptr<CSorrelinDoc> doc;
 };
 
 Scene& TheScene() {
@@ -87,9 +60,7 @@ effects::RegionEditCommand Row(Engine engine) {
 }
 
 double RunSeconds(Scene& s, const effects::RegionEditCommand& row) {
-  const auto start = std::chrono::steady_clock::now();
-  effects::RunRegionEdit(*s.doc, row);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::Seconds([&] { effects::RunRegionEdit(*s.doc, row); });
 }
 
 double Best(Scene& s, const effects::RegionEditCommand& row, int runs) {
@@ -131,9 +102,8 @@ void RegionEdit(benchmark::State& state, Engine engine) {
   state.counters["x_area"] = net / Share(area);
   state.counters["x_box"] = net / boxShare;
   std::vector<BYTE> copy(static_cast<std::size_t>(s.doc->m_pImage->LayerBytes()));
-  const auto start = std::chrono::steady_clock::now();
-  std::memcpy(copy.data(), s.doc->m_pImage->pixels, copy.size());
-  state.counters["pass_ms"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1e3;
+  const BYTE* pixels = s.doc->m_pImage->pixels;
+  state.counters["pass_ms"] = bench::Seconds([&] { std::memcpy(copy.data(), pixels, copy.size()); }) * 1e3;
 }
 
 void BM_RegionMosaic(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchShapes.h"
 #include "effects/dialogs/CPileDlg.h"
 #include "effects/dialogs/CSprayEffectDlg.h"
 #include "effects/dialogs/CSprayMoveDlg.h"
@@ -22,17 +23,13 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
 
 // Smooth gradients with a fine texture, so the luminance tests and the
 // oil painting's levels see a photograph's spread of values.
 CQvImage* Photo() {
-  auto* image = new CQvImage();
-  image->width = kWidth;
-  image->height = kHeight;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(false);
+  CQvImage* image = bench::NewPicture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     BYTE* p = image->pixels + y * image->Stride();
     for (int x = 0; x < kWidth; ++x, p += 3) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/BenchShapes.h"
 #include "bench/QtBenchMain.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
@@ -20,12 +21,7 @@
 namespace {
 
 CQvImage* Photo(int width, int height, bool withOver) {
-  auto* image = new CQvImage();
-  image->width = width;
-  image->height = height;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(false);
-  for (long long i = 0; i < image->LayerBytes(); ++i) image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12));
+  CQvImage* image = bench::SawtoothPicture(width, height);
   if (withOver) {
     image->overPixels = image->AllocLayer(false);
     std::copy(image->pixels, image->pixels + image->LayerBytes(), image->overPixels);

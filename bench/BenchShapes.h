@@ -36,6 +36,16 @@ inline CQvImage* NewPicture(int width, int height) {
   return image;
 }
 
+// Noise in the base layer: byte i is bits 16..23 of the (i + 1)-th number of
+// the linear congruential sequence x -> 1103515245 x + 12345 from 12345.
+inline void FillBaseWithNoise(CQvImage& img) {
+  unsigned state = 12345;
+  for (long long i = 0; i < img.LayerBytes(); ++i) {
+    state = state * 1103515245u + 12345u;
+    img.basePixels[i] = static_cast<BYTE>(state >> 16);
+  }
+}
+
 // A picture whose byte i is (7 i + i / 4096) mod 256.
 inline CQvImage* SawtoothPicture(int width, int height) {
   CQvImage* image = NewPicture(width, height);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchShapes.h"
 #include "effects/engine/EffectKernels.h"
 #include "effects/previews/GaussianPreviews.h"
 #include "effects/previews/KernelPreviews.h"
@@ -19,17 +20,13 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
 
 CQvImage& Photo() {
   static std::unique_ptr<CQvImage> img = [] {
     auto p = std::make_unique<CQvImage>(kWidth, kHeight, 0, 0, 0);
-    unsigned state = 12345;
-    for (long long i = 0; i < p->LayerBytes(); ++i) {
-      state = state * 1103515245u + 12345u;
-      p->basePixels[i] = static_cast<BYTE>(state >> 16);
-    }
+    bench::FillBaseWithNoise(*p);
     p->EnsurePixels();
     std::memcpy(p->pixels, p->basePixels, static_cast<size_t>(p->LayerBytes()));
     return p;

@@ -6,21 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchShapes.h"
 #include "model/image/CQvImage.h"
 #include "platform/gdi/CDC.h"
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
 
 std::unique_ptr<CQvImage> Photo() {
   auto img = std::make_unique<CQvImage>(kWidth, kHeight, 0, 0, 0);
-  unsigned state = 12345;
-  for (long long i = 0; i < img->LayerBytes(); ++i) {
-    state = state * 1103515245u + 12345u;
-    img->basePixels[i] = static_cast<BYTE>(state >> 16);
-  }
+  bench::FillBaseWithNoise(*img);
   img->BaseToOver();
   img->PixelsToMask();
   img->EnsurePixels();

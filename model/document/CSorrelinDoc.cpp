@@ -13,6 +13,7 @@
 #include "app/CMainFrame.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/LayerMemory.h"
 #include "platform/core/Paths.h"
 #include "platform/qt/QtHost.h"
 #include "platform/ui/Host.h"
@@ -109,6 +110,8 @@ CSorrelinDoc::~CSorrelinDoc() {
   m_pWorkImage = nullptr;
   delete m_pScratchImage;
   m_pScratchImage = nullptr;
+  // The block kept for the next layer of the picture's size.
+  layer_memory::ReleaseSpare();
 
   if (g_pDoc == this) g_pDoc = nullptr;
 }
@@ -235,6 +238,8 @@ void CSorrelinDoc::FitWorkImagesToImage() {
     m_pScratchImage->width = m_pImage->width;
     m_pScratchImage->height = m_pImage->height;
   }
+  // No block of the old size is kept for later.
+  layer_memory::ReleaseSpare();
   for (PointEditView* view : {static_cast<PointEditView*>(g_pCenterView), static_cast<PointEditView*>(g_pDKPView)}) {
     if (!view) continue;
     view->UpdateFitScale();

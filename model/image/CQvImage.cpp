@@ -62,7 +62,7 @@ BYTE* CQvImage::AllocLayer(bool zeroFill) const {
 }
 
 void CQvImage::FreeLayer(BYTE*& layer) {
-  if (layer && !layer_memory::ReleaseAdopted(layer)) delete[] layer;
+  if (layer && !layer_memory::ReleaseAdopted(layer)) layer_memory::FreeBlock(layer);
   layer = nullptr;
 }
 

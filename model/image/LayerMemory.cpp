@@ -1,8 +1,22 @@
 #include "model/image/LayerMemory.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANTHORP_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZANTHORP_ADDRESS_SANITIZER)
+#define ZANTHORP_ADDRESS_SANITIZER 1
+#endif
+#if defined(ZANTHORP_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace layer_memory {
 
@@ -26,7 +40,113 @@ std::vector<Adopted>& AdoptedLayers() {
   return *layers;
 }
 
+// The spare block and the bytes it can hold. Like the list above, never
+// destroyed, so a layer freed at exit still finds them.
+struct Spare {
+  std::mutex mutex;
+  BYTE* block = nullptr;
+  std::size_t capacity = 0;
+};
+Spare& TheSpare() {
+  static Spare* spare = new Spare;
+  return *spare;
+}
+
+// A request this much smaller than the spare still takes it: the allocator
+// rounds a large block up to whole pages.
+constexpr std::size_t kSpareSlack = std::size_t{64} << 10;
+
+// While held, the spare is out of bounds for the address sanitizer, so a
+// use of a freed layer is still reported.
+void Hide(BYTE* block, std::size_t bytes) {
+#if defined(ZANTHORP_ADDRESS_SANITIZER)
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+void Show(BYTE* block, std::size_t bytes) {
+#if defined(ZANTHORP_ADDRESS_SANITIZER)
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+// Takes the spare out of its slot (nullptr when none is held).
+BYTE* Detach(Spare& spare, std::size_t& capacity) {
+  BYTE* block = spare.block;
+  capacity = spare.capacity;
+  spare.block = nullptr;
+  spare.capacity = 0;
+  return block;
+}
+
+void Delete(BYTE* block, std::size_t capacity) {
+  if (!block) return;
+  Show(block, capacity);
+  delete[] block;
+}
+
 }  // namespace
+
+BYTE* TakeSpare(std::size_t bytes) {
+  Spare& spare = TheSpare();
+  BYTE* block = nullptr;
+  std::size_t capacity = 0;
+  {
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    if (!spare.block) return nullptr;
+    const bool fits = bytes <= spare.capacity && spare.capacity - bytes < kSpareSlack;
+    if (!fits && bytes < kSpareMinBytes) return nullptr;  // a small block: the spare stays
+    block = Detach(spare, capacity);
+    if (fits) {
+      Show(block, bytes);
+      return block;
+    }
+  }
+  Delete(block, capacity);  // a large block of another size: the picture's size changed
+  return nullptr;
+}
+
+void FreeBlock(BYTE* block) {
+  if (!block) return;
+  const std::size_t capacity = malloc_usable_size(block);
+  if (capacity < kSpareMinBytes) {
+    delete[] block;
+    return;
+  }
+  Hide(block, capacity);
+  Spare& spare = TheSpare();
+  BYTE* previous = nullptr;
+  std::size_t previousCapacity = 0;
+  {
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    previous = Detach(spare, previousCapacity);
+    spare.block = block;
+    spare.capacity = capacity;
+  }
+  Delete(previous, previousCapacity);
+}
+
+void ReleaseSpare() {
+  Spare& spare = TheSpare();
+  BYTE* block = nullptr;
+  std::size_t capacity = 0;
+  {
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    block = Detach(spare, capacity);
+  }
+  Delete(block, capacity);
+}
+
+std::size_t SpareBytes() {
+  Spare& spare = TheSpare();
+  std::lock_guard<std::mutex> lock(spare.mutex);
+  return spare.capacity;
+}
 
 void Adopt(BYTE* layer, void* block, ReleaseFunction release) {
   std::lock_guard<std::mutex> lock(AdoptedMutex());

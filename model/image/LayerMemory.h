@@ -2,7 +2,17 @@
 // faulted in 4 KB page by page on first touch, which on some machines costs
 // more than the decode or effect that fills it; offering its whole 2 MB
 // pages to the kernel as huge pages before the first touch avoids most of
-// that. Blocks are ordinary new[] blocks and are freed with delete[].
+// that. Blocks are ordinary new[] blocks, freed through FreeBlock.
+//
+// Effects copy the picture into a base layer and free it again, command
+// after command, and every fresh block of the picture's size is faulted in
+// and zeroed by the kernel once more. So a freed block of at least
+// kSpareMinBytes is kept as the one spare block and handed out again for the
+// next request of its size (zero-filled again when asked). At most one block
+// is held, the last large block freed (its size taken from the allocator,
+// never from the image that freed it): a request of another large size
+// releases it first (the picture's size changed), and ReleaseSpare drops it
+// (the document closes, the picture's size changes).
 //
 // A layer can also be the rows of another block taken over whole (the image
 // kit's bitmap of a loaded file, whose rows have the layout of a layer):
@@ -35,12 +45,33 @@ inline void AdviseHugePages(BYTE* block, std::size_t bytes) {
 #endif
 }
 
+// Blocks smaller than this are left to the allocator, which reuses them
+// without the kernel's help.
+inline constexpr std::size_t kSpareMinBytes = std::size_t{1} << 20;
+
+// The spare block when it serves a request of `bytes`, else nullptr (a spare
+// of another large size is released then).
+BYTE* TakeSpare(std::size_t bytes);
+
+// Frees a block of new[]: a large one becomes the spare (releasing the one
+// held before), a small one is deleted.
+void FreeBlock(BYTE* block);
+
+// Releases the spare block, if one is held.
+void ReleaseSpare();
+
+// The bytes the spare block can hold; 0 when none is held.
+std::size_t SpareBytes();
+
 // A block of `bytes` (at least 1), zero-filled when asked; throws
 // std::bad_alloc when it cannot be had.
 inline BYTE* NewBlock(std::size_t bytes, bool zeroFill) {
   const std::size_t n = bytes > 0 ? bytes : 1;
-  BYTE* block = new BYTE[n];
-  AdviseHugePages(block, n);
+  BYTE* block = TakeSpare(n);
+  if (!block) {
+    block = new BYTE[n];
+    AdviseHugePages(block, n);
+  }
   if (zeroFill) std::memset(block, 0, n);
   return block;
 }
@@ -48,9 +79,12 @@ inline BYTE* NewBlock(std::size_t bytes, bool zeroFill) {
 // As NewBlock, but nullptr instead of an exception.
 inline BYTE* TryNewBlock(std::size_t bytes, bool zeroFill) {
   const std::size_t n = bytes > 0 ? bytes : 1;
-  BYTE* block = new (std::nothrow) BYTE[n];
-  if (!block) return nullptr;
-  AdviseHugePages(block, n);
+  BYTE* block = TakeSpare(n);
+  if (!block) {
+    block = new (std::nothrow) BYTE[n];
+    if (!block) return nullptr;
+    AdviseHugePages(block, n);
+  }
   if (zeroFill) std::memset(block, 0, n);
   return block;
 }

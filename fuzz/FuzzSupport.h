@@ -1,7 +1,7 @@
 // What every fuzz target shares: the input as a file (the readers take
-// paths), a memory limit that the image kit's budget reads, and the check
-// that stops the run on a behaviour fault as the sanitizers stop it on a
-// memory fault.
+// paths), the little-endian fields of file headers, a memory limit that the
+// image kit's budget reads, and the check that stops the run on a behaviour
+// fault as the sanitizers stop it on a memory fault.
 #pragma once
 
 #include <sys/mman.h>
@@ -46,6 +46,21 @@ class InputFile {
   int fd_;
   std::string path_;
 };
+
+// The current input as a file: one file in memory for the whole run,
+// rewritten for every input. Answers its path.
+inline const char* InputPath(const std::uint8_t* data, std::size_t size) {
+  static InputFile* const file = new InputFile();
+  file->Set(data, size);
+  return file->Path();
+}
+
+// The 32-bit little-endian field at p, as a header stores it.
+inline std::int32_t Int32(const std::uint8_t* p) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
 
 // Caps what the kit admits: its budget reads the resident-set limit, the
 // one limit the address sanitizer's reserved shadow memory leaves usable.

@@ -7,13 +7,8 @@
 #include "model/image/FileException.h"
 
 namespace {
-fuzz::InputFile* g_file = nullptr;
 
-int Int32(const std::uint8_t* p) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return static_cast<int>(u);
-}
+using fuzz::Int32;
 
 bool AllPixelBytes(const CQvImage& img, const BYTE* layer, BYTE value) {
   for (int row = 0; row < img.height; ++row)
@@ -65,14 +60,8 @@ void CheckReader(int width, int height, Read read, std::initializer_list<BYTE* C
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_file = new fuzz::InputFile();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_file->Set(data, size);
-  const char* path = g_file->Path();
+  const char* path = fuzz::InputPath(data, size);
 
   // Into a new image: the picture in the base layer, a white over layer and
   // a half mask, every layer of the file's size.

@@ -17,7 +17,7 @@
 
 namespace {
 
-fuzz::InputFile* g_file = nullptr;
+const char* g_path = nullptr;  // the current input as a file
 CSorrelinDoc* g_doc = nullptr;
 std::string g_picture;  // the picture each input starts from
 bool g_needsPicture = true;
@@ -74,11 +74,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::Check(g_pfnIK5FileLoad != nullptr, "image kit loaded");
   fuzz::LimitMemory(512ULL << 20);
   ui::SetProfile(new ui::MemoryProfile());
-  g_file = new fuzz::InputFile();
   g_doc = new CSorrelinDoc();
   // File choosers answer with the input, message boxes with OK.
   ui::SetModalResponder([](ui::ModalRequest& q) {
-    if (q.kind == ui::ModalKind::FileOpen) q.path = g_file->Path();
+    if (q.kind == ui::ModalKind::FileOpen) q.path = g_path;
     return ui::IDOK;
   });
   CQvImage picture;
@@ -91,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (g_needsPicture) StartFromThePicture();
-  g_file->Set(data, size);
+  g_path = fuzz::InputPath(data, size);
   const CQvImage* const image = g_doc->m_pImage;
   g_doc->OnOpenImage();
   fuzz::Check(g_doc->m_bBusy == 0, "the processing flag is cleared");

@@ -9,25 +9,20 @@
 #include "model/image/FileException.h"
 
 namespace {
-fuzz::InputFile* g_file = nullptr;
 
-int Int32(const std::uint8_t* p) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return static_cast<int>(u);
-}
+using fuzz::Int32;
 
 // LoadHistoryFile into pixels, LoadHistoryPreview into basePixels.
-void CheckLoad(const std::uint8_t* data, std::size_t size, bool preview) {
+void CheckLoad(const char* path, const std::uint8_t* data, std::size_t size, bool preview) {
   CQvImage img;
   fuzz::FillImage(img, 7, 5);
   const fuzz::ImageRecord before = fuzz::Record(img);
   BYTE* CQvImage::*target = preview ? &CQvImage::basePixels : &CQvImage::pixels;
   try {
     if (preview)
-      img.LoadHistoryPreview(g_file->Path());
+      img.LoadHistoryPreview(path);
     else
-      img.LoadHistoryFile(g_file->Path());
+      img.LoadHistoryFile(path);
   } catch (const FileException&) {
     fuzz::Check(fuzz::Record(img) == before, "a refused history file changes nothing");
     return;
@@ -40,20 +35,15 @@ void CheckLoad(const std::uint8_t* data, std::size_t size, bool preview) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_file = new fuzz::InputFile();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_file->Set(data, size);
-  CheckLoad(data, size, false);
-  CheckLoad(data, size, true);
+  const char* path = fuzz::InputPath(data, size);
+  CheckLoad(path, data, size, false);
+  CheckLoad(path, data, size, true);
 
   CQvImage probe;
   try {
-    const int w = probe.ReadHistoryWidth(g_file->Path());
-    const int h = probe.ReadHistoryHeight(g_file->Path());
+    const int w = probe.ReadHistoryWidth(path);
+    const int h = probe.ReadHistoryHeight(path);
     fuzz::Check(size >= 8 && w == Int32(data) && h == Int32(data + 4), "the header's width and height");
   } catch (const FileException&) {
     fuzz::Check(size < 8, "a header of eight bytes is read");
@@ -64,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FillImage(img, 3, 2);
   const fuzz::ImageRecord before = fuzz::Record(img);
   try {
-    img.LoadBaseFromFile(g_file->Path());
+    img.LoadBaseFromFile(path);
     fuzz::Check(size == static_cast<std::size_t>(img.LayerBytes()), "a scratch file holds exactly the rows");
     fuzz::Check(std::memcmp(img.basePixels, data, size) == 0, "the base layer is the file's rows");
   } catch (const FileException&) {

@@ -7,7 +7,6 @@
 #include "model/image/KitBinding.h"
 
 namespace {
-fuzz::InputFile* g_file = nullptr;
 constexpr unsigned long long kMemory = 1ULL << 30;
 }  // namespace
 
@@ -15,13 +14,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   LoadIk5Libraries(fuzz::KitFolder());
   fuzz::Check(g_pfnIK5FileLoad && g_pfnIK5FreeMemory, "image kit loaded");
   fuzz::LimitMemory(kMemory);
-  g_file = new fuzz::InputFile();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_file->Set(data, size);
-  void* dib = g_pfnIK5FileLoad(g_file->Path(), 0, 0, "", "", "");
+  void* dib = g_pfnIK5FileLoad(fuzz::InputPath(data, size), 0, 0, "", "", "");
   if (!dib) return 0;
   fuzz::Check(packed::IsValid24(dib), "a decoded picture has a sound 24-bit header");
   const int width = packed::Width(dib);

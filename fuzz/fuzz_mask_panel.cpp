@@ -15,26 +15,14 @@
 
 namespace {
 
-fuzz::InputFile* g_file = nullptr;
-
-std::int32_t Int32(const std::uint8_t* p) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
+using fuzz::Int32;
 
 bool CalledSupported(const char* text) { return text && std::strstr(text, "：対応形式です。") != nullptr; }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_file = new fuzz::InputFile();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_file->Set(data, size);
-  const char* path = g_file->Path();
+  const char* path = fuzz::InputPath(data, size);
   bmp::DeclaredHeaders headers;
   const bool shown = bmp::PeekHeaderFile(path, headers);
   fuzz::Check(shown == (size >= bmp::kHeadersBytes), "the panel shows a file exactly when it holds the headers");

@@ -14,6 +14,7 @@
 #include "model/image/KitBinding.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Profile.h"
+#include "tests/support/DocumentRecord.h"
 
 namespace {
 
@@ -22,27 +23,9 @@ CSorrelinDoc* g_doc = nullptr;
 std::string g_picture;  // the picture each input starts from
 bool g_needsPicture = true;
 
-struct Work {
-  std::vector<fuzz::ImageRecord> images;
-  std::vector<CPoint> points;
-  std::vector<BYTE> red, green, blue;
-  std::vector<int> flags;
-  bool operator==(const Work&) const = default;
-};
+using testsupport::RecordDocument;
 
-Work Snapshot(const CSorrelinDoc& doc) {
-  Work w;
-  for (const CQvImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pScratchImage})
-    w.images.push_back(img ? fuzz::Record(*img) : fuzz::ImageRecord{-1, -1, {}});
-  w.points = doc.m_points;
-  w.red = doc.m_pointR;
-  w.green = doc.m_pointG;
-  w.blue = doc.m_pointB;
-  w.flags = {doc.m_nCurPoint, doc.m_bCutDone, doc.m_nRegionEditState, doc.m_bBusy};
-  return w;
-}
-
-Work g_before;
+testsupport::DocumentRecord g_before;
 
 // The starting state: the picture opened, three points, a cut.
 void StartFromThePicture() {
@@ -54,7 +37,7 @@ void StartFromThePicture() {
   g_doc->m_nCurPoint = 1;
   g_doc->OnCutOut();
   fuzz::Check(g_doc->m_bCutDone == 1, "the starting cut is made");
-  g_before = Snapshot(*g_doc);
+  g_before = RecordDocument(*g_doc);
   g_needsPicture = false;
 }
 
@@ -95,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_doc->OnOpenImage();
   fuzz::Check(g_doc->m_bBusy == 0, "the processing flag is cleared");
   if (g_doc->m_pImage == image) {
-    fuzz::Check(Snapshot(*g_doc) == g_before, "a failed open changes nothing");
+    fuzz::Check(RecordDocument(*g_doc) == g_before, "a failed open changes nothing");
     return 0;
   }
   g_needsPicture = true;

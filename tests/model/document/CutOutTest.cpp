@@ -8,6 +8,7 @@
 #include "views/CSorrelinView.h"
 #include "res/CutOutResources.h"
 #include "res/ShellResources.h"
+#include "tests/support/DocumentRecord.h"
 
 namespace {
 
@@ -152,37 +153,7 @@ TEST_F(CutOut, OpenCutThenOpenAgainShowsTheNewPictureUncut) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-namespace {
-
-// Everything an open replaces, byte for byte: the three images' sizes and
-// layers, the points with their colours and selection, the cut's state.
-struct Work {
-  std::vector<std::vector<BYTE>> layers;
-  std::vector<int> sizes;
-  std::vector<CPoint> points;
-  std::vector<BYTE> red, green, blue;
-  std::vector<int> flags;
-  bool operator==(const Work&) const = default;
-};
-
-Work Snapshot(const CSorrelinDoc& doc) {
-  Work w;
-  for (const CQvImage* img : {doc.m_pImage, doc.m_pWorkImage, doc.m_pScratchImage}) {
-    w.sizes.push_back(img ? img->width : -1);
-    w.sizes.push_back(img ? img->height : -1);
-    if (!img) continue;
-    for (const BYTE* layer : {img->basePixels, img->pixels, img->overPixels, img->maskPixels})
-      w.layers.push_back(layer ? std::vector<BYTE>(layer, layer + img->LayerBytes()) : std::vector<BYTE>());
-  }
-  w.points = doc.m_points;
-  w.red = doc.m_pointR;
-  w.green = doc.m_pointG;
-  w.blue = doc.m_pointB;
-  w.flags = {doc.m_nCurPoint, doc.m_bCutDone, doc.m_nRegionEditState, doc.m_bOriginalSaved, doc.m_bMosaicSaved};
-  return w;
-}
-
-}  // namespace
+using testsupport::RecordDocument;
 
 // A file that cannot be opened, or a press of 中止 in any of the three
 // loads, leaves the picture, the points and the cut as they were, with one
@@ -197,7 +168,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   doc->m_bOriginalSaved = 1;
   doc->m_bMosaicSaved = 1;
   for (int which : {0, 1}) std::ofstream(doc->GetMosaicStateFileName(which)) << "state";
-  const Work before = Snapshot(*doc);
+  const testsupport::DocumentRecord before = RecordDocument(*doc);
 
   const std::string broken = Path("broken.jpg");
   std::ofstream(broken) << "not a picture";
@@ -225,13 +196,13 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, c.message);
     EXPECT_EQ(doc->m_bBusy, 0);
-    EXPECT_TRUE(Snapshot(*doc) == before);
+    EXPECT_TRUE(RecordDocument(*doc) == before);
     for (int which : {0, 1}) EXPECT_TRUE(std::ifstream(doc->GetMosaicStateFileName(which)).good());
   }
 
   // Cancel in the file dialog changes nothing either.
   doc->OnOpenImage();
-  EXPECT_TRUE(Snapshot(*doc) == before);
+  EXPECT_TRUE(RecordDocument(*doc) == before);
 
   // The next open replaces everything.
   files = {big};

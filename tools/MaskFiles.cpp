@@ -32,11 +32,24 @@ void RepaintMainViewWhole() {
   if (g_pMainView) g_pMainView->Invalidate(TRUE);
 }
 
-bool AllThreeLayers(const CQvImage& img) { return img.basePixels && img.overPixels && img.maskPixels; }
+// With all three layers present the composite is made again at once, so
+// neither layer counts as changed for the next draw.
+void RecomposeWhenComplete(CQvImage& img) {
+  if (!img.basePixels || !img.overPixels || !img.maskPixels) return;
+  img.Compose();
+  img.maskChanged = 0;
+  img.overChanged = 0;
+}
 
 // The open dialog of the mask and over-layer reads: BMP files, or JPEG
-// files that the same BMP reader then reads. Empty when cancelled.
-std::string ChooseLayerFile() {
+// files that the same BMP reader then reads. Empty when cancelled, and
+// without asking while busy or, with a message, without a picture.
+std::string ChooseLayerFile(const CSorrelinDoc& doc) {
+  if (doc.m_bBusy) return std::string();
+  if (!doc.m_pImage || doc.m_pImage->IsBaseEmpty()) {
+    ui::host().MessageBox(IDS_NO_BACKGROUND, ui::MB_OK);
+    return std::string();
+  }
   ui::ModalRequest request;
   request.kind = ui::ModalKind::FileOpen;
   request.filter = res::cutout::kAddImageFilter;
@@ -51,12 +64,7 @@ std::string ChooseLayerFile() {
 // ---- mask and over layer from a BMP file ------------------------------------------
 
 void CSorrelinDoc::OnLoadMaskBmp() {
-  if (m_bBusy) return;
-  if (!m_pImage || m_pImage->IsBaseEmpty()) {
-    ui::host().MessageBox(IDS_NO_BACKGROUND, ui::MB_OK);
-    return;
-  }
-  const std::string path = ChooseLayerFile();
+  const std::string path = ChooseLayerFile(*this);
   if (path.empty()) return;
   CQvImage& img = *m_pImage;
   try {
@@ -68,21 +76,12 @@ void CSorrelinDoc::OnLoadMaskBmp() {
     return;
   }
   ui::host().EnableFrame(true);
-  if (AllThreeLayers(img)) {
-    img.Compose();
-    img.maskChanged = 0;
-    img.overChanged = 0;
-  }
+  RecomposeWhenComplete(img);
   ShowLayer(DISPLAY_MASK);
 }
 
 void CSorrelinDoc::OnLoadOverBmp() {
-  if (m_bBusy) return;
-  if (!m_pImage || m_pImage->IsBaseEmpty()) {
-    ui::host().MessageBox(IDS_NO_BACKGROUND, ui::MB_OK);
-    return;
-  }
-  const std::string path = ChooseLayerFile();
+  const std::string path = ChooseLayerFile(*this);
   if (path.empty()) return;
   try {
     m_pImage->LoadOverBmp(path.c_str());
@@ -97,11 +96,7 @@ void CSorrelinDoc::OnBaseToOver() {
   if (m_bBusy || !m_pImage) return;
   CQvImage& img = *m_pImage;
   img.BaseToOver();
-  if (AllThreeLayers(img)) {
-    img.Compose();
-    img.maskChanged = 0;
-    img.overChanged = 0;
-  }
+  RecomposeWhenComplete(img);
   ShowLayer(DISPLAY_OVER);
 }
 

@@ -30,6 +30,24 @@ inline preview::Region RandomRegion(int width, int height, unsigned seed) {
   return r;
 }
 
+// A picture whose basePixels and pixels both hold the region, as an effect
+// command leaves them: its stored row y (counted from the bottom) is the
+// region's row y, so an operation run on it and a preview run on the region
+// visit the same rows in the same memory order; or, with topRowOnTop, the
+// region's row height - 1 - y, so the region shows as the picture.
+inline void PictureOfRows(CQvImage& img, const preview::Region& rows, bool topRowOnTop = false) {
+  img.width = rows.width;
+  img.height = rows.height;
+  img.bytesPerPixel = 3;
+  img.basePixels = img.AllocLayer(true);
+  img.pixels = img.AllocLayer(true);
+  for (int y = 0; y < rows.height; ++y) {
+    const long long stored = topRowOnTop ? rows.height - 1 - y : y;
+    std::memcpy(img.basePixels + stored * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
+    std::memcpy(img.pixels + stored * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
+  }
+}
+
 // The engine operation run on a picture whose base layer and pixels hold the
 // region (its top row the picture's top row), as an effect command leaves
 // them; returns the pixels layer in screen order. The test host answers the
@@ -38,35 +56,9 @@ inline preview::Region OnEngine(const preview::Region& region, const std::functi
   ui::TestHost host;
   host.SetProgressRange(0, 1 << 30);
   CQvImage img;
-  img.width = region.width;
-  img.height = region.height;
-  img.bytesPerPixel = 3;
-  img.basePixels = img.AllocLayer(true);
-  img.pixels = img.AllocLayer(true);
-  for (int y = 0; y < region.height; ++y) {
-    std::memcpy(img.basePixels + (region.height - 1 - y) * img.Stride(), region.Row(y),
-                static_cast<size_t>(region.width) * 3);
-    std::memcpy(img.pixels + (region.height - 1 - y) * img.Stride(), region.Row(y),
-                static_cast<size_t>(region.width) * 3);
-  }
+  PictureOfRows(img, region, true);
   op(img);
   return preview::ExtractRegion(img.pixels, img.width, img.height, 0, 0, img.width, img.height);
-}
-
-// A picture whose stored row y (counted from the bottom) is the region's
-// row y, in basePixels and in pixels, as an effect command leaves it: an
-// operation run on it and a preview run on the region visit the same rows in
-// the same memory order.
-inline void PictureOfRows(CQvImage& img, const preview::Region& rows) {
-  img.width = rows.width;
-  img.height = rows.height;
-  img.bytesPerPixel = 3;
-  img.basePixels = img.AllocLayer(true);
-  img.pixels = img.AllocLayer(true);
-  for (int y = 0; y < rows.height; ++y) {
-    std::memcpy(img.basePixels + y * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
-    std::memcpy(img.pixels + y * img.Stride(), rows.Row(y), static_cast<size_t>(rows.width) * 3);
-  }
 }
 
 // The pixels layer's stored rows in memory order, as a region.

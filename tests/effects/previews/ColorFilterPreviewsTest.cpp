@@ -133,9 +133,7 @@ TEST(ColorFilterPreviews, EveryModeIsTheEngineOnTheScaledPicture) {
   };
   // Even and odd heights, where the middle row counted from the top and
   // from the bottom differ and agree.
-  struct Size {
-    int width, height;
-  };
+  using previewtest::Size;
   for (const Size size : {Size{37, 24}, Size{20, 31}}) {
     const preview::Region picture = RandomRegion(size.width, size.height, 7 + size.height);
     for (const ModeCase& c : Cases())

@@ -13,10 +13,8 @@ namespace {
 using previewtest::OnEngine;
 using previewtest::RandomRegion;
 using previewtest::Same;
+using previewtest::Size;
 
-struct Size {
-  int width, height;
-};
 const Size kSizes[] = {{40, 30}, {7, 50}, {1, 1}, {3, 2}, {5, 12}};
 
 // The blur dialog's gaussian as its text reads, on the region in screen

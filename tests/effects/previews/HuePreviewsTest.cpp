@@ -54,9 +54,7 @@ const Gradation kGradations[] = {
 // concentric and rotation previews centre one stored row lower, as the
 // result of the picture without its top row does.
 TEST(HuePreviews, GradationRegionsShowTheResultAtTheirPlace) {
-  struct Size {
-    int width, height;
-  };
+  using previewtest::Size;
   for (const Size size : {Size{61, 45}, Size{60, 44}}) {
     const preview::Region picture = RandomRegion(size.width, size.height, size.height);
     const preview::Region lowered = Crop(picture, 0, 1, size.width, size.height - 1);

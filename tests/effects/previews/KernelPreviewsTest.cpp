@@ -15,11 +15,9 @@ using previewtest::OnEngine;
 using previewtest::RandomRegion;
 using previewtest::Same;
 using previewtest::SameIn;
+using previewtest::Size;
 using previewtest::WhiteOutside;
 
-struct Size {
-  int width, height;
-};
 const Size kSizes[] = {{30, 24}, {11, 11}, {17, 6}, {3, 3}, {1, 1}};
 
 // The repeated in-place preview as its text reads: rows from the top, each

@@ -14,10 +14,8 @@ namespace {
 using previewtest::OnEngine;
 using previewtest::RandomRegion;
 using previewtest::Same;
+using previewtest::Size;
 
-struct Size {
-  int width, height;
-};
 const Size kSizes[] = {{29, 23}, {6, 31}, {2, 2}, {1, 5}};
 
 TEST(RankPreviews, BrightnessExtremesAreTheEngineOnTheRegion) {

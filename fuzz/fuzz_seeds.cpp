@@ -42,15 +42,23 @@ void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
 // Pictures small enough for many runs a second, odd widths for padding.
 const int kSizes[][2] = {{1, 1}, {3, 2}, {17, 9}, {40, 24}};
 
-void KitSeeds(const std::string& target, bool everyFormat) {
-  const std::string folder = Folder(target);
+// Calls save(img, stem) for a filled image of each size, stem naming its
+// files in folder: folder/WxH.
+template <class Save>
+void ForEachSize(const std::string& folder, Save&& save) {
   for (const auto& size : kSizes) {
     CQvImage img;
     fuzz::FillImage(img, size[0], size[1]);
-    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    save(img, folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]));
+  }
+}
+
+void KitSeeds(const std::string& target, bool everyFormat) {
+  const std::string folder = Folder(target);
+  ForEachSize(folder, [everyFormat](CQvImage& img, const std::string& stem) {
     Count(img.SaveJpeg((stem + ".jpg").c_str()), stem + ".jpg");
     Count(img.SavePng((stem + ".png").c_str()), stem + ".png");
-    if (!everyFormat) continue;
+    if (!everyFormat) return;
     // The option-asking saves with their default answers write the other
     // variants: JPEG at quality 75, BMP, TIFF uncompressed.
     Count(img.SaveImage((stem + "-q75.jpg").c_str(), 0), stem + "-q75.jpg");
@@ -63,18 +71,15 @@ void KitSeeds(const std::string& target, bool everyFormat) {
     Count(g_pfnIK5PngFileSave((stem + "-adam7.png").c_str(), dib, 1, 0, 0, 0, 0, "", 0, "", "", ""), stem);
     Count(g_pfnIK5TiffFileSave((stem + "-packbits.tif").c_str(), dib, 5, 0, 0, "", 0, "", "", ""), stem);
     g_pfnIK5FreeMemory(dib);
-  }
+  });
 }
 
 void BmpSeeds() {
   const std::string folder = Folder("fuzz_bmp_readers");
-  for (const auto& size : kSizes) {
-    CQvImage img;
-    fuzz::FillImage(img, size[0], size[1]);
-    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+  ForEachSize(folder, [](CQvImage& img, const std::string& stem) {
     Count(img.SaveImage((stem + ".bmp").c_str(), 1), stem + ".bmp");
     Count(img.SaveMask((stem + "-mask.bmp").c_str(), 1), stem + "-mask.bmp");
-  }
+  });
   // An 8-bit picture with a grey colour table, as other programs write masks.
   const int w = 5, h = 3;
   const long long rowBytes = bmp::PaddedRowBytes(w, 8);
@@ -93,12 +98,9 @@ void BmpSeeds() {
 // masks as the mask save writes them, an 8-bit one, and a picture file.
 void MaskPanelSeeds() {
   const std::string folder = Folder("fuzz_mask_panel");
-  for (const auto& size : kSizes) {
-    CQvImage img;
-    fuzz::FillImage(img, size[0], size[1]);
-    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+  ForEachSize(folder, [](CQvImage& img, const std::string& stem) {
     Count(img.SaveMask((stem + "-mask.bmp").c_str(), 1), stem + "-mask.bmp");
-  }
+  });
   CQvImage img;
   fuzz::FillImage(img, 5, 3);
   Count(img.SaveJpeg((folder + "/5x3.jpg").c_str()), folder + "/5x3.jpg");
@@ -106,13 +108,10 @@ void MaskPanelSeeds() {
 
 void HistorySeeds() {
   const std::string folder = Folder("fuzz_history_files");
-  for (const auto& size : kSizes) {
-    CQvImage img;
-    fuzz::FillImage(img, size[0], size[1]);
-    const std::string stem = folder + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+  ForEachSize(folder, [](CQvImage& img, const std::string& stem) {
     img.SaveHistoryFile((stem + ".tmp").c_str());
     Count(true, stem);
-  }
+  });
   // The scratch file of the 3 x 2 image the target reads back.
   CQvImage img;
   fuzz::FillImage(img, 3, 2);

@@ -329,7 +329,7 @@ struct Scratch {
 };
 
 void RowPass(const BYTE* source, BYTE* target, int w, int h, long long stride, const GaussTables& t,
-             bool framed) {
+             engine::Rows rows) {
   const FastSums fast(t);
   const int R = t.radius, values = w * 3, padded = fast.Padded(values);
   std::vector<Extended> columnSums(static_cast<std::size_t>(w));
@@ -338,8 +338,8 @@ void RowPass(const BYTE* source, BYTE* target, int w, int h, long long stride, c
   for (int i = 0; i < values; ++i) divisors[i] = static_cast<double>(columnSums[i / 3]);
   std::vector<Scratch> scratch(static_cast<std::size_t>(engine::Slots()));
 
-  RunFramedItems(0, h, [framed](int) {
-    if (framed) RowFrame frame;
+  RunFramedItems(0, h, [rows](int) {
+    const engine::OptionalRowFrame frame(rows);
     return true;
   }, [&](int y, int slot) {
     Scratch& s = scratch[static_cast<std::size_t>(slot)];
@@ -363,7 +363,7 @@ void RowPass(const BYTE* source, BYTE* target, int w, int h, long long stride, c
 }
 
 void ColumnPass(const BYTE* source, BYTE* target, int w, int h, long long stride,
-                const GaussTables& t, bool framed) {
+                const GaussTables& t, engine::Rows rows) {
   const FastSums fast(t);
   const int R = t.radius;
   std::vector<Extended> rowSums(static_cast<std::size_t>(h));
@@ -376,8 +376,7 @@ void ColumnPass(const BYTE* source, BYTE* target, int w, int h, long long stride
   const int bands = (w + kBand - 1) / kBand;
 
   RunFramedItems(0, bands, [&](int band) {
-    if (framed)
-      for (int i = 0; i < std::min(kBand, w - band * kBand); ++i) RowFrame frame;
+    for (int i = 0; i < std::min(kBand, w - band * kBand); ++i) const engine::OptionalRowFrame frame(rows);
     return true;
   }, [&](int band, int slot) {
     Scratch& s = scratch[static_cast<std::size_t>(slot)];
@@ -431,22 +430,21 @@ namespace engine {
 
 int LimitGaussianLanes(int lanes) { return LaneLimit().exchange(lanes); }
 
-void GaussianPass(const BYTE* source, BYTE* target, int width, int height, long long stride,
-                  double sigma, GaussianAxis axis, bool framed) {
-  if (width <= 0 || height <= 0) return;
-  const GaussTables t(sigma, std::max(width, height));
+void GaussianPass(const PixelView& v, double sigma, GaussianAxis axis, Rows rows) {
+  if (v.width <= 0 || v.height <= 0) return;
+  const GaussTables t(sigma, std::max(v.width, v.height));
   if (axis == GaussianAxis::kRows)
-    RowPass(source, target, width, height, stride, t, framed);
+    RowPass(v.source, v.target, v.width, v.height, v.stride, t, rows);
   else
-    ColumnPass(source, target, width, height, stride, t, framed);
+    ColumnPass(v.source, v.target, v.width, v.height, v.stride, t, rows);
 }
 
 }  // namespace engine
 
 void CQvImage::GaussianBlur(double sigma) {
   if (!engine::BeginEffect(*this)) return;
-  const long long stride = Stride();
-  engine::GaussianPass(basePixels, pixels, width, height, stride, sigma, engine::GaussianAxis::kRows, true);
+  const engine::PixelView layers = engine::LayerView(*this);
+  engine::GaussianPass(layers, sigma, engine::GaussianAxis::kRows, engine::Rows::Framed);
   std::memcpy(basePixels, pixels, static_cast<std::size_t>(LayerBytes()));
-  engine::GaussianPass(basePixels, pixels, width, height, stride, sigma, engine::GaussianAxis::kColumns, true);
+  engine::GaussianPass(layers, sigma, engine::GaussianAxis::kColumns, engine::Rows::Framed);
 }

@@ -13,7 +13,6 @@
 // row combines the widened rows of its neighbourhood, shifted by c.
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -137,7 +136,7 @@ bool ShapeSpans(int radius, int shape, std::vector<std::vector<ShapeSpan>>& span
 
 template <class Op>
 bool RankOverShape(const BYTE* source, BYTE* target, int width, int height, long long stride,
-                   int radius, int shape, bool framed) {
+                   int radius, int shape, engine::Rows rows) {
   std::vector<std::vector<ShapeSpan>> spans;
   if (!ShapeSpans(radius, shape, spans)) return false;
   const int r = std::max(radius, 0);
@@ -165,10 +164,7 @@ bool RankOverShape(const BYTE* source, BYTE* target, int width, int height, long
   std::vector<Scratch> scratch(static_cast<size_t>(RowPool::Shared().Threads()));
   const int chunk = std::max(64, 4 * r);
   RunFramedItems(0, (h + chunk - 1) / chunk, [&](int item) {
-    for (int y = item * chunk; y < std::min(h, (item + 1) * chunk); ++y) {
-      std::optional<RowFrame> frame;
-      if (framed) frame.emplace();
-    }
+    for (int y = item * chunk; y < std::min(h, (item + 1) * chunk); ++y) const engine::OptionalRowFrame frame(rows);
     return true;
   }, [&](int item, int slot) {
     Scratch& sc = scratch[static_cast<size_t>(slot)];
@@ -218,10 +214,9 @@ bool RankOverShape(const BYTE* source, BYTE* target, int width, int height, long
 
 namespace engine {
 
-bool ShapeExtremes(const BYTE* source, BYTE* target, int width, int height, long long stride,
-                   int radius, int shape, bool maximum, bool framed) {
-  return maximum ? RankOverShape<MaxOp>(source, target, width, height, stride, radius, shape, framed)
-                 : RankOverShape<MinOp>(source, target, width, height, stride, radius, shape, framed);
+bool ShapeExtremes(const PixelView& v, int radius, int shape, bool maximum, Rows rows) {
+  return maximum ? RankOverShape<MaxOp>(v.source, v.target, v.width, v.height, v.stride, radius, shape, rows)
+                 : RankOverShape<MinOp>(v.source, v.target, v.width, v.height, v.stride, radius, shape, rows);
 }
 
 }  // namespace engine
@@ -298,10 +293,10 @@ void CQvImage::ShakeBlur(int dx, int dy) {
 
 void CQvImage::BrightnessMax(int radius, int shape) {
   if (!engine::BeginEffect(*this)) return;
-  engine::ShapeExtremes(basePixels, pixels, width, height, Stride(), radius, shape, true, true);
+  engine::ShapeExtremes(engine::LayerView(*this), radius, shape, true, engine::Rows::Framed);
 }
 
 void CQvImage::BrightnessMin(int radius, int shape) {
   if (!engine::BeginEffect(*this)) return;
-  engine::ShapeExtremes(basePixels, pixels, width, height, Stride(), radius, shape, false, true);
+  engine::ShapeExtremes(engine::LayerView(*this), radius, shape, false, engine::Rows::Framed);
 }

@@ -8,6 +8,7 @@
 
 #include "effects/engine/GaussianPass.h"
 #include "effects/engine/GaussianWindow.h"
+#include "effects/previews/RegionRows.h"
 #include "platform/core/ByteRule.h"
 
 namespace preview {
@@ -16,8 +17,7 @@ namespace {
 
 // One pass over the region's rows top first.
 void Pass(const Region& from, Region& to, double sigma, engine::GaussianAxis axis) {
-  engine::GaussianPass(from.bgr.data(), to.bgr.data(), from.width, from.height, 3LL * from.width, sigma, axis,
-                       false);
+  engine::GaussianPass(ScreenView(from, to), sigma, axis, engine::Rows::Plain);
 }
 
 void Means(const Region& region, double means[3]) {

@@ -37,8 +37,7 @@ Region MedianRows(const Region& source, int radius, RowFn&& rowFn) {
 Region BrightnessExtremes(const Region& source, int radius, int shape, bool maximum) {
   if (source.Empty()) return source;
   Region out(source.width, source.height);
-  if (!engine::ShapeExtremes(StoredRow0(source), StoredRow0(out), source.width, source.height,
-                             StoredStride(source), radius, shape, maximum, false))
+  if (!engine::ShapeExtremes(StoredView(source, out), radius, shape, maximum, engine::Rows::Plain))
     return source;
   return out;
 }

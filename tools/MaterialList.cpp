@@ -7,6 +7,7 @@
 #include "app/CMainFrame.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
+#include "model/image/ImageKitHandle.h"
 #include "platform/core/Paths.h"
 
 namespace {
@@ -72,12 +73,20 @@ int CSorrelinDoc::AppendMaterial(const std::string& path, const std::string& nam
 }
 
 BOOL CSorrelinDoc::LoadMaterialTile(int n) {
+  const bool listed = n >= 0 && static_cast<std::size_t>(n) < m_materialTempPaths.size();
+  return LoadDecodedMaterialTile(n, listed ? CQvImage::DecodeImageFile(m_materialTempPaths[n].c_str()) : nullptr);
+}
+
+BOOL CSorrelinDoc::LoadDecodedMaterialTile(int n, void* decoded) {
   delete m_pScratchImage;
   m_pScratchImage = nullptr;
-  if (n < 0 || static_cast<std::size_t>(n) >= m_materialTempPaths.size()) return FALSE;
+  if (n < 0 || static_cast<std::size_t>(n) >= m_materialTempPaths.size()) {
+    imagekit_handle::Free(decoded);
+    return FALSE;
+  }
   auto* image = new CQvImage();
   // A tile of another size than the run's tiles would not fit its place.
-  if (!image->LoadImageFile(m_materialTempPaths[n].c_str()) ||
+  if (!image->LoadDecodedFile(m_materialTempPaths[n].c_str(), decoded) ||
       (m_nTileWidth > 0 && m_nTileHeight > 0 && (image->width != m_nTileWidth || image->height != m_nTileHeight))) {
     delete image;
     return FALSE;

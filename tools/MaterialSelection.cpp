@@ -44,8 +44,8 @@ double SelectionThreshold(const std::vector<double>& distance, int n) {
 
 }  // namespace
 
-int PickNearest(const NearestInput& in, double red, double green, double blue, std::vector<double>& distance,
-                std::vector<int>& candidates) {
+int NearestCandidates(const NearestInput& in, double red, double green, double blue, std::vector<double>& distance,
+                      std::vector<int>& candidates) {
   const std::size_t materials = std::min({in.meanRed.size(), in.meanGreen.size(), in.meanBlue.size()});
   distance.clear();
   for (std::size_t i = 0; i < materials; ++i) {
@@ -61,8 +61,7 @@ int PickNearest(const NearestInput& in, double red, double green, double blue, s
   candidates.clear();
   for (std::size_t i = 0; i < materials && candidates.size() < static_cast<std::size_t>(n); ++i)
     if (distance[i] < threshold) candidates.push_back(static_cast<int>(i));
-  const int m = static_cast<int>(candidates.size());
-  if (m > 0) return candidates[static_cast<std::size_t>(m - 1 - crt::rand() % m)];
+  if (!candidates.empty()) return -1;
 
   // No material is near enough: the nearest enabled one.
   int nearest = -1;
@@ -71,6 +70,16 @@ int PickNearest(const NearestInput& in, double red, double green, double blue, s
     if (nearest < 0 || distance[i] < distance[static_cast<std::size_t>(nearest)]) nearest = static_cast<int>(i);
   }
   return nearest;
+}
+
+int DrawCandidate(const int* candidates, int m, int nearest) {
+  return m > 0 ? candidates[m - 1 - crt::rand() % m] : nearest;
+}
+
+int PickNearest(const NearestInput& in, double red, double green, double blue, std::vector<double>& distance,
+                std::vector<int>& candidates) {
+  const int nearest = NearestCandidates(in, red, green, blue, distance, candidates);
+  return DrawCandidate(candidates.data(), static_cast<int>(candidates.size()), nearest);
 }
 
 int PickSpread(const std::vector<int>& enabled, int enabledAtStart, int tiles, int n) {

@@ -35,6 +35,18 @@ struct NearestInput {
 int PickNearest(const NearestInput& in, double red, double green, double blue, std::vector<double>& distance,
                 std::vector<int>& candidates);
 
+// PickNearest up to the draw: fills `distance` and `candidates` and answers
+// the material taken when there is no candidate (-1 when none is enabled, or
+// when there are candidates). Draws nothing, so tiles can be worked out side
+// by side and drawn for in their order afterwards.
+int NearestCandidates(const NearestInput& in, double red, double green, double blue, std::vector<double>& distance,
+                      std::vector<int>& candidates);
+
+// The draw of PickNearest: one of the m candidates with one rand(), the one
+// at position m - 1 - rand() % m; without candidates `nearest`, and nothing
+// is drawn.
+int DrawCandidate(const int* candidates, int m, int nearest);
+
 // Method 1 for spread counter n: x = trunc(enabledAtStart / tiles x n); the
 // enabled entry of rank x (counted from 0 in list order), else the last
 // entry when x lies past the list, else -1.

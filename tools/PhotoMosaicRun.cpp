@@ -14,16 +14,21 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/CMainFrame.h"
 #include "effects/commands/BusyFrameScope.h"
+#include "effects/engine/Tint.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/ImageKitHandle.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 #include "model/image/RowPool.h"
+#include "model/image/StreamingStores.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
@@ -45,34 +50,55 @@ constexpr int kCancelled = -2;   // the user cancelled during a tile read
 // The tiles the run has read. A material's tile file is read the first time
 // the material is placed; its picture is then kept in memory (within a
 // budget), so the many other tiles it fills need no read of the file, and a
-// file found unreadable is not tried again. The bytes placed are those of
-// the file either way.
+// file found unreadable is not tried again. The files the run will likely
+// read are decoded ahead on every core; the read itself (the pump and the
+// test of the processing flag per row, the failures) still happens when the
+// material is first placed. The bytes placed are those of the file either way.
 class TileShelf {
  public:
   enum class Read { Ok, Unreadable, Cancelled };
 
-  // With `intoSlot` every tile read is put into the scratch image (slot C),
-  // as the tint works there; without, a kept tile is placed from the shelf
-  // and slot C is filled only by reads of the file and by PutIntoSlot.
-  TileShelf(CSorrelinDoc& doc, bool intoSlot)
-      : doc_(doc), intoSlot_(intoSlot), state_(doc.m_materialTempPaths.size(), State::Untried),
-        kept_(state_.size()) {}
+  explicit TileShelf(CSorrelinDoc& doc)
+      : doc_(doc), state_(doc.m_materialTempPaths.size(), State::Untried), kept_(state_.size()),
+        decoded_(state_.size(), nullptr) {}
+  ~TileShelf() {
+    for (void* decoded : decoded_) imagekit_handle::Free(decoded);
+  }
+  TileShelf(const TileShelf&) = delete;
+  TileShelf& operator=(const TileShelf&) = delete;
+
+  // Decodes the tile files of the enabled materials on every core, when the
+  // run has at least as many tiles as those materials (so most of them are
+  // placed) and their pictures fit the budget; messages are drained meanwhile.
+  void DecodeAhead(std::size_t tiles) {
+    std::vector<int> wanted;
+    for (std::size_t k = 0; k < state_.size(); ++k)
+      if (k < doc_.m_materialEnabled.size() && doc_.m_materialEnabled[k] != 0) wanted.push_back(static_cast<int>(k));
+    const auto tileBytes = static_cast<std::size_t>(RowStride(doc_.m_nTileWidth) * doc_.m_nTileHeight);
+    if (wanted.empty() || tiles < wanted.size() || wanted.size() * tileBytes > kBudget) return;
+    const std::vector<std::string>& paths = doc_.m_materialTempPaths;
+    RunFramedItems(0, static_cast<int>(wanted.size()), [](int) {
+      ui::host().PumpMessages();
+      return true;
+    }, [&](int item, int) {
+      const auto k = static_cast<std::size_t>(wanted[static_cast<std::size_t>(item)]);
+      decoded_[k] = CQvImage::DecodeImageFile(paths[k].c_str());
+    });
+  }
 
   // Material k's tile, as LoadMaterialTile reads it into slot C; a failure
   // while the processing flag is cleared is a cancel.
   Read Load(int k) {
     if (k < 0 || static_cast<std::size_t>(k) >= state_.size()) return Read::Unreadable;
     State& state = state_[k];
-    if (state == State::Kept) {
-      if (intoSlot_) PutKept(k);
-      return Read::Ok;
-    }
+    if (state == State::Kept) return Read::Ok;
     if (state == State::Unreadable) {
       delete doc_.m_pScratchImage;
       doc_.m_pScratchImage = nullptr;
       return Read::Unreadable;
     }
-    if (!doc_.LoadMaterialTile(k)) {
+    void* decoded = std::exchange(decoded_[k], nullptr);
+    if (!(decoded ? doc_.LoadDecodedMaterialTile(k, decoded) : doc_.LoadMaterialTile(k))) {
       if (!ui::host().IsProcessing()) return Read::Cancelled;
       state = State::Unreadable;
       return Read::Unreadable;
@@ -90,22 +116,17 @@ class TileShelf {
   }
 
   bool KnownUnreadable(int k) const { return state_[k] == State::Unreadable; }
+  bool Kept(int k) const { return state_[k] == State::Kept; }
 
-  // The rows of material k's tile after a successful Load(k).
+  // The rows of material k's tile after a successful Load(k); those of a
+  // tile that is not kept (slot C's) last until the next Load.
   const BYTE* Pixels(int k) const {
     return state_[k] == State::Kept ? kept_[k].data() : doc_.m_pScratchImage->pixels;
   }
 
-  // Material k's tile (a kept one) into slot C.
+  // Material k's tile (a kept one) into slot C, as a read leaves it.
   void PutIntoSlot(int k) {
-    if (state_[k] == State::Kept) PutKept(k);
-  }
-
- private:
-  enum class State : unsigned char { Untried, Kept, Readable, Unreadable };
-  static constexpr std::size_t kBudget = std::size_t{256} << 20;
-
-  void PutKept(int k) {
+    if (state_[k] != State::Kept) return;
     CQvImage*& slot = doc_.m_pScratchImage;
     if (!slot || slot->width != doc_.m_nTileWidth || slot->height != doc_.m_nTileHeight || !slot->pixels) {
       delete slot;
@@ -122,11 +143,104 @@ class TileShelf {
     std::memcpy(slot->pixels, kept_[k].data(), kept_[k].size());
   }
 
+ private:
+  enum class State : unsigned char { Untried, Kept, Readable, Unreadable };
+  static constexpr std::size_t kBudget = std::size_t{256} << 20;
+
   CSorrelinDoc& doc_;
-  const bool intoSlot_;
   std::vector<State> state_;
   std::vector<std::vector<BYTE>> kept_;
+  std::vector<void*> decoded_;
   std::size_t used_ = 0;
+};
+
+// The nearest-colour candidates of a group of tile rows, worked out on every
+// core before the tiles are drawn for; the draws stay on the calling thread,
+// one per tile in tile order, as PickNearestMaterial makes them. The
+// candidates hold for the enabled flags they were worked out with: a
+// material disabled since makes the tiles left pick as PickNearestMaterial
+// does until the next group.
+class NearestAhead {
+ public:
+  explicit NearestAhead(CSorrelinDoc& doc)
+      : doc_(doc), width_(std::max(1, std::min(std::max(doc.m_nCandidateCount, 1),
+                                               static_cast<int>(doc.m_materialMeanR.size())))),
+        distance_(static_cast<std::size_t>(RowPool::Shared().Threads())), candidates_(distance_.size()) {
+    // Rows enough for every core, within about 4 MB of candidates.
+    const long long perRow = static_cast<long long>(doc.m_nTileCols) * width_ * static_cast<long long>(sizeof(int));
+    groupRows_ = static_cast<int>(std::max(1LL, std::min<long long>(4LL * RowPool::Shared().Threads(),
+                                                                     (4LL << 20) / std::max(1LL, perRow))));
+  }
+
+  // Works out the group of tile rows from buffer row `row` down, unless
+  // the row's candidates hold.
+  void Prepare(int row) {
+    if (valid_ && row <= top_ && row > top_ - count_) return;
+    const int cols = doc_.m_nTileCols;
+    top_ = row;
+    count_ = std::min(groupRows_, row + 1);
+    const std::size_t tiles = static_cast<std::size_t>(count_) * cols;
+    found_.resize(tiles);
+    nearest_.resize(tiles);
+    lists_.resize(tiles * static_cast<std::size_t>(width_));
+    const mosaic::NearestInput in = Input();
+    RowPool::Shared().ForEach(0, count_, [&](int item, int slot) {
+      std::vector<double>& distance = distance_[static_cast<std::size_t>(slot)];
+      std::vector<int>& candidates = candidates_[static_cast<std::size_t>(slot)];
+      for (int column = 0; column < cols; ++column) {
+        const std::size_t t = static_cast<std::size_t>(item) * cols + column;
+        const std::size_t i = static_cast<std::size_t>(top_ - item) * cols + column;
+        nearest_[t] = mosaic::NearestCandidates(in, doc_.m_tileMeanR[i], doc_.m_tileMeanG[i], doc_.m_tileMeanB[i],
+                                                distance, candidates);
+        found_[t] = static_cast<int>(candidates.size());
+        std::copy(candidates.begin(), candidates.end(), lists_.begin() + static_cast<std::ptrdiff_t>(t * width_));
+      }
+    });
+    valid_ = true;
+  }
+
+  // Tile i's material when its candidates hold, else PickNearestMaterial's.
+  int Pick(std::size_t i) {
+    const int cols = doc_.m_nTileCols;
+    const int row = static_cast<int>(i / static_cast<std::size_t>(cols));
+    if (!valid_ || row > top_ || row <= top_ - count_) {
+      last_ = kNone;
+      return doc_.PickNearestMaterial(doc_.m_tileMeanR[i], doc_.m_tileMeanG[i], doc_.m_tileMeanB[i]);
+    }
+    const std::size_t t = static_cast<std::size_t>(top_ - row) * cols + i % static_cast<std::size_t>(cols);
+    last_ = i;
+    return mosaic::DrawCandidate(lists_.data() + t * width_, found_[t], nearest_[t]);
+  }
+
+  // A material was disabled: the candidates worked out no longer hold.
+  void Invalidate() { valid_ = false; }
+
+  // The document's working lists as the last pick leaves them.
+  void Settle() {
+    if (last_ == kNone) return;
+    const std::size_t i = last_;
+    mosaic::NearestCandidates(Input(), doc_.m_tileMeanR[i], doc_.m_tileMeanG[i], doc_.m_tileMeanB[i],
+                              doc_.m_materialDistance, doc_.m_candidateMaterials);
+    last_ = kNone;
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  mosaic::NearestInput Input() const {
+    return {doc_.m_materialMeanR, doc_.m_materialMeanG, doc_.m_materialMeanB, doc_.m_materialEnabled,
+            doc_.m_nWeightR,      doc_.m_nWeightG,      doc_.m_nWeightB,      doc_.m_nCandidateCount};
+  }
+
+  CSorrelinDoc& doc_;
+  const int width_;  // room for the candidates of one tile
+  int groupRows_ = 1;
+  bool valid_ = false;
+  int top_ = 0, count_ = 0;  // the rows worked out: top_ down to top_ - count_ + 1
+  std::vector<int> found_, nearest_, lists_;
+  std::vector<std::vector<double>> distance_;
+  std::vector<std::vector<int>> candidates_;
+  std::size_t last_ = kNone;  // the tile of the last pick, when its candidates were worked out ahead
 };
 
 // The selection counters, kept from tile to tile.
@@ -168,85 +282,148 @@ int CSorrelinDoc::PickSpreadMaterial(int n) {
 
 namespace {
 
+// The tile stage: for each tile row, the top one first, the material of each
+// tile is chosen (its tile read the first time) in tile order, then the row
+// of tiles is written into the picture once, picture row by picture row,
+// each tile tinted on the way when the settings ask for it. The history
+// lines of the placed materials are brought up to date whenever the next
+// pump will repaint, and when the stage ends.
+class TileStage {
+ public:
+  explicit TileStage(CSorrelinDoc& doc)
+      : doc_(doc), shelf_(doc), dirty_(doc.m_materialPaths.size(), 0) {
+    if (doc.m_nMosaicMode != 1 && doc.m_nMosaicMode != 2) nearest_.emplace(doc);
+  }
+
+  void DecodeAhead() {
+    shelf_.DecodeAhead(static_cast<std::size_t>(doc_.m_nTileRows) * doc_.m_nTileCols);
+  }
+
+  // Before each tile row's pump: when it will repaint, the history lines
+  // are brought up to date first.
+  void BeforePump() {
+    if (ui::host().PumpDue()) FlushHistory();
+  }
+
+  // Chooses and places the tiles of buffer row `row`; kCancelled or
+  // kNoMaterial when the choosing ends the run, else 0.
+  int PlaceRow(int row);
+
+  // What the run shows and keeps once the stage ends: the history lines, the
+  // working lists of the last nearest-colour pick and, when `lastPlaced`
+  // (the last tile read is the last tile placed), that tile in slot C as
+  // its read and tint leave it.
+  void Settle(bool lastPlaced);
+
+ private:
+  static constexpr int kGoOn = -3;
+
+  int Choose(std::size_t i);
+  int TryTile(int k);
+  template <class Order>
+  int FirstReadable(Order&& order);
+  void FlushHistory();
+
+  CSorrelinDoc& doc_;
+  TileShelf shelf_;
+  std::optional<NearestAhead> nearest_;
+  Counters counters_;
+  std::vector<char> dirty_;  // history lines to bring up to date
+  std::vector<int> dirtyList_;
+  std::size_t lastTile_ = 0;
+  // The row of tiles being placed: each tile's rows, its tint, the tiles
+  // that are not kept, and one picture row put together.
+  std::vector<const BYTE*> sources_;
+  std::vector<engine::TintMap> tints_;
+  std::vector<BYTE> loose_, line_;
+  std::vector<engine::ChannelSums> sums_;
+  std::vector<char> summed_;
+};
+
 // Reads tile k; a readable one is the choice, a cancel ends the choosing,
-// an unreadable one is disabled. Answers k, kCancelled, or -3 to go on.
-constexpr int kGoOn = -3;
-int TryTile(CSorrelinDoc& doc, TileShelf& shelf, int k) {
-  switch (shelf.Load(k)) {
+// an unreadable one is disabled. Answers k, kCancelled or kGoOn.
+int TileStage::TryTile(int k) {
+  switch (shelf_.Load(k)) {
     case TileShelf::Read::Ok: return k;
     case TileShelf::Read::Cancelled: return kCancelled;
     case TileShelf::Read::Unreadable: break;
   }
-  doc.m_materialEnabled[static_cast<std::size_t>(k)] = 0;
+  const auto n = static_cast<std::size_t>(k);
+  // A line waiting to be brought up to date shows the mark it had when
+  // the material was placed.
+  if (n < dirty_.size() && dirty_[n] && g_pMainFrame) g_pMainFrame->RewriteHistoryEntry(k);
+  doc_.m_materialEnabled[n] = 0;
+  if (nearest_) nearest_->Invalidate();
   return kGoOn;
 }
 
 // The fallback once a choice cannot be read and choosing again would give
 // it again: the enabled materials whose tiles are not known unreadable, in
-// the order of `rank` (nearest first), the first readable one.
+// the order given (nearest or last first), the first readable one.
 template <class Order>
-int FirstReadable(CSorrelinDoc& doc, TileShelf& shelf, Order&& order) {
+int TileStage::FirstReadable(Order&& order) {
   for (int k : order()) {
-    if (doc.m_materialEnabled[static_cast<std::size_t>(k)] == 0 || shelf.KnownUnreadable(k)) continue;
-    const int result = TryTile(doc, shelf, k);
+    if (doc_.m_materialEnabled[static_cast<std::size_t>(k)] == 0 || shelf_.KnownUnreadable(k)) continue;
+    const int result = TryTile(k);
     if (result != kGoOn) return result;
   }
   return kNoMaterial;
 }
 
-// The material of tile i (buffer order) with its tile in slot C, by the
-// settings' method; kNoMaterial or kCancelled when there is none.
-int ChooseTileMaterial(CSorrelinDoc& doc, TileShelf& shelf, std::size_t i, Counters& counters) {
-  std::vector<int>& enabled = doc.m_materialEnabled;
+// The material of tile i (buffer order), its tile read, by the settings'
+// method; kNoMaterial or kCancelled when there is none.
+int TileStage::Choose(std::size_t i) {
+  std::vector<int>& enabled = doc_.m_materialEnabled;
   const int count = static_cast<int>(enabled.size());
-  if (doc.m_nMosaicMode == 1) {
+  if (doc_.m_nMosaicMode == 1) {
     for (;;) {
       if (!AnyEnabled(enabled)) return kNoMaterial;
       int k = count - 1;
-      if (!counters.pastList) {
-        k = doc.PickSpreadMaterial(counters.spread);
-        ++counters.spread;
+      if (!counters_.pastList) {
+        k = doc_.PickSpreadMaterial(counters_.spread);
+        ++counters_.spread;
         // Once a pick is the last entry or none, every later one is the last
         // entry: the counter only grows and the enabled entries only become
         // fewer, so no earlier entry has its rank again.
         if (k == -1 || k == count - 1) {
-          counters.pastList = true;
+          counters_.pastList = true;
           k = count - 1;
         }
       }
-      if (counters.pastList && shelf.KnownUnreadable(k)) {
+      if (counters_.pastList && shelf_.KnownUnreadable(k)) {
         // The last entry cannot be read: the readable entry nearest the end.
-        return FirstReadable(doc, shelf, [count] {
+        return FirstReadable([count] {
           std::vector<int> order;
           for (int j = count - 1; j >= 0; --j) order.push_back(j);
           return order;
         });
       }
-      const int result = TryTile(doc, shelf, k);
+      const int result = TryTile(k);
       if (result != kGoOn) return result;
-      ++counters.spread;
+      ++counters_.spread;
     }
   }
-  if (doc.m_nMosaicMode == 2) {
+  if (doc_.m_nMosaicMode == 2) {
     for (;;) {
-      const int k = mosaic::NextInListOrder(enabled, counters.next);
+      const int k = mosaic::NextInListOrder(enabled, counters_.next);
       if (k < 0) return kNoMaterial;
-      const int result = TryTile(doc, shelf, k);
+      const int result = TryTile(k);
       if (result != kGoOn) return result;
     }
   }
   for (;;) {
-    const int k = doc.PickNearestMaterial(doc.m_tileMeanR[i], doc.m_tileMeanG[i], doc.m_tileMeanB[i]);
+    const int k = nearest_->Pick(i);
     if (k < 0) return kNoMaterial;
     const bool wasEnabled = enabled[static_cast<std::size_t>(k)] != 0;
-    if (wasEnabled || !shelf.KnownUnreadable(k)) {
-      const int result = TryTile(doc, shelf, k);
+    if (wasEnabled || !shelf_.KnownUnreadable(k)) {
+      const int result = TryTile(k);
       if (result != kGoOn) return result;
     }
     // A disabled material drawn again would not end the loop: the nearest
     // enabled material that can be read instead.
     if (!wasEnabled) {
-      return FirstReadable(doc, shelf, [&doc] {
+      CSorrelinDoc& doc = doc_;
+      return FirstReadable([&doc] {
         std::vector<int> order(doc.m_materialDistance.size());
         for (std::size_t j = 0; j < order.size(); ++j) order[j] = static_cast<int>(j);
         std::stable_sort(order.begin(), order.end(),
@@ -255,6 +432,92 @@ int ChooseTileMaterial(CSorrelinDoc& doc, TileShelf& shelf, std::size_t i, Count
       });
     }
   }
+}
+
+int TileStage::PlaceRow(int row) {
+  CSorrelinDoc& doc = doc_;
+  const int tw = doc.m_nTileWidth, th = doc.m_nTileHeight, cols = doc.m_nTileCols;
+  const bool tint = doc.m_bCorrectTiles != 0;
+  const long long tileStride = RowStride(tw);
+  const auto tileBytes = static_cast<std::size_t>(tileStride * th);
+  const auto tileRowBytes = static_cast<std::size_t>(tw) * 3;
+  if (nearest_) nearest_->Prepare(row);
+  sources_.assign(static_cast<std::size_t>(cols), nullptr);
+  tints_.clear();
+  if (sums_.empty()) {
+    sums_.resize(dirty_.size());
+    summed_.assign(dirty_.size(), 0);
+  }
+  for (int column = 0; column < cols; ++column) {
+    const std::size_t i = static_cast<std::size_t>(row) * cols + column;
+    const int k = Choose(i);
+    if (k == kCancelled || k == kNoMaterial) return k;
+    const auto n = static_cast<std::size_t>(k);
+    doc.m_tileMaterial.push_back(k);
+    ++doc.m_materialUseCount[n];
+    lastTile_ = i;
+    if (!dirty_[n]) {
+      dirty_[n] = 1;
+      dirtyList_.push_back(k);
+    }
+    const BYTE* pixels = shelf_.Pixels(k);
+    if (!shelf_.Kept(k)) {
+      // Slot C holds it only until the next read.
+      if (loose_.size() < tileBytes * cols) loose_.resize(tileBytes * cols);
+      BYTE* copy = loose_.data() + tileBytes * column;
+      std::memcpy(copy, pixels, tileBytes);
+      pixels = copy;
+    }
+    sources_[static_cast<std::size_t>(column)] = pixels;
+    if (tint) {
+      // The tile's sums, once for a kept tile.
+      engine::ChannelSums sums;
+      if (!shelf_.Kept(k) || !summed_[n]) {
+        for (int r = 0; r < th; ++r) engine::AddRowSums(pixels + r * tileStride, tw, sums);
+        if (shelf_.Kept(k)) sums_[n] = sums, summed_[n] = 1;
+      } else {
+        sums = sums_[n];
+      }
+      tints_.emplace_back(sums, static_cast<std::int64_t>(tw) * th, TileColor(doc, i), doc.m_nTileCorrection);
+    }
+  }
+  CQvImage& picture = *doc.m_pWorkImage;
+  const long long stride = picture.Stride();
+  line_.resize(tileRowBytes * cols);
+  for (int r = 0; r < th; ++r) {
+    BYTE* out = line_.data();
+    for (int column = 0; column < cols; ++column, out += tileRowBytes) {
+      const BYTE* in = sources_[static_cast<std::size_t>(column)] + r * tileStride;
+      if (tint)
+        tints_[static_cast<std::size_t>(column)].Row(in, out, tw);
+      else
+        std::memcpy(out, in, tileRowBytes);
+    }
+    layer_memory::StreamCopy(picture.pixels + (static_cast<long long>(th) * row + r) * stride, line_.data(),
+                             line_.size());
+  }
+  layer_memory::StreamFence();
+  return 0;
+}
+
+void TileStage::FlushHistory() {
+  if (g_pMainFrame && !dirtyList_.empty()) {
+    const int last = doc_.m_tileMaterial.back();
+    for (int k : dirtyList_)
+      if (k != last) g_pMainFrame->RewriteHistoryEntry(k);
+    g_pMainFrame->RefreshHistoryItem(last);
+  }
+  for (int k : dirtyList_) dirty_[static_cast<std::size_t>(k)] = 0;
+  dirtyList_.clear();
+}
+
+void TileStage::Settle(bool lastPlaced) {
+  FlushHistory();
+  if (nearest_) nearest_->Settle();
+  if (!lastPlaced || doc_.m_tileMaterial.empty()) return;
+  shelf_.PutIntoSlot(doc_.m_tileMaterial.back());
+  if (doc_.m_bCorrectTiles && doc_.m_pScratchImage)
+    doc_.m_pScratchImage->TintToward(TileColor(doc_, lastTile_), doc_.m_nTileCorrection);
 }
 
 }  // namespace
@@ -368,46 +631,23 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
   if (!MeasureTiles()) return EndMosaicRun(kCancelledMessage, true);
 
   // Tile stage, the top tile row first.
+  TileStage stage(*this);
+  stage.DecodeAhead();
   crt::srand(0);
-  Counters counters;
-  TileShelf shelf(*this, m_bCorrectTiles != 0);
-  const long long stride = background->Stride();
-  const long long tileStride = RowStride(tw);
-  // The history lines and the view are brought up to date once per tile
-  // row, before messages are drained again: each used material's line with
-  // its count, the last tile's line selected, the row's tiles repainted.
-  std::vector<char> used(materials, 0);
-  std::vector<int> usedInRow;
   for (int row = rows - 1; row >= 0; --row) {
-    if (!PumpAndTestProcessing()) return EndMosaicRun(kCancelledMessage, true);
-    for (int column = 0; column < cols; ++column) {
-      const std::size_t i = static_cast<std::size_t>(row) * cols + column;
-      const int k = ChooseTileMaterial(*this, shelf, i, counters);
-      if (k == kCancelled) return EndMosaicRun(kCancelledMessage, true);
-      if (k == kNoMaterial) return EndMosaicRun(kNoMaterialMessage, true);
-      m_tileMaterial.push_back(k);
-      ++m_materialUseCount[static_cast<std::size_t>(k)];
-      if (!used[k]) {
-        used[k] = 1;
-        usedInRow.push_back(k);
-      }
-      if (m_bCorrectTiles) m_pScratchImage->TintToward(TileColor(*this, i), m_nTileCorrection);
-      const BYTE* from = m_bCorrectTiles ? m_pScratchImage->pixels : shelf.Pixels(k);
-      BYTE* to = background->pixels + static_cast<long long>(th) * row * stride + 3LL * tw * column;
-      for (int r = 0; r < th; ++r) std::memcpy(to + r * stride, from + r * tileStride, static_cast<std::size_t>(tw) * 3);
+    stage.BeforePump();
+    if (!PumpAndTestProcessing()) {
+      stage.Settle(true);
+      return EndMosaicRun(kCancelledMessage, true);
     }
-    if (g_pMainFrame) {
-      const int last = m_tileMaterial.back();
-      for (int k : usedInRow)
-        if (k != last) g_pMainFrame->RewriteHistoryEntry(k);
-      g_pMainFrame->RefreshHistoryItem(last);
+    const int ended = stage.PlaceRow(row);
+    if (ended != 0) {
+      stage.Settle(false);
+      return EndMosaicRun(ended == kCancelled ? kCancelledMessage : kNoMaterialMessage, true);
     }
-    for (int k : usedInRow) used[k] = 0;
-    usedInRow.clear();
     RepaintTileRow(row);
   }
-  // The scratch image ends with the last tile placed, as after every read.
-  shelf.PutIntoSlot(m_tileMaterial.back());
+  stage.Settle(true);
 
   // Completion.
   m_bMosaicSaved = 0;

@@ -6,14 +6,20 @@
 // before each row; none tests the processing flag. The resamplings share the
 // resize's cores (ResampleCores.h) and write a fresh layer of the new size;
 // the tint and the remap copy the picture into basePixels first, as every
-// colour operation does, and map each byte through a table per channel.
-// The tint works in integers with a double scale, the remap in single
-// precision (its parameters' type) with a double scale.
+// colour operation does. The tint adds one shift per channel with saturation
+// (TintMap, Tint.h; a table per channel for strengths outside 0 .. 100); the
+// remap maps each byte through a table, in single precision (its
+// parameters' type) with a double scale.
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/ResampleCores.h"
 #include "effects/engine/SizeChange.h"
+#include "effects/engine/Tint.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 
@@ -39,49 +45,12 @@ void Resample(CQvImage& img, int width, int height, Body&& body) {
   img.bytesPerPixel = 3;
 }
 
-// 64-bit sums of the first, second and third byte of every pixel.
-struct ChannelSums {
-  std::int64_t first = 0, second = 0, third = 0;
-};
-
-// One row's sums. A long row adds byte j of each run of 48 (16 pixels) to
-// lane j, so the lanes add up on the vector units (lane j belongs to channel
-// j % 3); a lane takes one byte of 16 pixels, so a row of fewer than 2^32 /
-// 255 x 16 pixels fits 32 bits. A short row (a tile) is added pixel by
-// pixel, which costs less than filling and emptying the lanes.
-void SumRow(const BYTE* p, int width, ChannelSums& sums) {
-  constexpr int kLanes = 48;
-  const long long rowBytes = 3LL * width;
-  if (rowBytes < 10 * kLanes) {
-    std::uint32_t a = 0, b = 0, c = 0;
-    for (int x = 0; x < width; ++x, p += 3) {
-      a += p[0];
-      b += p[1];
-      c += p[2];
-    }
-    sums.first += a;
-    sums.second += b;
-    sums.third += c;
-    return;
-  }
-  std::uint32_t lanes[kLanes] = {};
-  long long i = 0;
-  for (; i + kLanes <= rowBytes; i += kLanes)
-    for (int j = 0; j < kLanes; ++j) lanes[j] += p[i + j];
-  for (int j = 0; i < rowBytes; ++i, ++j) lanes[j] += p[i];
-  for (int j = 0; j < kLanes; j += 3) {
-    sums.first += lanes[j];
-    sums.second += lanes[j + 1];
-    sums.third += lanes[j + 2];
-  }
-}
-
-ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
-  ChannelSums sums;
+engine::ChannelSums SumChannels(const CQvImage& img, const BYTE* layer) {
+  engine::ChannelSums sums;
   const long long stride = img.Stride();
   for (int y = 0; y < img.height; ++y) {
     ui::host().PumpMessages();
-    SumRow(layer + y * stride, img.width, sums);
+    engine::AddRowSums(layer + y * stride, img.width, sums);
   }
   return sums;
 }
@@ -136,30 +105,13 @@ void CQvImage::EnlargeTo(int newWidth, int newHeight) {
 void CQvImage::TintToward(COLORREF target, int strength) {
   if (!pixels || width < 1 || height < 1) return;
   BackupPixels();
-  const ChannelSums sums = SumChannels(*this, basePixels);
-  const std::int64_t n = static_cast<std::int64_t>(width) * height;
-  // Integer means, rounded down; the difference of each channel to the target.
-  const int dRed = static_cast<int>(target & 0xFF) - static_cast<int>(sums.third / n);
-  const int dGreen = static_cast<int>((target >> 8) & 0xFF) - static_cast<int>(sums.second / n);
-  const int dBlue = static_cast<int>((target >> 16) & 0xFF) - static_cast<int>(sums.first / n);
-  // u = trunc(0.01 x (s x (v + d) + (100 - s) x v)), the sum in integers;
-  // for strengths of 0 .. 100 the sum stays small and the table is worked
-  // out in whole numbers (HundredthTruncated), 256 entries at a time.
-  const auto table = [strength](int d) {
-    if (strength >= 0 && strength <= 100) {
-      engine::ByteTable t{};
-      for (int v = 0; v < 256; ++v) {
-        const int u = (strength * (v + d) + (100 - strength) * v) / 100;
-        t[v] = static_cast<BYTE>(u > 255 ? 255 : u < 0 ? 0 : u);
-      }
-      return t;
-    }
-    return engine::MakeByteTable([&](int v) {
-      const long long mixed = static_cast<long long>(strength) * (v + d) + static_cast<long long>(100 - strength) * v;
-      return ByteRule(engine::HundredthTruncated(mixed));
-    });
-  };
-  MapPicture(*this, basePixels, table(dBlue), table(dGreen), table(dRed));
+  const engine::TintMap tint(SumChannels(*this, basePixels), static_cast<std::int64_t>(width) * height, target,
+                             strength);
+  const long long stride = Stride();
+  for (int y = 0; y < height; ++y) {
+    ui::host().PumpMessages();
+    tint.Row(basePixels + y * stride, pixels + y * stride, width);
+  }
 }
 
 int CQvImage::MapChannelLevels(float outLow, float outHigh, float inLow, float inHigh, int channel, int strength) {
@@ -188,3 +140,85 @@ int CQvImage::MapChannelLevels(float outLow, float outHigh, float inLow, float i
              channel == 1 ? mapped : kIdentity);
   return 0;
 }
+
+namespace engine {
+
+// A long row adds byte j of each run of 48 (16 pixels) to lane j, so the
+// lanes add up on the vector units (lane j belongs to channel j % 3); a lane
+// takes one byte of 16 pixels, so a row of fewer than 2^32 / 255 x 16 pixels
+// fits 32 bits. A short row (a tile) is added pixel by pixel, which costs
+// less than filling and emptying the lanes.
+void AddRowSums(const BYTE* p, int width, ChannelSums& sums) {
+  constexpr int kLanes = 48;
+  const long long rowBytes = 3LL * width;
+  if (rowBytes < 10 * kLanes) {
+    std::uint32_t a = 0, b = 0, c = 0;
+    for (int x = 0; x < width; ++x, p += 3) {
+      a += p[0];
+      b += p[1];
+      c += p[2];
+    }
+    sums.first += a;
+    sums.second += b;
+    sums.third += c;
+    return;
+  }
+  std::uint32_t lanes[kLanes] = {};
+  long long i = 0;
+  for (; i + kLanes <= rowBytes; i += kLanes)
+    for (int j = 0; j < kLanes; ++j) lanes[j] += p[i + j];
+  for (int j = 0; i < rowBytes; ++i, ++j) lanes[j] += p[i];
+  for (int j = 0; j < kLanes; j += 3) {
+    sums.first += lanes[j];
+    sums.second += lanes[j + 1];
+    sums.third += lanes[j + 2];
+  }
+}
+
+TintMap::TintMap(const ChannelSums& sums, std::int64_t pixels, COLORREF target, int strength) {
+  // Integer means, rounded down; the difference of each channel to the target.
+  const int d[3] = {static_cast<int>((target >> 16) & 0xFF) - static_cast<int>(sums.first / pixels),
+                    static_cast<int>((target >> 8) & 0xFF) - static_cast<int>(sums.second / pixels),
+                    static_cast<int>(target & 0xFF) - static_cast<int>(sums.third / pixels)};
+  shifted_ = strength >= 0 && strength <= 100;
+  for (int c = 0; c < 3; ++c) {
+    if (shifted_) {
+      // floor(s d / 100), rounded toward minus infinity for either sign.
+      const int sd = strength * d[c];
+      shift_[c] = sd >= 0 ? sd / 100 : -((-sd + 99) / 100);
+    } else {
+      tables_[c] = MakeByteTable([&](int v) {
+        const long long mixed =
+            static_cast<long long>(strength) * (v + d[c]) + static_cast<long long>(100 - strength) * v;
+        return ByteRule(HundredthTruncated(mixed));
+      });
+    }
+  }
+  if (!shifted_) return;
+  for (int phase = 0; phase < 3; ++phase)
+    for (int j = 0; j < 16; ++j) {
+      const int shift = shift_[(phase + j) % 3];
+      up_[phase][j] = static_cast<BYTE>(shift > 0 ? shift : 0);
+      down_[phase][j] = static_cast<BYTE>(shift < 0 ? -shift : 0);
+    }
+}
+
+void TintMap::Row(const BYTE* in, BYTE* out, int width) const {
+  if (!shifted_) {
+    MapBgr(in, out, width, tables_[0], tables_[1], tables_[2]);
+    return;
+  }
+  const long long count = 3LL * width;
+  long long i = 0;
+#if defined(__SSE2__)
+  for (int phase = 0; i + 16 <= count; i += 16, phase = phase == 2 ? 0 : phase + 1) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    x = _mm_adds_epu8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(up_[phase])));
+    x = _mm_subs_epu8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(down_[phase])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+  }
+#endif
+  for (; i < count; ++i) out[i] = ByteRule(in[i] + shift_[static_cast<std::size_t>(i % 3)]);
+}
+
+}  // namespace engine

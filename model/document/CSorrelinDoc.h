@@ -104,6 +104,9 @@ class CSorrelinDoc : public ui::CommandTarget {
   // result is FALSE. Once a tile size is set, a picture of another size
   // fails too.
   BOOL LoadMaterialTile(int n);
+  // The same with the tile file already decoded (CQvImage::DecodeImageFile),
+  // which it takes over; nullptr fails like an unreadable file.
+  BOOL LoadDecodedMaterialTile(int n, void* decoded);
   // Mean, largest and smallest tile colour over the enabled materials (0.0
   // for a mean without any; the largest starts from 0.0, the smallest from
   // 255.0).

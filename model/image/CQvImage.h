@@ -157,6 +157,12 @@ class CQvImage {
   // Decodes a file through the kit into pixels; cancellable once per row
   // ("処理を中止しました。"). On FALSE the image is unchanged.
   BOOL LoadImageFile(const char* path);
+  // The two halves of LoadImageFile. DecodeImageFile is the kit's decode
+  // alone (no message is pumped, so any thread may call it): a kit image, or
+  // nullptr. LoadDecodedFile then does the rest of LoadImageFile with that
+  // kit image, which it takes over whatever the answer; nullptr fails.
+  static void* DecodeImageFile(const char* path);
+  BOOL LoadDecodedFile(const char* path, void* decoded);
   // format: 0 JPEG, 1 BMP, 2 PNG, 3 TIFF; options come from the installed
   // SaveOptionsAsker (model/image/SaveOptions.h). FALSE on cancel too.
   BOOL SaveImage(const char* path, int format);

@@ -186,8 +186,21 @@ BOOL CQvImage::SaveMask(const char* path, int format) {
 BOOL CQvImage::LoadImageFile(const char* path) {
   ReleaseDib();
   if (!path || !g_pfnIK5FileLoad) return FALSE;
-  dibHandle = g_pfnIK5FileLoad(path, 0, 0, "", "", "");
-  if (!dibHandle) return FALSE;
+  return LoadDecodedFile(path, DecodeImageFile(path));
+}
+
+void* CQvImage::DecodeImageFile(const char* path) {
+  if (!path || !g_pfnIK5FileLoad) return nullptr;
+  return g_pfnIK5FileLoad(path, 0, 0, "", "", "");
+}
+
+BOOL CQvImage::LoadDecodedFile(const char* path, void* decoded) {
+  ReleaseDib();
+  dibHandle = decoded;
+  if (!dibHandle || !path) {
+    ReleaseDib();
+    return FALSE;
+  }
   // The kit delivers 24 bits; anything else cannot fill the layer.
   if (!packed::IsValid24(dibHandle)) {
     ReleaseDib();

@@ -118,6 +118,8 @@ void QtHost::PumpMessages() {
   nextPumpNs_ = NowNs() + intervalNs_;
 }
 
+bool QtHost::PumpDue() { return NowNs() >= nextPumpNs_; }
+
 void QtHost::WaitForMessages() {
   // The thread sleeps in the event loop until something arrives; a timer
   // wakes it after 100 ms at the latest, so the caller can look at its

@@ -62,6 +62,7 @@ class QtHost : public ui::Host {
   int MessageBox(const std::string& text, unsigned type = ui::MB_OK,
                  const std::string& caption = std::string()) override;
   void PumpMessages() override;
+  bool PumpDue() override;
   void WaitForMessages() override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;

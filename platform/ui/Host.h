@@ -32,6 +32,10 @@ class Host {
   // Drains pending window messages. Called once per row (or per byte) by
   // long operations, so it must cost next to nothing when there is no work.
   virtual void PumpMessages() = 0;
+  // Whether the next PumpMessages call would process messages (and so
+  // repaint). A loop that keeps something on show up to date can bring it
+  // up to date only then; a host that pumps every time answers true.
+  virtual bool PumpDue() { return true; }
   // For a loop that has nothing to do until the user acts (a paused run):
   // waits for window messages without using the processor, then drains
   // them. Returns after at most about 100 ms even when none arrive.

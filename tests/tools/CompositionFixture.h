@@ -23,14 +23,17 @@
 #include "tools/CCaptureAreaDlg.h"
 #include "tools/CCompositeSelectDlg.h"
 
-// A test host whose pump runs a hook.
+// A test host whose pump runs a hook; `pumpDue` is its answer to whether
+// the next pump would repaint.
 class HookHost : public ui::TestHost {
  public:
   void PumpMessages() override {
     TestHost::PumpMessages();
     if (onPump) onPump();
   }
+  bool PumpDue() override { return pumpDue; }
   std::function<void()> onPump;
+  bool pumpDue = true;
 };
 
 // A w x h picture of one colour in its pixels layer; row padding 0.

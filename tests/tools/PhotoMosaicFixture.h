@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,15 +85,34 @@ class PhotoMosaicTest : public CaptureTest {
     return lines;
   }
 
-  // What a run gives, worked out pixel by pixel.
+  // The history lines of materials marked ○ with these use counts, the
+  // newest at the top.
+  std::vector<std::string> MaterialLines(const std::vector<int>& useCount) const {
+    std::vector<std::string> lines;
+    for (int n = static_cast<int>(useCount.size()) - 1; n >= 0; --n) {
+      std::string count = std::to_string(useCount[static_cast<std::size_t>(n)]);
+      count.insert(0, 6 - std::min<std::size_t>(6, count.size()), '0');
+      lines.push_back("○   " + count + "   " + doc->m_materialNames[static_cast<std::size_t>(n)]);
+    }
+    return lines;
+  }
+
+  // What a run gives, worked out pixel by pixel: the mosaic, the lists, the
+  // working lists of the last nearest-colour pick and the last tile placed
+  // (as slot C holds it).
   struct Expected {
     PixelLayer mosaic;
     std::vector<int> tileMaterial;
     std::vector<int> useCount;
     std::vector<int> enabled;
+    std::vector<double> distance;
+    std::vector<int> candidates;
+    PixelLayer lastTile;
   };
 
-  Expected Reference(const PixelLayer& background) {
+  // `unreadable`: materials whose tile file cannot be read at the tile stage;
+  // each is disabled when it is first chosen, and the choice is made again.
+  Expected Reference(const PixelLayer& background, const std::vector<int>& unreadable = {}) {
     const int tw = doc->m_nTileWidth, th = doc->m_nTileHeight, cols = doc->m_nTileCols, rows = doc->m_nTileRows;
     const std::size_t count = doc->m_materialPaths.size();
     Expected e;
@@ -159,12 +179,16 @@ class PhotoMosaicTest : public CaptureTest {
       for (int col = 0; col < cols; ++col) {
         const std::size_t i = static_cast<std::size_t>(row) * cols + col;
         int k = -1;
-        if (doc->m_nMosaicMode == 2) {
-          k = mosaic::NextInListOrder(e.enabled, next);
-        } else {
-          const mosaic::NearestInput in{meanR, meanG, meanB, e.enabled, doc->m_nWeightR, doc->m_nWeightG,
-                                        doc->m_nWeightB, doc->m_nCandidateCount};
-          k = mosaic::PickNearest(in, tileR[i], tileG[i], tileB[i], distance, candidates);
+        for (;;) {
+          if (doc->m_nMosaicMode == 2) {
+            k = mosaic::NextInListOrder(e.enabled, next);
+          } else {
+            const mosaic::NearestInput in{meanR, meanG, meanB, e.enabled, doc->m_nWeightR, doc->m_nWeightG,
+                                          doc->m_nWeightB, doc->m_nCandidateCount};
+            k = mosaic::PickNearest(in, tileR[i], tileG[i], tileB[i], distance, candidates);
+          }
+          if (std::find(unreadable.begin(), unreadable.end(), k) == unreadable.end()) break;
+          e.enabled[static_cast<std::size_t>(k)] = 0;
         }
         e.tileMaterial.push_back(k);
         ++e.useCount[k];
@@ -176,8 +200,11 @@ class PhotoMosaicTest : public CaptureTest {
         for (int y = 0; y < th; ++y)
           for (int x = 0; x < tw; ++x)
             for (int c = 0; c < 3; ++c) mosaic.at(col * tw + x, row * th + y, c) = tile.at(x, y, c);
+        e.lastTile = tile;
       }
     e.mosaic = mosaic;
+    e.distance = distance;
+    e.candidates = candidates;
     return e;
   }
 

@@ -11,6 +11,7 @@
 #include "model/image/RowFrame.h"
 #include "platform/ui/Modal.h"
 #include "res/PhotoMosaicResources.h"
+#include "tests/support/PoolThreads.h"
 #include "tests/tools/PhotoMosaicFixture.h"
 #include "views/CDKPView.h"
 
@@ -68,13 +69,7 @@ TEST_F(PhotoMosaicRun, BuildsTheMosaicByteForByte) {
   // One line per material, the newest at the top, with its use count; the
   // line of the picture that could not be read was rewritten before the
   // read, so it keeps its mark until it is next rewritten.
-  std::vector<std::string> lines;
-  for (int n = 5; n >= 0; --n) {
-    std::string count = std::to_string(expected.useCount[n]);
-    count.insert(0, 6 - count.size(), '0');
-    lines.push_back("○   " + count + "   " + doc->m_materialNames[n]);
-  }
-  EXPECT_EQ(HistoryLines(), lines);
+  EXPECT_EQ(HistoryLines(), MaterialLines(expected.useCount));
   EXPECT_EQ(frame->GetHistoryCurSel(), 5 - doc->m_tileMaterial.front()) << "the top-left tile's material";
 
   EXPECT_EQ(MessageTexts(host), std::vector<std::string>{kDoneMessage});
@@ -112,10 +107,73 @@ TEST_F(PhotoMosaicRun, ListOrderRepeatsTheEnabledMaterials) {
   EXPECT_EQ(doc->m_materialUseCount, (std::vector<int>{0, 3, 0, 3, 2, 2}));
 }
 
+TEST_F(PhotoMosaicRun, TileThatCannotBeReadIsDisabledAtItsFirstChoice) {
+  Materials();
+  Settings(10, 8, 12, 40, 0);  // 40 tile rows, more than one group of rows worked out ahead
+  doc->m_nWeightR = 50, doc->m_nWeightG = 60, doc->m_nWeightB = 40;
+  doc->m_nCandidateCount = 3;
+  doc->m_bCorrectBack = 0;
+  doc->m_bCorrectTiles = 1;
+  doc->m_nTileCorrection = 70;
+  // A background of gradients, so no two tiles have the same means.
+  const auto gradients = [this] {
+    SetBackground(64, 48);
+    CQvImage& picture = *doc->m_pWorkImage;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        BYTE* p = picture.pixels + y * picture.Stride() + 3 * x;
+        p[0] = static_cast<BYTE>(2 * x + y), p[1] = static_cast<BYTE>(200 - x - 2 * y), p[2] = static_cast<BYTE>(x + 2 * y);
+      }
+  };
+  gradients();
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  const int green = 1;
+  const Expected expected = Reference(background, {green});
+  ASSERT_GT(std::count(expected.tileMaterial.begin(), expected.tileMaterial.end(), 3), 0) << "blue is placed";
+
+  // The green tile file is replaced by a picture of another size once the
+  // tile means are being measured, before any tile is read; the history
+  // lines are brought up to date every tile row or only at the end.
+  const struct {
+    int threads;
+    bool pumpDue;
+  } runs[] = {{1, true}, {2, false}, {0, true}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.threads);
+    testsupport::PoolThreads pool(run.threads);
+    gradients();
+    std::fill(doc->m_materialEnabled.begin(), doc->m_materialEnabled.end(), 1);
+    HookHost swapping;
+    swapping.pumpDue = run.pumpDue;
+    bool swapped = false;
+    swapping.onPump = [&] {
+      if (swapped || doc->m_tileMeanR.empty()) return;
+      std::unique_ptr<CQvImage> other(Uniform(9, 8, RGB(1, 2, 3)));
+      ASSERT_TRUE(other->SaveJpeg(doc->m_materialTempPaths[green].c_str()));
+      swapped = true;
+    };
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(MessageTexts(swapping), std::vector<std::string>{kDoneMessage});
+    EXPECT_TRUE(enginetest::SameLayer(expected.mosaic, doc->m_pWorkImage->pixels));
+    EXPECT_EQ(doc->m_tileMaterial, expected.tileMaterial);
+    EXPECT_EQ(doc->m_materialUseCount, expected.useCount);
+    EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(doc->m_materialDistance, expected.distance) << "the last pick's working lists";
+    EXPECT_EQ(doc->m_candidateMaterials, expected.candidates);
+    ASSERT_NE(doc->m_pScratchImage, nullptr);
+    EXPECT_TRUE(enginetest::SameLayer(expected.lastTile, doc->m_pScratchImage->pixels)) << "the last tile, tinted";
+    // Every line with its count; green's was last written before it was
+    // disabled, so it keeps its mark.
+    EXPECT_EQ(HistoryLines(), MaterialLines(expected.useCount));
+    EXPECT_EQ(frame->GetHistoryCurSel(), 5 - doc->m_tileMaterial.front());
+  }
+}
+
 TEST_F(PhotoMosaicRun, CancelAtATileRowShowsTheBackgroundAgain) {
   Materials();
   const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
   HookHost cancelling;
+  cancelling.pumpDue = false;  // the history lines are brought up to date only as the run ends
   // The processing dialog's cancel once three tile rows are placed.
   cancelling.onPump = [&] {
     if (doc->m_tileMaterial.size() == 3u * 12) cancelling.processing = false;
@@ -132,6 +190,8 @@ TEST_F(PhotoMosaicRun, CancelAtATileRowShowsTheBackgroundAgain) {
   int placed = 0;
   for (int n : doc->m_materialUseCount) placed += n;
   EXPECT_EQ(placed, 36);
+  EXPECT_EQ(HistoryLines(), MaterialLines(doc->m_materialUseCount)) << "the counts reached";
+  EXPECT_EQ(frame->GetHistoryCurSel(), 5 - doc->m_tileMaterial.back()) << "the last tile's material";
   for (const std::string& tile : doc->m_materialTempPaths) EXPECT_FALSE(FileExists(tile));
   EXPECT_FALSE(Enabled(ID_MOSAIC_BACK));
   EXPECT_FALSE(Enabled(ID_MOSAIC_FORWARD));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/Tint.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
@@ -68,6 +69,35 @@ TEST(PhotoMosaicImages, TintAndChannelRemapMatchTheirReferences) {
   }
   EXPECT_EQ(host.GetProgressPos(), 0);
   EXPECT_GT(host.pumpCalls, 0);
+}
+
+TEST(PhotoMosaicImages, TintShiftGivesTheTintsBytesForEveryDifferenceAndStrength) {
+  // Every byte value in each channel (pixel x holds x, x + 85 and x + 170),
+  // a row of 259 pixels so the 16-byte blocks start at every channel and a
+  // tail is left; each channel gets its own difference of -255 .. 255.
+  constexpr int kWidth = 259;
+  std::vector<BYTE> in(3 * kWidth), out(3 * kWidth);
+  for (int x = 0; x < kWidth; ++x)
+    for (int c = 0; c < 3; ++c) in[3 * x + c] = static_cast<BYTE>(x + 85 * c);
+  for (int d = -255; d <= 255; ++d) {
+    const int diff[3] = {d, -d, d / 2};
+    int mean[3], goal[3];
+    for (int c = 0; c < 3; ++c) {
+      mean[c] = diff[c] < 0 ? -diff[c] : 0;
+      goal[c] = mean[c] + diff[c];
+    }
+    engine::ChannelSums sums;
+    sums.first = mean[0], sums.second = mean[1], sums.third = mean[2];
+    for (int s = 0; s <= 100; ++s) {
+      const engine::TintMap tint(sums, 1, RGB(goal[2], goal[1], goal[0]), s);
+      tint.Row(in.data(), out.data(), kWidth);
+      for (int i = 0; i < 3 * kWidth; ++i) {
+        const int v = in[i], dc = diff[i % 3];
+        const int u = static_cast<int>(0.01 * (s * (v + dc) + (100 - s) * v));
+        ASSERT_EQ(out[i], u > 255 ? 255 : u < 0 ? 0 : u) << "byte " << v << " difference " << dc << " strength " << s;
+      }
+    }
+  }
 }
 
 TEST(PhotoMosaicImages, HundredthInIntegersIsTheDoubleProduct) {

@@ -180,42 +180,52 @@ TintMap::TintMap(const ChannelSums& sums, std::int64_t pixels, COLORREF target, 
   const int d[3] = {static_cast<int>((target >> 16) & 0xFF) - static_cast<int>(sums.first / pixels),
                     static_cast<int>((target >> 8) & 0xFF) - static_cast<int>(sums.second / pixels),
                     static_cast<int>(target & 0xFF) - static_cast<int>(sums.third / pixels)};
-  shifted_ = strength >= 0 && strength <= 100;
-  for (int c = 0; c < 3; ++c) {
-    if (shifted_) {
-      // floor(s d / 100), rounded toward minus infinity for either sign.
-      const int sd = strength * d[c];
-      shift_[c] = sd >= 0 ? sd / 100 : -((-sd + 99) / 100);
-    } else {
-      tables_[c] = MakeByteTable([&](int v) {
+  if (strength < 0 || strength > 100) {
+    auto tables = std::make_shared<std::array<ByteTable, 3>>();
+    for (int c = 0; c < 3; ++c)
+      (*tables)[static_cast<std::size_t>(c)] = MakeByteTable([&](int v) {
         const long long mixed =
             static_cast<long long>(strength) * (v + d[c]) + static_cast<long long>(100 - strength) * v;
         return ByteRule(HundredthTruncated(mixed));
       });
-    }
+    tables_ = std::move(tables);
+    return;
   }
-  if (!shifted_) return;
+  for (int c = 0; c < 3; ++c) {
+    // floor(s d / 100), rounded toward minus infinity for either sign.
+    const int sd = strength * d[c];
+    shift_[static_cast<std::size_t>(c)] = sd >= 0 ? sd / 100 : -((-sd + 99) / 100);
+  }
   for (int phase = 0; phase < 3; ++phase)
     for (int j = 0; j < 16; ++j) {
-      const int shift = shift_[(phase + j) % 3];
+      const int shift = shift_[static_cast<std::size_t>((phase + j) % 3)];
       up_[phase][j] = static_cast<BYTE>(shift > 0 ? shift : 0);
       down_[phase][j] = static_cast<BYTE>(shift < 0 ? -shift : 0);
     }
 }
 
 void TintMap::Row(const BYTE* in, BYTE* out, int width) const {
-  if (!shifted_) {
-    MapBgr(in, out, width, tables_[0], tables_[1], tables_[2]);
+  if (tables_) {
+    MapBgr(in, out, width, (*tables_)[0], (*tables_)[1], (*tables_)[2]);
     return;
   }
   const long long count = 3LL * width;
   long long i = 0;
 #if defined(__SSE2__)
-  for (int phase = 0; i + 16 <= count; i += 16, phase = phase == 2 ? 0 : phase + 1) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+  const auto block = [&](long long at) {
+    const int phase = static_cast<int>(at % 3);
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
     x = _mm_adds_epu8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(up_[phase])));
     x = _mm_subs_epu8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(down_[phase])));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), x);
+  };
+  for (; i + 16 <= count; i += 16) block(i);
+  // The last bytes as one more block ending at the row's end, which writes
+  // some bytes again with the same values; not in place, where they would be
+  // shifted twice.
+  if (i < count && i >= 16 && in != out) {
+    block(count - 16);
+    return;
   }
 #endif
   for (; i < count; ++i) out[i] = ByteRule(in[i] + shift_[static_cast<std::size_t>(i % 3)]);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "effects/engine/EngineMath.h"
 #include "platform/core/Types.h"
@@ -32,17 +33,17 @@ class TintMap {
   // `sums`, toward target (0x00BBGGRR) by strength percent.
   TintMap(const ChannelSums& sums, std::int64_t pixels, COLORREF target, int strength);
 
-  // Tints one row of width pixels; in and out may be the same row.
+  // Tints one row of width pixels; in and out are the same row or rows
+  // that do not overlap.
   void Row(const BYTE* in, BYTE* out, int width) const;
 
  private:
-  bool shifted_ = true;
   std::array<int, 3> shift_{};  // of the first, second and third byte
   // The shift split into what is added and what is taken away, for a block
   // of 16 bytes starting at each of the three channels (16 = 1 mod 3).
   alignas(16) BYTE up_[3][16];
   alignas(16) BYTE down_[3][16];
-  std::array<ByteTable, 3> tables_;  // only for strengths outside 0 .. 100
+  std::shared_ptr<const std::array<ByteTable, 3>> tables_;  // only for strengths outside 0 .. 100
 };
 
 }  // namespace engine

@@ -91,6 +91,9 @@ TEST(PhotoMosaicImages, TintShiftGivesTheTintsBytesForEveryDifferenceAndStrength
     for (int s = 0; s <= 100; ++s) {
       const engine::TintMap tint(sums, 1, RGB(goal[2], goal[1], goal[0]), s);
       tint.Row(in.data(), out.data(), kWidth);
+      std::vector<BYTE> inPlace = in;
+      tint.Row(inPlace.data(), inPlace.data(), kWidth);
+      ASSERT_EQ(inPlace, out) << "in place, difference " << d << " strength " << s;
       for (int i = 0; i < 3 * kWidth; ++i) {
         const int v = in[i], dc = diff[i % 3];
         const int u = static_cast<int>(0.01 * (s * (v + dc) + (100 - s) * v));

@@ -349,9 +349,12 @@ int TileStage::TryTile(int k) {
     case TileShelf::Read::Unreadable: break;
   }
   const auto n = static_cast<std::size_t>(k);
-  // A line waiting to be brought up to date shows the mark it had when
-  // the material was placed.
-  if (n < dirty_.size() && dirty_[n] && g_pMainFrame) g_pMainFrame->RewriteHistoryEntry(k);
+  // A line waiting to be brought up to date shows the mark the material had
+  // when it was placed.
+  if (n < dirty_.size() && dirty_[n]) {
+    if (g_pMainFrame) g_pMainFrame->RewriteHistoryEntry(k);
+    dirty_[n] = 0;
+  }
   doc_.m_materialEnabled[n] = 0;
   if (nearest_) nearest_->Invalidate();
   return kGoOn;
@@ -500,12 +503,17 @@ int TileStage::PlaceRow(int row) {
   return 0;
 }
 
+// Each line as the placing of the material's last tile left it, the last
+// tile's line selected.
 void TileStage::FlushHistory() {
   if (g_pMainFrame && !dirtyList_.empty()) {
     const int last = doc_.m_tileMaterial.back();
     for (int k : dirtyList_)
-      if (k != last) g_pMainFrame->RewriteHistoryEntry(k);
-    g_pMainFrame->RefreshHistoryItem(last);
+      if (k != last && dirty_[static_cast<std::size_t>(k)]) g_pMainFrame->RewriteHistoryEntry(k);
+    if (dirty_[static_cast<std::size_t>(last)])
+      g_pMainFrame->RefreshHistoryItem(last);
+    else
+      g_pMainFrame->SelectHistoryFromEnd(last);
   }
   for (int k : dirtyList_) dirty_[static_cast<std::size_t>(k)] = 0;
   dirtyList_.clear();

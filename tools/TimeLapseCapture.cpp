@@ -10,7 +10,9 @@
 // the monotonic clock read with them, so neither wraps at the turn of an
 // hour or at midnight.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cstdio>
 
@@ -40,14 +42,18 @@ void StopWithMessage(CSorrelinView& view, const std::string& text) {
 
 void CSorrelinView::FlushWindowSystem() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-  // The round trip makes the server take the hide and send the exposures of
+  // The round trips make the server take the hide and send the exposures of
   // what it uncovered; this program's own windows there repaint from them
-  // (a paint request is posted, then delivered), and the last round trip
-  // puts their pixels on the screen. User input waits, so no command runs.
-  for (int pass = 0; pass < 2; ++pass) {
+  // (the exposure is queued by the toolkit's reader, a paint request is
+  // posted, then delivered and sent back). A tenth of a second covers that
+  // chain on a loaded machine; user input waits, so no command runs.
+  QElapsedTimer clock;
+  clock.start();
+  do {
     QGuiApplication::sync();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+    QThread::msleep(2);
+  } while (clock.elapsed() < 100);
   QGuiApplication::sync();
 }
 

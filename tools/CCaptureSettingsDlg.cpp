@@ -1,10 +1,8 @@
 #include "tools/CCaptureSettingsDlg.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 #include "model/document/CSorrelinDoc.h"
-#include "platform/qt/TextFit.h"
 #include "platform/ui/Choosers.h"
 #include "res/CaptureResources.h"
 
@@ -42,7 +40,6 @@ BOOL CCaptureSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (auto* prefix = GetDlgItemAs<QLineEdit>(res::IDC_FILE_PREFIX)) prefix->setMaxLength(kPrefixBytes);
   UpdateFreeSpace();
-  FitTextsToControls(this);
   FollowCheck(res::IDC_FRAME_LIMIT_CHECK, res::IDC_FRAME_LIMIT);
   FollowCheck(res::IDC_TIME_LIMIT_CHECK, res::IDC_TIME_LIMIT);
   FollowCheck(res::IDC_DISK_LIMIT_CHECK, res::IDC_DISK_LIMIT);
@@ -84,8 +81,4 @@ void CCaptureSettingsDlg::UpdateFreeSpace() {
   const long long bytes = CSorrelinDoc::GetDiskSpace(m_strFolder, 1);
   const long long gb = bytes > 0 ? bytes / 1073741824LL : 0;
   SetDlgItemText(res::IDC_FREE_SPACE, std::string(res::kFreeSpaceLabel) + std::to_string(gb) + "GB");
-  if (QWidget* label = GetDlgItem(res::IDC_FREE_SPACE)) {
-    label->setFont(font());
-    ShrinkTextToFit(label, QString::fromStdString(GetDlgItemText(res::IDC_FREE_SPACE)), label->width(), true);
-  }
 }

@@ -4,7 +4,6 @@
 
 #include "model/document/CSorrelinDoc.h"
 #include "platform/core/Numbers.h"
-#include "platform/qt/TextFit.h"
 #include "platform/ui/Host.h"
 #include "res/PhotoMosaicResources.h"
 
@@ -88,7 +87,6 @@ BOOL CPhotoMosaicSettingsDlg::OnInitDialog() {
   OnCorrectBack();
   UpdateSelectionControls();
   m_bInitializing = 0;
-  FitTextsToControls(this);
   return TRUE;
 }
 

@@ -1,6 +1,5 @@
 #include "effects/edges/CEdgeDirectionDlg.h"
 
-#include "platform/qt/TextFit.h"
 #include "res/effects/OutlineTemplate.h"
 
 using namespace res::effects;
@@ -29,7 +28,6 @@ int CEdgeDirectionDlg::CheckedDirection() const {
 
 BOOL CEdgeDirectionDlg::OnInitDialog() {
   CEffectPreviewDlg::OnInitDialog();
-  FitTextsToControls(this);  // after the mode has set the labels
   CheckDlgButton(kEdgeDirectionIds[0], 1);
   return TRUE;
 }

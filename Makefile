@@ -37,6 +37,13 @@ bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
+# Every effect command and region edit on a 6000 x 4000 picture, on one
+# thread and on every core, as one table (EFFECTS_FILTER, EFFECTS_REPEATS).
+.PHONY: bench-effects
+bench-effects: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_effects
+	@$(BUILD_DIR)/bench/bench_effects
+
 # Our engine beside libjpeg-turbo, ImageMagick and libvips on one photo.
 .PHONY: bench-compare
 bench-compare: configure

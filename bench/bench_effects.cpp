@@ -274,11 +274,12 @@ bool RecordsStep(const effects::EffectCommand& row) { return row.flow != effects
 
 std::string Text(const effects::EffectCommand& row) { return row.text.empty() ? row.handler : row.text; }
 
-// The flow of `row` around an engine call that does nothing (one that makes
-// its own base copy and frees it makes just those).
+// The flow of `row` without its dialog around an engine call that does
+// nothing (one that makes its own base copy and frees it makes just those).
 effects::EffectCommand NoOpFlow(const effects::EffectCommand& row) {
   effects::EffectCommand copy = row;
   copy.makeDialog = nullptr;
+  copy.range = nullptr;  // a range may read the dialog
   const bool own = (row.variants & effects::kOwnLayerSteps) != 0;
   copy.engine = [own](CQvImage& img, effects::EffectDialog*) {
     if (own) {

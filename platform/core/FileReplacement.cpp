@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -80,6 +81,25 @@ mode_t CurrentUmask() {
   const mode_t mask = ::umask(022);
   ::umask(mask);
   return mask;
+}
+
+// Whether folder lies in the system's temporary folder (TMPDIR, else /tmp),
+// whose files are not kept across a restart: syncing them to disk would only
+// cost time (the program's own scratch files are written there by the
+// hundred).
+bool InTemporaryFolder(const std::string& folder) {
+  const char* named = std::getenv("TMPDIR");
+  const std::string temporary = named && named[0] == '/' ? named : "/tmp";
+  char* base = ::realpath(temporary.c_str(), nullptr);
+  char* here = ::realpath(folder.c_str(), nullptr);
+  bool inside = false;
+  if (base && here && std::strcmp(base, "/") != 0) {
+    const std::size_t n = std::strlen(base);
+    inside = std::strncmp(here, base, n) == 0 && (here[n] == '\0' || here[n] == '/');
+  }
+  std::free(base);
+  std::free(here);
+  return inside;
 }
 
 // Cuts a name to at most max bytes without splitting a UTF-8 sequence.
@@ -163,6 +183,7 @@ bool FileReplacement::Write(const void* data, std::size_t bytes) {
 
 bool FileReplacement::Commit(Existing existing) {
   if (fd_ < 0) return false;
+  const bool durable = !InTemporaryFolder(folder_);
   bool ok = true;
   if (stream_) {
     ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
@@ -176,7 +197,7 @@ bool FileReplacement::Commit(Existing existing) {
     ::fchmod(fd_, static_cast<mode_t>(mode_));
     // On disk before it takes the name: a power cut after the rename must
     // not find a name pointing at blocks that were never written.
-    ok = ::fsync(fd_) == 0 || errno == EINVAL;
+    if (durable) ok = ::fsync(fd_) == 0 || errno == EINVAL;
   }
   // Linux releases the descriptor even when close reports an interruption.
   ok = (::close(fd_) == 0 || errno == EINTR) && ok;
@@ -188,7 +209,7 @@ bool FileReplacement::Commit(Existing existing) {
   }
   // The rename itself made durable; a folder that cannot be synced changes
   // nothing about the file now in place.
-  const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = durable ? ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

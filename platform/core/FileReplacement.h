@@ -6,7 +6,9 @@
 // over the target, then syncs the folder. Until Commit succeeds the target is
 // untouched; a failed or abandoned replacement removes only its temporary
 // file. A process killed part-way leaves the target as it was (and at worst
-// a hidden temporary file beside it).
+// a hidden temporary file beside it). Files in the system's temporary folder
+// are renamed into place the same way but not synced: they are not kept
+// across a restart, and the program writes its scratch files there.
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A

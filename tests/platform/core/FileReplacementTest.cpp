@@ -39,8 +39,10 @@ mode_t ModeOf(const std::string& path) {
 
 class FileReplacementTest : public ::testing::Test {
  protected:
+  // In the build folder rather than the temporary one, so replacements go
+  // the whole way to disk as they do in the user's folders.
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zanthorp-replace-XXXXXX").string();
+    std::string pattern = std::string(ZANTHORP_BUILD_DIR) + "/zanthorp-replace-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
   }

@@ -19,7 +19,9 @@ void* DecodeBmp(const char* path);
 
 bool EncodeJpeg(std::FILE* file, const void* bitmap, int quality, bool progressive);
 bool EncodePng(std::FILE* file, const void* bitmap, bool interlace);
-bool EncodeTiff(const char* path, const void* bitmap, bool packBits);
+// Writes through a duplicate of fd (the library closes what it is given);
+// name is only the name the library reports.
+bool EncodeTiff(int fd, const char* name, const void* bitmap, bool packBits);
 bool EncodeBmp(std::FILE* file, const void* bitmap);
 
 }  // namespace imagekit

@@ -1,12 +1,14 @@
 // The kit's file functions: load by content, save in four formats. A save
-// that fails removes what it had written, so no half file is left behind
-// under the user's name.
+// writes a temporary file beside the target and renames it over the target
+// only once the whole file is on disk, so a failed or killed save leaves the
+// file that was there byte for byte and never a half file under its name.
 #include <cstdio>
 #include <cstring>
 
 #include "imagekit/Codecs.h"
 #include "imagekit/ImageKit.h"
 #include "imagekit/PackedBitmap.h"
+#include "platform/core/FileReplacement.h"
 
 namespace {
 
@@ -23,18 +25,16 @@ Format Recognise(const unsigned char* b, std::size_t n) {
   return Format::Unknown;
 }
 
-// Writes through a stdio stream; the file is complete only when every write
-// and the close succeeded.
+// Writes through a stdio stream on the replacement's temporary file; the
+// target is replaced only when the encoder, every write and the flush to
+// disk succeeded.
 template <typename Encode>
 int SaveThroughStream(const char* path, const void* bitmap, Encode encode) {
   if (!path || !packed::IsValid24(bitmap)) return 0;
-  std::FILE* file = std::fopen(path, "wb");
-  if (!file) return 0;
-  bool ok = encode(file);
-  ok = (std::fflush(file) == 0) && ok && !std::ferror(file);
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) std::remove(path);
-  return ok ? 1 : 0;
+  FileReplacement file(path);
+  std::FILE* stream = file.Stream();
+  if (!stream) return 0;
+  return encode(stream) && file.Commit() ? 1 : 0;
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ extern "C" int IK5TiffFileSave(const char* path, void* bitmap, int compression, 
                                int, const char*, const char*, const char*) {
   if (!path || !packed::IsValid24(bitmap)) return 0;
   if (compression != 0 && compression != 5) return 0;
-  const bool ok = imagekit::EncodeTiff(path, bitmap, compression == 5);
-  if (!ok) std::remove(path);
-  return ok ? 1 : 0;
+  FileReplacement file(path);
+  if (!file.IsOpen()) return 0;
+  return imagekit::EncodeTiff(file.Descriptor(), path, bitmap, compression == 5) && file.Commit() ? 1 : 0;
 }

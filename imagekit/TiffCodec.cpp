@@ -8,7 +8,9 @@
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
+#include <fcntl.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +29,9 @@ namespace {
 
 int Swallow(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-TIFF* OpenQuiet(const char* path, const char* mode) {
+// Opens path, or the descriptor fd when it is not -1 (path then only names
+// it).
+TIFF* OpenQuiet(const char* path, const char* mode, int fd = -1) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, Swallow, nullptr);
@@ -36,7 +40,7 @@ TIFF* OpenQuiet(const char* path, const char* mode) {
   // budget would (a strip's counts are the file's word, not the data's).
   const unsigned long long cap = UsableMemoryBytes() / kLayersPerOpen;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<unsigned long long>(cap, INT64_MAX)));
-  TIFF* tif = TIFFOpenExt(path, mode, options);
+  TIFF* tif = fd >= 0 ? TIFFFdOpenExt(fd, path, mode, options) : TIFFOpenExt(path, mode, options);
   TIFFOpenOptionsFree(options);
   return tif;
 }
@@ -121,9 +125,14 @@ void* DecodeTiff(const char* path) {
   return bitmap;
 }
 
-bool EncodeTiff(const char* path, const void* bitmap, bool packBits) {
-  TIFF* tif = OpenQuiet(path, "w");
-  if (!tif) return false;
+bool EncodeTiff(int fd, const char* name, const void* bitmap, bool packBits) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return false;
+  TIFF* tif = OpenQuiet(name, "w", copy);
+  if (!tif) {
+    ::close(copy);
+    return false;
+  }
   const int width = packed::Width(bitmap);
   const int height = packed::Height(bitmap);
   bool ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width)) &&

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
 
 #include "model/document/CSorrelinDoc.h"
+#include "platform/core/FileReplacement.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
@@ -88,21 +88,15 @@ void CSorrelinDoc::OnSavePoints() {
     if (ui::ChooseFile(request) != ui::IDOK) return;
     const std::string& path = request.path;
 
-    if (::access(path.c_str(), F_OK) == 0) {
-      if (ui::host().MessageBox(kOverwritePointSet, ui::MB_OKCANCEL) != ui::IDOK) continue;
-      std::remove(path.c_str());
-    }
+    const bool overwrite = ::access(path.c_str(), F_OK) == 0;
+    if (overwrite && ui::host().MessageBox(kOverwritePointSet, ui::MB_OKCANCEL) != ui::IDOK) continue;
     PointSet set{m_points, m_pointR, m_pointG, m_pointB};
     const std::vector<BYTE> bytes = EncodePointSet(set);
-    // Created exclusively, so a file that appeared since the question is not
-    // written through.
-    bool written = false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0) {
-      written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-      written = (::close(fd) == 0) && written;
-      if (!written) std::remove(path.c_str());
-    }
+    // The old file goes only when the complete new one takes its name. When
+    // there was no file to ask about, one that appeared since is left alone.
+    FileReplacement file(path);
+    const bool written = file.Write(bytes.data(), bytes.size()) &&
+                         file.Commit(overwrite ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
     if (!written) ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK);
     return;
   }

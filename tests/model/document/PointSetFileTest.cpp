@@ -7,8 +7,11 @@
 
 #include "CutOutFixture.h"
 #include "model/document/PointSetFile.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<BYTE> ReadAll(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -116,6 +119,29 @@ TEST_F(PointSetFile, OverwriteQuestionAndReportedFailures) {
   doc->OnSavePoints();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "ファイルを保存できませんでした。");
+}
+
+// The old file goes only when the new one is complete: a disk that fills up
+// during the save leaves it byte for byte, with nothing beside it.
+TEST_F(PointSetFile, AFailedSaveOverAnExistingFileKeepsIt) {
+  ui::ScopedResponder answer(Chooser());
+  OpenDirect(10, 10);
+  SetPoints({{1, 2}, {3, 4}, {5, 6}});
+  const std::string path = Path("old.pts");
+  WriteAll(path, {'o', 'l', 'd'});
+  const std::vector<std::string> before = testsupport::FolderEntries(fs::path(path).parent_path().string());
+
+  host.answers = {ui::IDOK};
+  files = {path};
+  {
+    testsupport::FileSizeLimit full(16);  // the file takes 41 bytes
+    doc->OnSavePoints();
+  }
+  ASSERT_EQ(host.messages.size(), 2u);
+  EXPECT_EQ(host.messages[0].text, "ファイルが既に存在します。\n上書きしますか？");
+  EXPECT_EQ(host.messages[1].text, "ファイルを保存できませんでした。");
+  EXPECT_EQ(ReadAll(path), (std::vector<BYTE>{'o', 'l', 'd'}));
+  EXPECT_EQ(testsupport::FolderEntries(fs::path(path).parent_path().string()), before);
 }
 
 TEST_F(PointSetFile, CommandsNeedPointsOrAnImage) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/engine/BilinearRows.h"
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/ResampleCores.h"
 #include "effects/engine/SizeChange.h"
@@ -73,9 +74,8 @@ void CQvImage::ResizeNearest(int newWidth, int newHeight) {
 void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
   Resize(*this, newWidth, newHeight,
          [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const ResampleScales& s) {
-    const std::vector<engine::BilinearColumn> columns = engine::BilinearColumns(w0, newWidth, s.sx);
-    ResizeRows(*this, layer, newWidth, newHeight,
-               [&](int y, BYTE* out) { engine::BilinearRow(in, inStride, h0, s.sy, y, columns, out); });
+    const engine::BilinearRows rows(w0, newWidth, s.sx);
+    ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) { rows.Row(in, inStride, h0, s.sy, y, out); });
   });
 }
 

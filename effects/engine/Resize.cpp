@@ -5,8 +5,9 @@
 // layer at the new size W1 x H1, one row frame per new row, bottom row first.
 // The scales sx = W1 / (W0 - 1) and sy = H1 / (H0 - 1) are doubles; a source
 // one pixel across gives an infinite scale, so every output maps to 0.
-// Positions and blends are computed in double precision and truncated. The
-// clean-shrink sums are 64-bit integers.
+// Positions and blends are computed in double precision and truncated (the
+// bilinear rows 8 pixels a step where the processor allows, with the same
+// bytes: BilinearRows.h). The clean-shrink sums are 64-bit integers.
 #include <algorithm>
 #include <cstdint>
 #include <vector>

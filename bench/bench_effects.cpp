@@ -19,7 +19,9 @@
 //   goals       a: all threads >= 1000 ms; b: one thread > 150 ms and a
 //               speed-up below 3.0;
 //   note        "no step" when a flow that records a step recorded none,
-//               "message" when the command showed a message box.
+//               "message" when the command showed a message box (the
+//               first one goes to the error stream; the commands that show
+//               the picture at its actual size tell so from the fitted view).
 // Sorted by the all-threads time, slowest first.
 //
 // Options (arguments or environment):
@@ -170,7 +172,8 @@ class Bench : public bench::ProgramScene {
 
   // The picture as opened: only its pixels layer, or, for the commands of
   // composition mode, with a base (noise), an over layer (the picture) and
-  // a full mask. The cut image follows a picture that changed size.
+  // a full mask; the main view fitted to it. The cut image follows a
+  // picture that changed size.
   void Restore(bool layered) {
     CQvImage& img = *doc->m_pImage;
     if (img.width != kWidth || img.height != kHeight || !img.pixels) {
@@ -197,6 +200,8 @@ class Bench : public bench::ProgramScene {
       CQvImage::FreeLayer(img.overPixels);
       CQvImage::FreeLayer(img.maskPixels);
     }
+    // Commands that want the picture at its actual size leave the view so.
+    if (!g_pMainView->m_bFit) FitMainView();
     doc->m_bBusy = 0;
     doc->m_nRegionEditState = 0;
     QApplication::processEvents();
@@ -258,7 +263,7 @@ int Respond(ui::ModalRequest& q) {
     case ui::ModalKind::Colour:
       return ui::IDOK;  // the preset colour
     case ui::ModalKind::MessageBox:
-      ++g_messages;
+      if (g_messages++ == 0) std::fprintf(stderr, "  message: %s\n", q.text.c_str());
       return ui::IDOK;
     default:
       return ui::IDCANCEL;

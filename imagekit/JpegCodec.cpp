@@ -74,10 +74,73 @@ void InstallErrorManager(ErrorManager& err) {
   err.mgr.output_message = Silent;
 }
 
+// The file read in blocks of kReadBytes: the library's own stdio source
+// reads 4 KB at a time, a system call each, some two thousand of them for a
+// photograph. Otherwise it behaves as that source: an empty file is an
+// error, and data that ends early gets the library's end-of-file warning and
+// a made-up end marker (which the message handler refuses unless every row
+// was decoded).
+constexpr std::size_t kReadBytes = std::size_t{1} << 16;
+
+struct FileSource {
+  jpeg_source_mgr mgr{};
+  std::FILE* file = nullptr;
+  bool startOfFile = true;
+  JOCTET* buffer = nullptr;  // kReadBytes, from the library's pool
+};
+
+void InitSource(j_decompress_ptr cinfo) { reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  FileSource* src = reinterpret_cast<FileSource*>(cinfo->src);
+  std::size_t n = std::fread(src->buffer, 1, kReadBytes, src->file);
+  if (n == 0) {
+    if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    n = 2;
+  }
+  src->mgr.next_input_byte = src->buffer;
+  src->mgr.bytes_in_buffer = n;
+  src->startOfFile = false;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* src = cinfo->src;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// The buffer comes from the library's pool: it goes with the decompressor,
+// and a failed allocation ends the decode through the error manager.
+void UseFileSource(j_decompress_ptr cinfo, FileSource& src, std::FILE* file) {
+  src.file = file;
+  src.buffer = static_cast<JOCTET*>(
+      (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBytes));
+  src.mgr.init_source = InitSource;
+  src.mgr.fill_input_buffer = FillInputBuffer;
+  src.mgr.skip_input_data = SkipInputData;
+  src.mgr.resync_to_restart = jpeg_resync_to_restart;
+  src.mgr.term_source = TermSource;
+  src.mgr.next_input_byte = nullptr;
+  src.mgr.bytes_in_buffer = 0;
+  cinfo->src = &src.mgr;
+}
+
 struct DecodeState {
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
   jpeg_progress_mgr progress{};
+  FileSource source;
   bool scanned[MAX_COMPONENTS] = {};  // components that had a scan
   void* bitmap = nullptr;
   std::vector<JSAMPLE> cmykRow;
@@ -136,7 +199,7 @@ bool RunDecode(DecodeState& st, std::FILE* file) {
   st.cinfo.client_data = &st;
   st.progress.progress_monitor = OnProgress;
   st.cinfo.progress = &st.progress;
-  jpeg_stdio_src(&st.cinfo, file);
+  UseFileSource(&st.cinfo, st.source, file);
   jpeg_read_header(&st.cinfo, TRUE);
   const bool cmyk = st.cinfo.jpeg_color_space == JCS_CMYK || st.cinfo.jpeg_color_space == JCS_YCCK;
   st.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;

@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "effects/engine/BilinearRows.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/ResampleCores.h"
 #include "effects/engine/SizeChange.h"
@@ -91,14 +92,14 @@ void CQvImage::ShrinkTo(int newWidth, int newHeight) {
 void CQvImage::EnlargeTo(int newWidth, int newHeight) {
   Resample(*this, newWidth, newHeight,
            [&](const BYTE* in, int w0, int h0, long long inStride, const engine::ResampleScales& s) {
-    const std::vector<engine::BilinearColumn> columns = engine::BilinearColumns(w0, newWidth, s.sx);
+    const engine::BilinearRows rows(w0, newWidth, s.sx);
     const long long stride = Stride();
     // Rows are independent: the calling thread drains messages before each,
     // every core computes them.
     RunFramedItems(0, newHeight, [](int) {
       ui::host().PumpMessages();
       return true;
-    }, [&](int y, int) { engine::BilinearRow(in, inStride, h0, s.sy, y, columns, pixels + y * stride); });
+    }, [&](int y, int) { rows.Row(in, inStride, h0, s.sy, y, pixels + y * stride); });
   });
 }
 

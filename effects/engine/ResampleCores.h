@@ -44,24 +44,42 @@ inline std::vector<BilinearColumn> BilinearColumns(int oldWidth, int newWidth, d
   return columns;
 }
 
-// Output row y of the blend: each byte is trunc((1 - fx)(1 - fy) P00 +
+// Output pixels of the columns [first, end) between source rows low and
+// high (fy the weight of high): each byte is trunc((1 - fx)(1 - fy) P00 +
 // fx (1 - fy) P10 + (1 - fx) fy P01 + fx fy P11), summed in that order.
-inline void BilinearRow(const BYTE* in, long long inStride, int oldHeight, double sy, int y,
-                        const std::vector<BilinearColumn>& columns, BYTE* out) {
-  const double Y = y / sy;
-  const int a = std::min(static_cast<int>(Y), oldHeight - 1);
-  const double fy = Y - a;
-  const BYTE* low = in + a * inStride;
-  const BYTE* high = in + std::min(a + 1, oldHeight - 1) * inStride;
-  for (const BilinearColumn& c : columns) {
-    const double fx = c.fx;
+inline void BilinearPixels(const BYTE* low, const BYTE* high, double fy, const BilinearColumn* first,
+                           const BilinearColumn* end, BYTE* out) {
+  for (const BilinearColumn* c = first; c != end; ++c) {
+    const double fx = c->fx;
     const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
     for (int k = 0; k < 3; ++k) {
-      const double v = w00 * low[c.left + k] + w10 * low[c.right + k] + w01 * high[c.left + k] + w11 * high[c.right + k];
+      const double v =
+          w00 * low[c->left + k] + w10 * low[c->right + k] + w01 * high[c->left + k] + w11 * high[c->right + k];
       out[k] = static_cast<BYTE>(static_cast<int>(v));
     }
     out += 3;
   }
+}
+
+// Row y of the blend reads source rows a = trunc(y / sy) and a + 1 (a itself
+// on a source one row high), with fy = y / sy - a.
+struct BilinearSourceRows {
+  const BYTE* low;
+  const BYTE* high;
+  double fy;
+};
+
+inline BilinearSourceRows BilinearRowsOf(const BYTE* in, long long inStride, int oldHeight, double sy, int y) {
+  const double Y = y / sy;
+  const int a = std::min(static_cast<int>(Y), oldHeight - 1);
+  return {in + a * inStride, in + std::min(a + 1, oldHeight - 1) * inStride, Y - a};
+}
+
+// Output row y of the blend, the plain loop (BilinearRows has the fast one).
+inline void BilinearRow(const BYTE* in, long long inStride, int oldHeight, double sy, int y,
+                        const std::vector<BilinearColumn>& columns, BYTE* out) {
+  const BilinearSourceRows r = BilinearRowsOf(in, inStride, oldHeight, sy, y);
+  BilinearPixels(r.low, r.high, r.fy, columns.data(), columns.data() + columns.size(), out);
 }
 
 // ---- area boxes ----

@@ -5,12 +5,14 @@
 // layer at the new size W1 x H1, one row frame per new row, bottom row first.
 // The scales sx = W1 / (W0 - 1) and sy = H1 / (H0 - 1) are doubles; a source
 // one pixel across gives an infinite scale, so every output maps to 0.
-// Positions and blends are computed in double precision and truncated. The
-// clean-shrink sums are 64-bit integers.
+// Positions and blends are computed in double precision and truncated (the
+// bilinear rows 8 pixels a step where the processor allows, with the same
+// bytes: BilinearRows.h). The clean-shrink sums are 64-bit integers.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "effects/engine/BilinearRows.h"
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/ResampleCores.h"
 #include "effects/engine/SizeChange.h"
@@ -73,9 +75,8 @@ void CQvImage::ResizeNearest(int newWidth, int newHeight) {
 void CQvImage::ResizeBilinear(int newWidth, int newHeight) {
   Resize(*this, newWidth, newHeight,
          [&](BYTE* layer, int w0, int h0, long long inStride, const BYTE* in, const ResampleScales& s) {
-    const std::vector<engine::BilinearColumn> columns = engine::BilinearColumns(w0, newWidth, s.sx);
-    ResizeRows(*this, layer, newWidth, newHeight,
-               [&](int y, BYTE* out) { engine::BilinearRow(in, inStride, h0, s.sy, y, columns, out); });
+    const engine::BilinearRows rows(w0, newWidth, s.sx);
+    ResizeRows(*this, layer, newWidth, newHeight, [&](int y, BYTE* out) { rows.Row(in, inStride, h0, s.sy, y, out); });
   });
 }
 

@@ -477,6 +477,40 @@ TEST_F(DamagedJpeg, DataThatEndsEarlyIsRefusedWhateverTheLibrarySays) {
   }
 }
 
+// The reader takes the file in blocks of 64 KB. A picture whose data runs
+// over many blocks, behind metadata skipped across block ends, gives the
+// bytes of the same picture without it; a file cut short without an end
+// marker, in its picture data or in its headers, is refused.
+TEST_F(DamagedJpeg, FileReadInBlocksGivesThePictureOrRefusesItsEnd) {
+  const Bytes photo = SavedJpeg(temp, 900, 700, 95, false);
+  ASSERT_GT(photo.size(), std::size_t{3} << 16);
+  // Three application segments of 65533 bytes after the start marker.
+  Bytes padded(photo.begin(), photo.begin() + 2);
+  for (int i = 0; i < 3; ++i) {
+    padded.insert(padded.end(), {0xFF, 0xE9, 0xFF, 0xFF});
+    padded.insert(padded.end(), 65533, static_cast<std::uint8_t>(0x5A + i));
+  }
+  padded.insert(padded.end(), photo.begin() + 2, photo.end());
+  const Bytes cut = Slice(photo, 0, photo.size() / 2);
+
+  auto load = [&](const Bytes& file) {
+    const std::string path = temp.Path("blocks.jpg");
+    WriteAll(path, file);
+    return Load(path);
+  };
+  void* plain = load(photo);
+  ASSERT_NE(plain, nullptr);
+  void* behind = load(padded);
+  ASSERT_NE(behind, nullptr);
+  const std::size_t bytes = static_cast<std::size_t>(packed::Stride24(900)) * 700;
+  EXPECT_EQ(packed::Width(behind), 900);
+  EXPECT_EQ(packed::Height(behind), 700);
+  EXPECT_EQ(std::memcmp(packed::Rows(plain), packed::Rows(behind), bytes), 0);
+  EXPECT_EQ(load(cut), nullptr);
+  EXPECT_EQ(load(Slice(photo, 0, 300)), nullptr) << "cut inside the headers";
+  for (void* dib : {plain, behind}) g_pfnIK5FreeMemory(dib);
+}
+
 class DecodeInParts : public KitTest {};
 
 // Interlaced files are read pass by pass and each pixel placed where its

@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstring>
 
+#include "effects/engine/RowSteps.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/PhotoMosaicReferences.h"
 #include "tests/effects/engine/ZeroLayer.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -105,6 +107,45 @@ TEST(Resize, MatchesReferencesAndLeavesOnlyTheNewLayer) {
     }
   }
   EXPECT_EQ(host.waitCursorDepth, 0);
+}
+
+// The bilinear rows go 8 output pixels at a time where the processor allows
+// (a group whose source bytes span more than 64 bytes, and the pixels after
+// the last group, take the plain loop): the resize and the photo mosaic's
+// enlargement give the straightforward reading's bytes with the vector path
+// and without it, at every thread count, on pictures wide enough for whole
+// groups, enlarged (about 2, 2.3 and 8 times), kept and reduced (to 0.4, a
+// group's source bytes just under or over 64, and to a ninth).
+TEST(Resize, BilinearRowsMatchTheReadingAtEveryStepAndThreadCount) {
+  ui::TestHost host;
+  host.SetProgressRange(0, 1 << 30);
+  struct Case {
+    int w0, h0, w1, h1;
+  };
+  const Case cases[] = {{301, 3, 602, 6}, {37, 5, 83, 7},  {9, 9, 8, 8},    {11, 2, 88, 17}, {64, 1, 64, 9},
+                        {101, 4, 40, 3},  {63, 3, 23, 3},  {69, 3, 24, 2},  {200, 2, 23, 2}, {1, 3, 17, 5},
+                        {2, 1, 33, 1}};
+  for (Kind kind : {Kind::Bilinear, Kind::MosaicEnlarge})
+    for (const Case& c : cases) {
+      CQvImage source;
+      MakeImage(source, c.w0, c.h0, 3u + c.w0 * 7u + c.w1);
+      const Layer in(source, source.basePixels);
+      const Layer expected = BilinearReference(in, c.w1, c.h1);
+      for (int step : {64, 1})
+        for (int threads : testsupport::PoolSizes()) {
+          testsupport::PoolThreads pool(threads);
+          CQvImage img;
+          MakeImage(img, c.w0, c.h0, 3u + c.w0 * 7u + c.w1);
+          if (ReadsPixels(kind)) CopyBaseToPixels(img);
+          const int previous = engine::LimitRowStep(step);
+          RunResize(img, kind, c.w1, c.h1);
+          engine::LimitRowStep(previous);
+          ASSERT_EQ(img.width, c.w1);
+          EXPECT_TRUE(SameLayer(expected, img.pixels))
+              << int(kind) << ": " << c.w0 << "x" << c.h0 << " to " << c.w1 << "x" << c.h1 << ", step " << step
+              << ", " << threads << " threads";
+        }
+    }
 }
 
 TEST(Resize, WorkedNumbers) {

@@ -536,6 +536,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // The program ends with its frame, whatever other windows are open.
+  if (CSorrelinApp* app = CSorrelinApp::Current()) app->OnFrameClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

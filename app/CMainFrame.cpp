@@ -47,6 +47,12 @@ namespace {
 
 constexpr const char* kFrameSection = "frame";
 
+// The stored layout, 12 or 13; 0 when the stored value names neither.
+int StoredSplitType() {
+  const int splitType = ui::GetProfileInt(kFrameSection, "split_type", 12);
+  return splitType == 12 || splitType == 13 ? splitType : 0;
+}
+
 // The dialog font of the bars.
 
 // Places a bar's control where its template puts it.
@@ -151,8 +157,8 @@ BOOL CMainFrame::OnCreateClient() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 
-  int splitType = ui::GetProfileInt(kFrameSection, "split_type", 12);
-  if (splitType != 12 && splitType != 13) {
+  int splitType = StoredSplitType();
+  if (splitType == 0) {
     // A stored value that names no layout would otherwise stop every start;
     // the user is told and gets the default layout.
     ui::host().MessageBox("ウィンドウの分割に失敗", ui::MB_OK);
@@ -320,11 +326,12 @@ void CMainFrame::CreateHistoryBar() {
 void CMainFrame::BindCommands() {
   BindCommand(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [this] { OnSplitLeft1Right2(); });
   BindUpdate(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [](ui::CmdUI& cmd) {
-    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 12);
+    // A stored value that names no layout starts the default one, 12.
+    cmd.SetCheck(StoredSplitType() != 13);
   });
   BindCommand(res::ID_SETTING_SPLIT_THREE, [this] { OnSplitThree(); });
   BindUpdate(res::ID_SETTING_SPLIT_THREE, [](ui::CmdUI& cmd) {
-    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 13);
+    cmd.SetCheck(StoredSplitType() == 13);
   });
   BindCommand(res::ID_HELP_USAGE, [this] { OnHelpUsage(); });
   BindUpdate(res::ID_HELP_USAGE, [this](ui::CmdUI& cmd) { OnUpdateNotBusy(cmd); });

@@ -92,13 +92,32 @@ TEST_F(ShellTest, LayoutThirteenPutsTheViewsSideBySide) {
 }
 
 TEST_F(ShellTest, AStoredLayoutThatNamesNoneFallsBackToTwelve) {
-  profile.WriteInt("frame", "split_type", 7);
-  CMainFrame* frame = Start();
-  ASSERT_NE(frame, nullptr);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "ウィンドウの分割に失敗");
-  EXPECT_EQ(frame->SplitType(), 12);
-  EXPECT_NE(frame->m_wndSplitter2, nullptr);
+  // A whole number other than 12 and 13 is reported; text that is no whole
+  // number reads as the default. Either way the menu checks the layout the
+  // next start will use.
+  const struct {
+    const char* stored;
+    bool reported;
+  } cases[] = {{"7", true}, {"-1", true}, {"2147483647", true}, {"thirteen", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    profile.WriteString("frame", "split_type", c.stored);
+    host.messages.clear();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    if (c.reported) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, "ウィンドウの分割に失敗");
+    } else {
+      EXPECT_TRUE(host.messages.empty());
+    }
+    EXPECT_EQ(frame->SplitType(), 12);
+    EXPECT_NE(frame->m_wndSplitter2, nullptr);
+    EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_LEFT1_RIGHT2).checked, 1);
+    EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_THREE).checked, 0);
+    app->ExitInstance();
+    app.reset();
+  }
 }
 
 TEST_F(ShellTest, BarsFollowTheirStoredValuesAndTheHistoryBarStartsHidden) {

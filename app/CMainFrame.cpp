@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -377,12 +378,41 @@ void CMainFrame::OnSplitThree() {
   ui::host().MessageBox("Window分割の設定は、次回Zanthorpを起動したときに適用されます。", ui::MB_OK);
 }
 
-bool CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile) {
-  if (isLocalFile) {
-    if (!QFileInfo::exists(FromUtf8(target))) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(target)));
+void CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile, const char* failure) {
+  const std::string message = failure;
+  const auto tell = [message] { ui::host().MessageBox(message, ui::MB_OK); };
+  const QString text = FromUtf8(target);
+  if (isLocalFile && !QFileInfo::exists(text)) {
+    tell();
+    return;
   }
-  return QDesktopServices::openUrl(QUrl(FromUtf8(target)));
+  const QUrl url = isLocalFile ? QUrl::fromLocalFile(text) : QUrl(text);
+  // The desktop's opener finds no browser or handler only after it has
+  // started, and says so only by its exit code, which the toolkit's own
+  // call never looks at: it is run here and its end is watched.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(url)) tell();
+    return;
+  }
+  // Owned by no window: an opener that waits for the browser it started
+  // is left running when the program ends, and never reports into a frame
+  // that is being destroyed.
+  auto* process = new QProcess();
+  process->setProgram(opener);
+  process->setArguments({isLocalFile ? text : url.toString(QUrl::FullyEncoded)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process, [process, tell](int exitCode, QProcess::ExitStatus status) {
+    process->deleteLater();
+    if (status != QProcess::NormalExit || exitCode != 0) tell();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    process->deleteLater();
+    tell();
+  });
+  process->start();
 }
 
 namespace {
@@ -406,13 +436,11 @@ std::string CMainFrame::HelpFilePath(const char* relative) {
 
 void CMainFrame::OnHelpUsage() {
   if (g_pDoc && g_pDoc->m_bBusy) return;
-  if (!OpenWithShell(HelpFilePath(res::kUsagePage), true))
-    ui::host().MessageBox("説明用ファイルを開けませんでした。", ui::MB_OK);
+  OpenWithShell(HelpFilePath(res::kUsagePage), true, "説明用ファイルを開けませんでした。");
 }
 
 void CMainFrame::OnHelpManual() {
-  if (!OpenWithShell(HelpFilePath(res::kManualPage), true))
-    ui::host().MessageBox("マニュアルを起動できません。", ui::MB_OK);
+  OpenWithShell(HelpFilePath(res::kManualPage), true, "マニュアルを起動できません。");
 }
 
 void CMainFrame::OnLaunchDraw() {
@@ -425,14 +453,15 @@ void CMainFrame::OnLaunchDraw() {
 }
 
 void CMainFrame::OnHomePage() {
-  if (!OpenWithShell(res::kHomePageUrl, false)) ui::host().MessageBox("開けません。", ui::MB_OK);
+  OpenWithShell(res::kHomePageUrl, false, "開けません。");
 }
 
 void CMainFrame::OnAuthorPage() {
   if (ui::host().MessageBox("作者のホームページに接続します。\nインターネットに接続してもよろしいですか？",
                             ui::MB_YESNO) != ui::IDYES)
     return;
-  OpenWithShell(res::kAuthorPageUrl, false);
+  // A page that cannot be opened is reported as the home page's is.
+  OpenWithShell(res::kAuthorPageUrl, false, "開けません。");
 }
 
 void CMainFrame::OnViewFullScreen() {

@@ -395,10 +395,13 @@ void CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile, cons
     if (!QDesktopServices::openUrl(url)) tell();
     return;
   }
-  // Owned by no window: an opener that waits for the browser it started
-  // is left running when the program ends, and never reports into a frame
-  // that is being destroyed.
-  auto* process = new QProcess();
+  // Owned by the application, not the frame: an opener still waiting for
+  // the browser it started is stopped only as the program ends, and reports
+  // nothing once the message loop has ended.
+  QCoreApplication* application = QCoreApplication::instance();
+  auto* process = new QProcess(application);
+  QObject::connect(application, &QCoreApplication::aboutToQuit, process,
+                   [process] { QObject::disconnect(process, nullptr, nullptr, nullptr); });
   process->setProgram(opener);
   process->setArguments({isLocalFile ? text : url.toString(QUrl::FullyEncoded)});
   process->setStandardOutputFile(QProcess::nullDevice());

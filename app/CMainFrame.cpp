@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -46,6 +47,12 @@ BYTE g_bSkipFirstFrameSize = 1;
 namespace {
 
 constexpr const char* kFrameSection = "frame";
+
+// The stored layout, 12 or 13; 0 when the stored value names neither.
+int StoredSplitType() {
+  const int splitType = ui::GetProfileInt(kFrameSection, "split_type", 12);
+  return splitType == 12 || splitType == 13 ? splitType : 0;
+}
 
 // The dialog font of the bars.
 
@@ -151,8 +158,8 @@ BOOL CMainFrame::OnCreateClient() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 
-  int splitType = ui::GetProfileInt(kFrameSection, "split_type", 12);
-  if (splitType != 12 && splitType != 13) {
+  int splitType = StoredSplitType();
+  if (splitType == 0) {
     // A stored value that names no layout would otherwise stop every start;
     // the user is told and gets the default layout.
     ui::host().MessageBox("ウィンドウの分割に失敗", ui::MB_OK);
@@ -320,11 +327,12 @@ void CMainFrame::CreateHistoryBar() {
 void CMainFrame::BindCommands() {
   BindCommand(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [this] { OnSplitLeft1Right2(); });
   BindUpdate(res::ID_SETTING_SPLIT_LEFT1_RIGHT2, [](ui::CmdUI& cmd) {
-    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 12);
+    // A stored value that names no layout starts the default one, 12.
+    cmd.SetCheck(StoredSplitType() != 13);
   });
   BindCommand(res::ID_SETTING_SPLIT_THREE, [this] { OnSplitThree(); });
   BindUpdate(res::ID_SETTING_SPLIT_THREE, [](ui::CmdUI& cmd) {
-    cmd.SetCheck(ui::GetProfileInt(kFrameSection, "split_type", 12) == 13);
+    cmd.SetCheck(StoredSplitType() == 13);
   });
   BindCommand(res::ID_HELP_USAGE, [this] { OnHelpUsage(); });
   BindUpdate(res::ID_HELP_USAGE, [this](ui::CmdUI& cmd) { OnUpdateNotBusy(cmd); });
@@ -370,12 +378,44 @@ void CMainFrame::OnSplitThree() {
   ui::host().MessageBox("Window分割の設定は、次回Zanthorpを起動したときに適用されます。", ui::MB_OK);
 }
 
-bool CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile) {
-  if (isLocalFile) {
-    if (!QFileInfo::exists(FromUtf8(target))) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromUtf8(target)));
+void CMainFrame::OpenWithShell(const std::string& target, bool isLocalFile, const char* failure) {
+  const std::string message = failure;
+  const auto tell = [message] { ui::host().MessageBox(message, ui::MB_OK); };
+  const QString text = FromUtf8(target);
+  if (isLocalFile && !QFileInfo::exists(text)) {
+    tell();
+    return;
   }
-  return QDesktopServices::openUrl(QUrl(FromUtf8(target)));
+  const QUrl url = isLocalFile ? QUrl::fromLocalFile(text) : QUrl(text);
+  // The desktop's opener finds no browser or handler only after it has
+  // started, and says so only by its exit code, which the toolkit's own
+  // call never looks at: it is run here and its end is watched.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(url)) tell();
+    return;
+  }
+  // Owned by the application, not the frame: an opener still waiting for
+  // the browser it started is stopped only as the program ends, and reports
+  // nothing once the message loop has ended.
+  QCoreApplication* application = QCoreApplication::instance();
+  auto* process = new QProcess(application);
+  QObject::connect(application, &QCoreApplication::aboutToQuit, process,
+                   [process] { QObject::disconnect(process, nullptr, nullptr, nullptr); });
+  process->setProgram(opener);
+  process->setArguments({isLocalFile ? text : url.toString(QUrl::FullyEncoded)});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process, [process, tell](int exitCode, QProcess::ExitStatus status) {
+    process->deleteLater();
+    if (status != QProcess::NormalExit || exitCode != 0) tell();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    process->deleteLater();
+    tell();
+  });
+  process->start();
 }
 
 namespace {
@@ -399,13 +439,11 @@ std::string CMainFrame::HelpFilePath(const char* relative) {
 
 void CMainFrame::OnHelpUsage() {
   if (g_pDoc && g_pDoc->m_bBusy) return;
-  if (!OpenWithShell(HelpFilePath(res::kUsagePage), true))
-    ui::host().MessageBox("説明用ファイルを開けませんでした。", ui::MB_OK);
+  OpenWithShell(HelpFilePath(res::kUsagePage), true, "説明用ファイルを開けませんでした。");
 }
 
 void CMainFrame::OnHelpManual() {
-  if (!OpenWithShell(HelpFilePath(res::kManualPage), true))
-    ui::host().MessageBox("マニュアルを起動できません。", ui::MB_OK);
+  OpenWithShell(HelpFilePath(res::kManualPage), true, "マニュアルを起動できません。");
 }
 
 void CMainFrame::OnLaunchDraw() {
@@ -418,14 +456,15 @@ void CMainFrame::OnLaunchDraw() {
 }
 
 void CMainFrame::OnHomePage() {
-  if (!OpenWithShell(res::kHomePageUrl, false)) ui::host().MessageBox("開けません。", ui::MB_OK);
+  OpenWithShell(res::kHomePageUrl, false, "開けません。");
 }
 
 void CMainFrame::OnAuthorPage() {
   if (ui::host().MessageBox("作者のホームページに接続します。\nインターネットに接続してもよろしいですか？",
                             ui::MB_YESNO) != ui::IDYES)
     return;
-  OpenWithShell(res::kAuthorPageUrl, false);
+  // A page that cannot be opened is reported as the home page's is.
+  OpenWithShell(res::kAuthorPageUrl, false, "開けません。");
 }
 
 void CMainFrame::OnViewFullScreen() {
@@ -536,6 +575,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // The program ends with its frame, whatever other windows are open.
+  if (CSorrelinApp* app = CSorrelinApp::Current()) app->OnFrameClosed();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

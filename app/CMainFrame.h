@@ -166,7 +166,10 @@ class CMainFrame : public QMainWindow, public ui::CommandTarget, public qtui::Pr
   void UpdateComposeDirectionUI(ui::CmdUI& cmd, int direction) const;
   void OnUpdateNotBusy(ui::CmdUI& cmd) const;
   void ToggleBar(QWidget* bar, const char* key);
-  bool OpenWithShell(const std::string& target, bool isLocalFile);
+  // Opens a file or address with the desktop's handler; `failure` is shown
+  // when it cannot be: at once for a missing file or when nothing can open
+  // it, or as soon as the desktop's opener ends without having opened it.
+  void OpenWithShell(const std::string& target, bool isLocalFile, const char* failure);
   static std::string HelpFilePath(const char* relative);
   void OnFocusChanged(QWidget* old, QWidget* now);
 

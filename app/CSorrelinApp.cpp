@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScreen>
 #include <QTranslator>
@@ -16,6 +17,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/ShellRegistration.h"
+#include "app/TerminationSignals.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/KitBinding.h"
 #include "platform/ui/Choosers.h"
@@ -157,6 +159,39 @@ int CSorrelinApp::ExitInstance(int exitCode) {
   if (m_bRecentFilesLoaded) m_recentFiles.WriteList();
   m_instance.StopListening();
   return exitCode;
+}
+
+int CSorrelinApp::Run() {
+  // A signal closes the frame as its close box would; the frame's own rule
+  // defers that while a long operation runs. Without a frame nothing is
+  // left to wait for.
+  termination::Install([] {
+    CSorrelinApp* app = Current();
+    if (app && app->m_pMainWnd) app->m_pMainWnd->close();
+    else QCoreApplication::exit(0);
+  });
+  m_bRunning = true;
+  const int exitCode = QApplication::exec();
+  m_bRunning = false;
+  return exitCode;
+}
+
+void CSorrelinApp::OnFrameClosed() {
+  if (g_pMainView && g_pMainView->m_bCapturing) g_pMainView->StopCapture();
+  // Closing one window may close or delete others.
+  QList<QPointer<QWidget>> others;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != m_pMainWnd && window->isVisible()) others.append(window);
+  for (const QPointer<QWidget>& window : others) {
+    if (!window || !window->isVisible()) continue;
+    // A window that refuses to close (the floating capture window while a
+    // capture tick is at work) is hidden all the same.
+    if (!window->close() && window) window->hide();
+  }
+  // The toolkit would keep the loop running for a window still shown
+  // elsewhere; the program ends with its frame whatever is left. Outside
+  // the loop (a start that is being set up or torn down) nothing is ended.
+  if (m_bRunning) QCoreApplication::exit(0);
 }
 
 bool CSorrelinApp::EnsureDocumentAndFrame() {

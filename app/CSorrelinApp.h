@@ -33,6 +33,15 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   virtual BOOL InitInstance(const QStringList& arguments);
   // Shut-down after the frame has closed; returns the exit code.
   virtual int ExitInstance(int exitCode = 0);
+  // The message loop, from a successful start to the close of the frame by
+  // any path (its menu, its close box, the window manager, SIGTERM, SIGINT
+  // or SIGHUP); returns the exit code.
+  int Run();
+  // Called by the frame once it has agreed to close: a running capture
+  // stops, every other top-level window closes (the capture range panel
+  // and the floating capture window have no owner that would take them
+  // along) and the message loop ends, so the program ends with the frame.
+  void OnFrameClosed();
 
   // ---- framework commands
   void OnAppAbout();
@@ -69,4 +78,5 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   SingleInstance m_instance;
   std::unique_ptr<QTranslator> m_toolkitTranslation;
   bool m_bRecentFilesLoaded = false;
+  bool m_bRunning = false;  // inside Run's message loop
 };

@@ -1,11 +1,10 @@
 // The program's entry point: the platform services are installed, the
 // application object starts up, the message loop runs until the frame
-// closes, then the application shuts down.
+// closes (or a termination signal closes it), then the application shuts
+// down.
 #include <QApplication>
 
-#include "app/CMainFrame.h"
 #include "app/CSorrelinApp.h"
-#include "app/TerminationSignals.h"
 #include "platform/qt/QtPlatform.h"
 
 CSorrelinApp theApp;
@@ -15,9 +14,5 @@ int main(int argc, char** argv) {
   qtui::Platform platform;
   theApp.InstallToolkitTranslation();
   if (!theApp.InitInstance(QCoreApplication::arguments())) return theApp.ExitInstance(1);
-  termination::Install([] {
-    if (theApp.m_pMainWnd) theApp.m_pMainWnd->close();
-    else QCoreApplication::quit();
-  });
-  return theApp.ExitInstance(application.exec());
+  return theApp.ExitInstance(theApp.Run());
 }

@@ -9,7 +9,7 @@ namespace effects {
 int ColourChooserDialog::DoModal() {
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Colour;
-  request.colour = static_cast<COLORREF>(ui::GetProfileInt("color", m_strKey, 0xFFFFFF));
+  request.colour = ui::GetProfileColour("color", m_strKey, 0xFFFFFF);
   if (ui::ChooseColor(request) != ui::IDOK) return ui::IDCANCEL;
   m_crColor = request.colour;
   ui::WriteProfileInt("color", m_strKey, static_cast<int>(m_crColor));

@@ -13,7 +13,7 @@ using namespace res::effects;
 namespace {
 
 COLORREF StoredNoiseColour() {
-  return static_cast<COLORREF>(ui::GetProfileInt("color", "Noise", 0xFFFFFF)) & 0x00FFFFFF;
+  return ui::GetProfileColour("color", "Noise", 0xFFFFFF);
 }
 
 }  // namespace

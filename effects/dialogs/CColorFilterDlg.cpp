@@ -81,8 +81,8 @@ BOOL CColorFilterDlg::OnInitDialog() {
   if (HasBase(m_mode)) CheckRadioButton(IDC_WHITE_BASE, IDC_BLACK_BASE, IDC_WHITE_BASE);
   m_dBias = GetTrackbarPos(IDC_SLIDER1) * 0.01;
   const ColourKeys& keys = KeysOf(m_mode);
-  SetColour(1, static_cast<COLORREF>(ui::GetProfileInt("color", keys.first, static_cast<int>(keys.firstDefault))));
-  SetColour(2, static_cast<COLORREF>(ui::GetProfileInt("color", keys.second, static_cast<int>(keys.secondDefault))));
+  SetColour(1, ui::GetProfileColour("color", keys.first, keys.firstDefault));
+  SetColour(2, ui::GetProfileColour("color", keys.second, keys.secondDefault));
   FitFrameToImage(IDC_THUMBNAIL, CPoint(24, 24));
   return TRUE;
 }
@@ -101,7 +101,7 @@ void CColorFilterDlg::ChooseColour(int which) {
   const ColourKeys& keys = KeysOf(m_mode);
   const char* key = which == 1 ? keys.first : keys.second;
   const COLORREF fallback = which == 1 ? keys.firstDefault : keys.secondDefault;
-  SetColour(which, static_cast<COLORREF>(ui::GetProfileInt("color", key, static_cast<int>(fallback))));
+  SetColour(which, ui::GetProfileColour("color", key, fallback));
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Colour;
   request.colour = which == 1 ? m_crColor1 : m_crColor2;

@@ -129,7 +129,8 @@ void CEffectPreviewDlg::InitSliders() {
     SetTrackbarRange(bindings_[i].slider, mode->sliders[i].low, mode->sliders[i].high, true);
   for (size_t i = 0; i < count; ++i) {
     const SliderSetup& s = mode->sliders[i];
-    const int start = s.profileKey ? ui::GetProfileInt(s.profileSection, s.profileKey, s.start) : s.start;
+    const int start =
+        s.profileKey ? ui::GetProfileIntInRange(s.profileSection, s.profileKey, s.start, s.low, s.high) : s.start;
     SetTrackbarPos(bindings_[i].slider, start);
   }
   if (mode->caption) SetWindowText(mode->caption);

@@ -47,7 +47,7 @@ void CLightSourceDlg::SetColour(COLORREF colour) {
 
 BOOL CLightSourceDlg::OnInitDialog() {
   CEffectPreviewDlg::OnInitDialog();
-  SetColour(static_cast<COLORREF>(ui::GetProfileInt("color", ColourKey(m_mode), 0xFFFFFF)));
+  SetColour(ui::GetProfileColour("color", ColourKey(m_mode), 0xFFFFFF));
   const CQvImage* image = Image();
   if (!image || image->width <= 0 || image->height <= 0) return TRUE;
   const int w = image->width, h = image->height;
@@ -149,7 +149,7 @@ void CLightSourceDlg::OnLButtonUp(UINT, CPoint point) {
 // The chooser starts from the stored colour; a chosen colour is stored at
 // once, whatever becomes of the dialog.
 void CLightSourceDlg::OnChooseColor() {
-  SetColour(static_cast<COLORREF>(ui::GetProfileInt("color", ColourKey(m_mode), 0xFFFFFF)));
+  SetColour(ui::GetProfileColour("color", ColourKey(m_mode), 0xFFFFFF));
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Colour;
   request.colour = m_crLight;

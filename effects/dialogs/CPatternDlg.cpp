@@ -72,7 +72,7 @@ void CPatternDlg::SetBack(COLORREF colour) {
 }
 
 BOOL CPatternDlg::OnInitDialog() {
-  SetBack(static_cast<COLORREF>(ui::GetProfileInt(kBackSection, kBackKey, 0)));
+  SetBack(ui::GetProfileColour(kBackSection, kBackKey, 0));
   return CEffectPreviewDlg::OnInitDialog();
 }
 
@@ -86,7 +86,7 @@ void CPatternDlg::FollowSpacing() {
 // The chooser starts from the stored colour; a chosen colour is stored at
 // once, whatever becomes of the dialog.
 void CPatternDlg::OnBackColor() {
-  SetBack(static_cast<COLORREF>(ui::GetProfileInt(kBackSection, kBackKey, 0)));
+  SetBack(ui::GetProfileColour(kBackSection, kBackKey, 0));
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Colour;
   request.colour = m_crBack;

@@ -45,14 +45,14 @@ BOOL CRollDlg::OnInitDialog() {
   // wide picture, its height for a tall or square one.
   FitFrameToImage(IDC_THUMBNAIL, CPoint(kRollFrameLeft, kRollFrameTop));
   m_pColorButton = GetDlgItem(IDC_ROLL_COLOR_BUTTON);
-  if (const char* key = ColourKey()) m_crColor = static_cast<COLORREF>(ui::GetProfileInt("color", key, 0xFFFFFF));
+  if (const char* key = ColourKey()) m_crColor = ui::GetProfileColour("color", key, 0xFFFFFF);
   return TRUE;
 }
 
 void CRollDlg::OnColorButton() {
   const char* key = ColourKey();
   if (!key) return;
-  m_crColor = static_cast<COLORREF>(ui::GetProfileInt("color", key, 0xFFFFFF));
+  m_crColor = ui::GetProfileColour("color", key, 0xFFFFFF);
   ui::ModalRequest request;
   request.kind = ui::ModalKind::Colour;
   request.colour = m_crColor;

@@ -86,7 +86,7 @@ const ColourMode* ColourModeOf(int mode) {
 }
 
 COLORREF StoredColour(const ColourMode& c) {
-  return static_cast<COLORREF>(ui::GetProfileInt("color", c.key, 0xFFFFFF));
+  return ui::GetProfileColour("color", c.key, 0xFFFFFF);
 }
 
 }  // namespace

@@ -11,11 +11,15 @@ CPointSensitivityDlg::CPointSensitivityDlg(QWidget* parent) : CDialog(kPointSens
   OnChanged(IDC_SENSITIVITY_SLIDER, [this] { SliderDrawn(); });
 }
 
+int CPointSensitivityDlg::StoredSensitivity() {
+  return ui::GetProfileIntInRange("c_limit_distance", "c_limit_distance", 10, kMinSensitivity, kMaxSensitivity);
+}
+
 BOOL CPointSensitivityDlg::OnInitDialog() {
   m_bReady = false;
   CDialog::OnInitDialog();
-  SetTrackbarRange(IDC_SENSITIVITY_SLIDER, 1, 50, false);
-  SetTrackbarPos(IDC_SENSITIVITY_SLIDER, ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10));
+  SetTrackbarRange(IDC_SENSITIVITY_SLIDER, kMinSensitivity, kMaxSensitivity, false);
+  SetTrackbarPos(IDC_SENSITIVITY_SLIDER, StoredSensitivity());
   m_bReady = true;
   SliderDrawn();
   return TRUE;

@@ -11,6 +11,13 @@ class CPointSensitivityDlg : public CDialog {
  public:
   explicit CPointSensitivityDlg(QWidget* parent = nullptr);
 
+  // The slider's range, which also bounds the sensitivity read from the
+  // profile: the views try one hit band per pixel up to it on every press.
+  static constexpr int kMinSensitivity = 1;
+  static constexpr int kMaxSensitivity = 50;
+  // "c_limit_distance"/"c_limit_distance" (default 10) held inside that range.
+  static int StoredSensitivity();
+
   int m_mode = 0;  // set by commands that reuse the dialog; not read here
   int m_nSensitivity = 0;
 

@@ -43,7 +43,7 @@ QWidget* CSolidColorDlg::CreateControl(const res::Control& control) {
 
 BOOL CSolidColorDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_crColor = static_cast<COLORREF>(ui::GetProfileInt("color", "NewSolid", 255)) & 0x00FFFFFF;
+  m_crColor = ui::GetProfileColour("color", "NewSolid", 255);
   const bool sizeEnabled = m_pDoc && m_pDoc->m_bSolidSizeEnabled;
   EnableDlgItem(IDC_SOLID_WIDTH, sizeEnabled);
   EnableDlgItem(IDC_SOLID_LENGTH, sizeEnabled);
@@ -59,7 +59,7 @@ void CSolidColorDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CSolidColorDlg::OnColorButton() {
-  m_crColor = static_cast<COLORREF>(ui::GetProfileInt("color", "NewSolid", 0xFFFFFF)) & 0x00FFFFFF;
+  m_crColor = ui::GetProfileColour("color", "NewSolid", 0xFFFFFF);
   ui::ModalRequest request;
   request.colour = m_crColor;
   if (ui::ChooseColor(request) != ui::IDOK) return;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/CMainFrame.h"
+#include "model/document/CPointSensitivityDlg.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
 #include "model/image/LayerMemory.h"
@@ -35,18 +36,16 @@ void RepaintMainView() {
 }  // namespace
 
 CSorrelinDoc::CSorrelinDoc() {
-  m_nLimitDistance = ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10);
+  m_nLimitDistance = CPointSensitivityDlg::StoredSensitivity();
 
   const CPoint origin[6] = {};
   for (CPoint& p : m_hitBandPoints) p = CPoint(0, 0);
   m_rgnHitBand.CreatePolygonRgn(origin, 6, ALTERNATE);
 
-  m_backColor = RgbBytes::FromColorRef(
-      static_cast<COLORREF>(ui::GetProfileInt("color", "back_color", 0xFFFFFF)));
+  m_backColor = RgbBytes::FromColorRef(ui::GetProfileColour("color", "back_color", 0xFFFFFF));
   m_bCutDone = 0;
-  m_pointColor = RgbBytes::FromColorRef(
-      static_cast<COLORREF>(ui::GetProfileInt("color", "point_base", 0xFFFFFF)));
-  m_lineColor = RgbBytes::FromColorRef(static_cast<COLORREF>(ui::GetProfileInt("color", "line_base", 0)));
+  m_pointColor = RgbBytes::FromColorRef(ui::GetProfileColour("color", "point_base", 0xFFFFFF));
+  m_lineColor = RgbBytes::FromColorRef(ui::GetProfileColour("color", "line_base", 0));
 
   m_nCurPoint = -1;
   m_bComposeMode = 0;

@@ -28,7 +28,7 @@ bool ChooseColour(COLORREF& colour) {
 // A colour setting kept in section "color": read with its default, chosen,
 // written back. False on Cancel (the frame is enabled again then).
 bool ChooseProfileColour(const char* key, int defaultValue, COLORREF& chosen) {
-  chosen = static_cast<COLORREF>(ui::GetProfileInt("color", key, defaultValue)) & 0x00FFFFFF;
+  chosen = ui::GetProfileColour("color", key, static_cast<COLORREF>(defaultValue));
   if (!ChooseColour(chosen)) {
     ui::host().EnableFrame(true);
     return false;

@@ -4,10 +4,19 @@
 // application "Zanthorp"); tests pass a file in a temporary folder. Every
 // write is flushed at once, so a crash loses no setting. The profile
 // installs itself as ui::profile() for its lifetime.
+//
+// A file that cannot be parsed (damaged, or edited into a shape the INI
+// reader refuses) would be rewritten on the next write from the part that
+// could be read, and every write after it reported as failed: it is kept
+// aside as "<file>.broken-<yyyyMMdd-hhmmss>" and a fresh file started, and
+// the user is told where it went. A file that cannot be written is reported
+// once, at the first write that fails.
 #pragma once
 
 #include <QSettings>
 #include <QString>
+
+#include <memory>
 
 #include "platform/ui/Profile.h"
 
@@ -21,7 +30,9 @@ class QtProfile : public ui::Profile {
   QtProfile& operator=(const QtProfile&) = delete;
 
   static QString DefaultPath();
-  QString FilePath() const { return settings_.fileName(); }
+  QString FilePath() const { return filePath_; }
+  // Where an unparsable file was kept at start; empty when none was.
+  QString KeptAsidePath() const { return keptAside_; }
 
   int GetInt(const std::string& section, const std::string& key, int defaultValue) override;
   std::string GetString(const std::string& section, const std::string& key,
@@ -32,7 +43,17 @@ class QtProfile : public ui::Profile {
   void Remove(const std::string& section, const std::string& key) override;
 
  private:
-  QSettings settings_;
+  void Open();
+  void KeepAsideAndStartAfresh();
+  // Flushes the last change; false when it could not be saved.
+  bool Flush();
+  // Says once that the settings cannot be saved.
+  void TellUnsaved();
+
+  QString filePath_;
+  std::unique_ptr<QSettings> settings_;
+  QString keptAside_;
+  bool toldUnsaved_ = false;
   ui::Profile* previous_ = nullptr;
 };
 

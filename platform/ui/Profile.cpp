@@ -44,6 +44,15 @@ Profile& profile() { return g_profile ? *g_profile : g_memory; }
 void SetProfile(Profile* p) { g_profile = p; }
 Profile* InstalledProfile() { return g_profile; }
 
+int GetProfileIntInRange(const std::string& section, const std::string& key, int defaultValue, int low,
+                         int high) {
+  return std::clamp(profile().GetInt(section, key, defaultValue), low, high);
+}
+
+COLORREF GetProfileColour(const std::string& section, const std::string& key, COLORREF defaultValue) {
+  return static_cast<COLORREF>(profile().GetInt(section, key, static_cast<int>(defaultValue))) & 0x00FFFFFF;
+}
+
 RecentFileList::RecentFileList(int size, std::string section, std::string entryFormat)
     : size_(std::max(1, size)), section_(std::move(section)), entryFormat_(std::move(entryFormat)) {}
 

@@ -3,7 +3,7 @@
 // in an INI file; without one installed, an in-memory profile answers, so
 // pure code and tests can read and write settings freely.
 //
-//   int d = ui::GetProfileInt("c_limit_distance", "c_limit_distance", 10);
+//   int d = ui::GetProfileIntInRange("c_limit_distance", "c_limit_distance", 10, 1, 50);
 //   ui::WriteProfileString("view", "sFit", "TRUE");
 #pragma once
 
@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Types.h"
 
 namespace ui {
 
@@ -55,6 +57,16 @@ inline std::string GetProfileString(const std::string& section, const std::strin
                                     const std::string& defaultValue = std::string()) {
   return profile().GetString(section, key, defaultValue);
 }
+
+// The settings file may have been edited by hand or damaged, so every value
+// is held inside the range of the control or rule that uses it when it is
+// read. A whole number beyond either end of [low, high] reads as that end; a
+// missing value, or one that is no whole number inside int, as the default.
+int GetProfileIntInRange(const std::string& section, const std::string& key, int defaultValue, int low,
+                         int high);
+// A colour, 0x00BBGGRR: the byte above the three colour bytes is dropped,
+// so -1 reads as white and no stray bits reach a colour chooser or an effect.
+COLORREF GetProfileColour(const std::string& section, const std::string& key, COLORREF defaultValue);
 inline bool WriteProfileInt(const std::string& section, const std::string& key, int value) {
   return profile().WriteInt(section, key, value);
 }

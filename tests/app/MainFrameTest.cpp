@@ -1,7 +1,6 @@
 // The frame: splitter layouts, bars and their profile values, the layout,
 // help, full-screen, composition-tool and pane commands.
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -10,9 +9,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
-#include <QUrl>
 
 #include "model/document/CSorrelinDoc.h"
 #include "platform/ui/Modal.h"
@@ -24,24 +23,42 @@
 
 namespace {
 
-// Collects the addresses the program asks the desktop to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
+// Stands in for the desktop's opener: a script first on the PATH that notes
+// each target it is asked to open and ends with the exit code it was given
+// (3 is the opener's "no method available": no browser or handler).
+class FakeOpener {
  public:
-  explicit UrlRecorder(const QStringList& schemes) : schemes_(schemes) {
-    for (const QString& s : schemes_) QDesktopServices::setUrlHandler(s, this, "Open");
+  explicit FakeOpener(int exitCode = 0) : previousPath_(qgetenv("PATH")) {
+    QFile script(folder_.filePath(QStringLiteral("xdg-open")));
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                     .arg(folder_.filePath(QStringLiteral("opened.log")))
+                     .arg(exitCode)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", folder_.path().toUtf8() + ":" + previousPath_);
   }
-  ~UrlRecorder() override {
-    for (const QString& s : schemes_) QDesktopServices::unsetUrlHandler(s);
-  }
-  QList<QUrl> opened;
+  ~FakeOpener() { qputenv("PATH", previousPath_); }
 
- public slots:
-  void Open(const QUrl& url) { opened.append(url); }
+  // The targets noted so far, once there are `count` of them (or after a
+  // few seconds). The openers are waited for a moment longer, so that what
+  // they report has reached the program.
+  QStringList Opened(int count) const {
+    static_cast<void>(QTest::qWaitFor([&] { return Read().size() >= count; }, 5000));
+    QTest::qWait(200);
+    return Read();
+  }
 
  private:
-  QStringList schemes_;
+  QStringList Read() const {
+    QFile log(folder_.filePath(QStringLiteral("opened.log")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir folder_;
+  QByteArray previousPath_;
 };
 
 QSize Desktop() { return QGuiApplication::primaryScreen()->geometry().size(); }
@@ -92,13 +109,32 @@ TEST_F(ShellTest, LayoutThirteenPutsTheViewsSideBySide) {
 }
 
 TEST_F(ShellTest, AStoredLayoutThatNamesNoneFallsBackToTwelve) {
-  profile.WriteInt("frame", "split_type", 7);
-  CMainFrame* frame = Start();
-  ASSERT_NE(frame, nullptr);
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "ウィンドウの分割に失敗");
-  EXPECT_EQ(frame->SplitType(), 12);
-  EXPECT_NE(frame->m_wndSplitter2, nullptr);
+  // A whole number other than 12 and 13 is reported; text that is no whole
+  // number reads as the default. Either way the menu checks the layout the
+  // next start will use.
+  const struct {
+    const char* stored;
+    bool reported;
+  } cases[] = {{"7", true}, {"-1", true}, {"2147483647", true}, {"thirteen", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    profile.WriteString("frame", "split_type", c.stored);
+    host.messages.clear();
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    if (c.reported) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_EQ(host.messages[0].text, "ウィンドウの分割に失敗");
+    } else {
+      EXPECT_TRUE(host.messages.empty());
+    }
+    EXPECT_EQ(frame->SplitType(), 12);
+    EXPECT_NE(frame->m_wndSplitter2, nullptr);
+    EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_LEFT1_RIGHT2).checked, 1);
+    EXPECT_EQ(ui::router().Update(res::ID_SETTING_SPLIT_THREE).checked, 0);
+    app->ExitInstance();
+    app.reset();
+  }
 }
 
 TEST_F(ShellTest, BarsFollowTheirStoredValuesAndTheHistoryBarStartsHidden) {
@@ -178,51 +214,97 @@ TEST_F(ShellTest, LayoutCommandsStoreTheChoiceForTheNextStart) {
 
 TEST_F(ShellTest, HelpCommandsOpenTheirTargetsAndReportFailures) {
   Start();
-  UrlRecorder urls({QStringLiteral("file"), QStringLiteral("https")});
-
-  // Nothing under the start directory: the usage page shipped beside the
-  // program's folder opens; the missing manual and program report failure.
-  ui::router().Execute(res::ID_HELP_USAGE);
-  ui::router().Execute(res::ID_HELP_MANUAL);
-  ui::router().Execute(res::ID_FILE_LAUNCH_DRAW);
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].text, "マニュアルを起動できません。");
-  EXPECT_EQ(host.messages[1].text, "ドローを起動できません。");
-  ASSERT_EQ(urls.opened.size(), 1);
-  EXPECT_EQ(urls.opened[0],
-            QUrl::fromLocalFile(QDir(QStringLiteral(ZANTHORP_BUILD_DIR "/Tukaikata/Tukaikata.htm")).absolutePath()));
-  urls.opened.clear();
+  {
+    FakeOpener opener;
+    // Nothing under the start directory: the usage page shipped beside the
+    // program's folder opens; the missing manual and program report failure.
+    ui::router().Execute(res::ID_HELP_USAGE);
+    ui::router().Execute(res::ID_HELP_MANUAL);
+    ui::router().Execute(res::ID_FILE_LAUNCH_DRAW);
+    const QStringList opened = opener.Opened(1);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, "マニュアルを起動できません。");
+    EXPECT_EQ(host.messages[1].text, "ドローを起動できません。");
+    EXPECT_EQ(opened, QStringList{QDir(QStringLiteral(ZANTHORP_BUILD_DIR "/Tukaikata/Tukaikata.htm")).absolutePath()});
+  }
 
   // Pages under the start directory open with the desktop's handler.
   QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));
   QDir(start.path()).mkpath(QStringLiteral("manual"));
   QFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))).open(QIODevice::WriteOnly);
   QFile(start.filePath(QStringLiteral("manual/index.html"))).open(QIODevice::WriteOnly);
-  host.messages.clear();
-  ui::router().Execute(res::ID_HELP_USAGE);
-  ui::router().Execute(res::ID_HELP_MANUAL);
-  ui::router().Execute(res::ID_HELP_HOME_PAGE);
-  EXPECT_TRUE(host.messages.empty());
-  ASSERT_EQ(urls.opened.size(), 3);
-  EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))));
-  EXPECT_EQ(urls.opened[1], QUrl::fromLocalFile(start.filePath(QStringLiteral("manual/index.html"))));
-  EXPECT_EQ(urls.opened[2], QUrl(QString::fromUtf8(res::kHomePageUrl)));
+  {
+    FakeOpener opener;
+    host.messages.clear();
+    ui::router().Execute(res::ID_HELP_USAGE);
+    ui::router().Execute(res::ID_HELP_MANUAL);
+    ui::router().Execute(res::ID_HELP_HOME_PAGE);
+    const QStringList opened = opener.Opened(3);
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(opened.size(), 3);
+    // The openers run side by side: their notes come in any order.
+    EXPECT_TRUE(opened.contains(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))));
+    EXPECT_TRUE(opened.contains(start.filePath(QStringLiteral("manual/index.html"))));
+    EXPECT_TRUE(opened.contains(QString::fromUtf8(res::kHomePageUrl)));
+  }
+  {
+    // The author page asks first; No opens nothing.
+    FakeOpener opener;
+    host.messages.clear();
+    host.answers = {ui::IDNO, ui::IDYES};
+    ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
+    ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
+    EXPECT_EQ(opener.Opened(1), QStringList{QString::fromUtf8(res::kAuthorPageUrl)});
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].type, ui::MB_YESNO);
+  }
+}
 
-  // The author page asks first; No opens nothing.
-  urls.opened.clear();
-  host.answers = {ui::IDNO, ui::IDYES};
-  ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
-  EXPECT_TRUE(urls.opened.isEmpty());
-  ui::router().Execute(res::ID_HELP_AUTHOR_PAGE);
-  ASSERT_EQ(urls.opened.size(), 1);
-  EXPECT_EQ(urls.opened[0], QUrl(QString::fromUtf8(res::kAuthorPageUrl)));
-  ASSERT_EQ(host.messages.size(), 2u);
-  EXPECT_EQ(host.messages[0].type, ui::MB_YESNO);
+TEST_F(ShellTest, HelpPagesThatNothingCanOpenAreReported) {
+  Start();
+  QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));
+  QDir(start.path()).mkpath(QStringLiteral("manual"));
+  QFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))).open(QIODevice::WriteOnly);
+  QFile(start.filePath(QStringLiteral("manual/index.html"))).open(QIODevice::WriteOnly);
+  const struct {
+    UINT command;
+    const char* message;
+  } pages[] = {
+      {res::ID_HELP_USAGE, "説明用ファイルを開けませんでした。"},
+      {res::ID_HELP_MANUAL, "マニュアルを起動できません。"},
+      {res::ID_HELP_HOME_PAGE, "開けません。"},
+      {res::ID_HELP_AUTHOR_PAGE, "開けません。"},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.message);
+    {
+      // The desktop's opener starts, finds no browser or handler and fails.
+      FakeOpener opener(3);
+      host.messages.clear();
+      host.answers = {ui::IDYES};  // the author page's question
+      ui::router().Execute(page.command);
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return !host.messages.empty() && host.messages.back().text == page.message; }, 5000));
+      EXPECT_EQ(opener.Opened(1).size(), 1);
+    }
+    {
+      // No opener on the PATH at all.
+      QTemporaryDir empty;
+      const QByteArray path = qgetenv("PATH");
+      qputenv("PATH", empty.path().toUtf8());
+      host.messages.clear();
+      host.answers = {ui::IDYES};
+      ui::router().Execute(page.command);
+      qputenv("PATH", path);
+      ASSERT_FALSE(host.messages.empty());
+      EXPECT_EQ(host.messages.back().text, page.message);
+    }
+  }
 }
 
 TEST_F(ShellTest, BusyDocumentOrCaptureDisablesUsageAboutAndExit) {
   Start();
-  UrlRecorder urls({QStringLiteral("file")});
+  FakeOpener opener;
   QDir(start.path()).mkpath(QStringLiteral("Tukaikata"));
   QFile(start.filePath(QStringLiteral("Tukaikata/Tukaikata.htm"))).open(QIODevice::WriteOnly);
 
@@ -232,7 +314,7 @@ TEST_F(ShellTest, BusyDocumentOrCaptureDisablesUsageAboutAndExit) {
   EXPECT_FALSE(ui::router().Update(ui::ID_APP_EXIT).enabled);
   // Even when the command arrives, the usage page stays closed.
   ui::router().Execute(res::ID_HELP_USAGE);
-  EXPECT_TRUE(urls.opened.isEmpty());
+  EXPECT_TRUE(opener.Opened(0).isEmpty());
   EXPECT_TRUE(host.messages.empty());
   // The manual runs regardless.
   ui::router().Execute(res::ID_HELP_MANUAL);
@@ -246,7 +328,7 @@ TEST_F(ShellTest, BusyDocumentOrCaptureDisablesUsageAboutAndExit) {
   g_pMainView->m_bCapturing = 0;
   EXPECT_TRUE(ui::router().Update(res::ID_HELP_USAGE).enabled);
   ui::router().Execute(res::ID_HELP_USAGE);
-  EXPECT_EQ(urls.opened.size(), 1);
+  EXPECT_EQ(opener.Opened(1).size(), 1);
 }
 
 TEST_F(ShellTest, FullScreenTwiceRestoresCaptionAndBorder) {
@@ -435,4 +517,3 @@ TEST_F(ShellTest, AboutBoxRunsModally) {
   EXPECT_EQ(asked, 1);
 }
 
-#include "MainFrameTest.moc"

@@ -17,8 +17,10 @@
 
 // Skips the calling test, saying why, only where no X server can be started;
 // fails it unless the child finished, passed and ran its one test (a skipped
-// child would pass without testing anything).
-inline void RunChildUnderXvfb(const char* childFlag, const char* filter) {
+// child would pass without testing anything). `environment` adds variables
+// to the child's environment.
+inline void RunChildUnderXvfb(const char* childFlag, const char* filter,
+                              const QProcessEnvironment& environment = {}) {
   XvfbServer server(640, 480);
   if (!server.Running()) GTEST_SKIP() << server.Why();
   QProcess child;
@@ -27,6 +29,7 @@ inline void RunChildUnderXvfb(const char* childFlag, const char* filter) {
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert(childFlag, "1");
   env.remove("XAUTHORITY");
+  for (const QString& name : environment.keys()) env.insert(name, environment.value(name));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + filter});

@@ -79,6 +79,23 @@ TEST_F(ViewsTest, PressNearTheOutlineInsertsWithinTheSensitivity) {
   }
 }
 
+TEST_F(ViewsTest, AMissedPressTriesNoMoreBandsThanTheSensitivitySliderAllows) {
+  // A damaged settings file: one band per pixel up to 2147483647 would never
+  // end; the sensitivity is held at the slider's 50.
+  profile.WriteInt("c_limit_distance", "c_limit_distance", 2147483647);
+  doc.reset();
+  MakeDocument();
+  ui::router().SetDocument(doc.get());
+  ASSERT_EQ(doc->m_nLimitDistance, 50);
+  OpenPicture(200, 100);
+  SetPoints({{10, 10}, {30, 10}, {20, 20}});
+  doc->m_nBandMargin = 0;
+  Click(*main, {150, 80});  // far from every segment
+  EXPECT_EQ(doc->GetPointCount(), 3);
+  EXPECT_EQ(doc->m_nBandMargin, 55);  // bands 1 .. 49 were tried, then it gave up
+  EXPECT_EQ(main->m_bPointInserted, 0);
+}
+
 TEST_F(ViewsTest, DoubleClickAppendsUntilAPointWasInserted) {
   OpenPicture(200, 100);
   SetPoints({});

@@ -74,6 +74,32 @@ TEST_F(DocumentTest, ConstructionReadsTheProfileAndSetsEveryDefault) {
   EXPECT_EQ(d.m_lineColor.blue, 255);
 }
 
+TEST_F(DocumentTest, ProfileValuesOutsideTheirRangesAreHeldInside) {
+  // The sensitivity bounds the hit bands every press in a point view tries:
+  // unbounded, 2147483647 froze the program at the first missed click.
+  const struct {
+    const char* stored;
+    int sensitivity;
+    COLORREF colour;
+  } cases[] = {
+      {"2147483647", 50, 0xFFFFFF},
+      {"51", 50, 51},
+      {"-7", 1, 0xFFFFF9},
+      {"0", 1, 0},
+      {"0x10", 10, 0xFFFFFF},  // no whole number: the defaults
+      {"ten", 10, 0xFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    profile.WriteString("c_limit_distance", "c_limit_distance", c.stored);
+    profile.WriteString("color", "back_color", c.stored);
+    doc.reset();
+    CSorrelinDoc& d = MakeDocument();
+    EXPECT_EQ(d.m_nLimitDistance, c.sensitivity);
+    EXPECT_EQ(d.m_backColor.ToColorRef(), c.colour);
+  }
+}
+
 TEST_F(DocumentTest, TemporaryFolderIsPrivateAndNamesTheHistoryFiles) {
   CSorrelinDoc& d = MakeDocument();
   ASSERT_FALSE(d.m_strTempFolder.empty());

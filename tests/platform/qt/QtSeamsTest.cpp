@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QListView>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include "platform/qt/QtProfile.h"
 #include "platform/qt/QtTimers.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/TestHost.h"
 #include "tests/support/TempProfile.h"
 
 TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
@@ -169,6 +171,63 @@ TEST(QtProfile, TemporaryProfileStacksOverTheInstalledOne) {
   }
   EXPECT_EQ(ui::InstalledProfile(), &outer.Profile());
   EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 13);
+}
+
+TEST(QtProfile, AnUnparsableFileIsKeptAsideAndLaterChangesAreSaved) {
+  const QByteArray damaged[] = {
+      "[frame\nsplit_type=13\n",                         // a section header cut short
+      "\xEF\xBB\xBF[frame]\nsplit_type=13\n",              // written by an editor with a byte-order mark
+      QByteArray("\x00\x01\xFF", 3) + " garbage\n[frame]\nsplit_type=13\n",  // binary garbage
+  };
+  for (const QByteArray& content : damaged) {
+    SCOPED_TRACE(content.toHex().toStdString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("TessalyWorks"));
+    const QString path = dir.filePath("TessalyWorks/Zanthorp.conf");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    ui::TestHost host;
+    {
+      qtui::QtProfile profile(path);
+      const QString aside = profile.KeptAsidePath();
+      ASSERT_TRUE(aside.startsWith(path + ".broken-")) << aside.toStdString();
+      QFile kept(aside);
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      EXPECT_EQ(kept.readAll(), content);  // byte for byte, for the user to look at
+      // A fresh start: the defaults, and changes that are kept.
+      EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 12);
+      EXPECT_TRUE(ui::WriteProfileInt("frame", "split_type", 13));
+      EXPECT_TRUE(ui::WriteProfileString("view", "sFit", "FALSE"));
+      QCoreApplication::processEvents();
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_NE(host.messages[0].text.find(aside.toStdString()), std::string::npos) << host.messages[0].text;
+    }
+    qtui::QtProfile again(path);
+    EXPECT_TRUE(again.KeptAsidePath().isEmpty());
+    EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 13);
+    EXPECT_EQ(ui::GetProfileString("view", "sFit", ""), "FALSE");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.messages.size(), 1u);
+  }
+}
+
+TEST(QtProfile, AFileThatCannotBeWrittenIsReportedOnce) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // A regular file where the folder should be: no one, not even the
+  // superuser, can make the settings file.
+  QFile(dir.filePath("TessalyWorks")).open(QIODevice::WriteOnly);
+  ui::TestHost host;
+  qtui::QtProfile profile(dir.filePath("TessalyWorks/Zanthorp.conf"));
+  EXPECT_FALSE(ui::WriteProfileInt("frame", "split_type", 13));
+  EXPECT_FALSE(ui::WriteProfileString("view", "sFit", "TRUE"));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text.rfind("設定を保存できません。", 0), 0u) << host.messages[0].text;
 }
 
 TEST(QtTimers, FireOnTheEventLoopUntilKilled) {

@@ -28,6 +28,39 @@ TEST(Profile, DefaultsRoundTripAndIntegerStrings) {
   EXPECT_EQ(ui::InstalledProfile(), nullptr);
 }
 
+TEST(Profile, ValuesReadBackInsideTheirRanges) {
+  ui::MemoryProfile memory;
+  ui::SetProfile(&memory);
+  // A hand-edited or damaged file: every stored text against the range
+  // 1 .. 50 (default 10) and as a colour (default 0x123456).
+  const struct {
+    const char* stored;  // nullptr: no value
+    int inRange;
+    COLORREF colour;
+  } cases[] = {
+      {nullptr, 10, 0x123456},
+      {"7", 7, 7},
+      {" 50 ", 50, 50},
+      {"2147483647", 50, 0xFFFFFF},
+      {"-2147483648", 1, 0},
+      {"0", 1, 0},
+      {"-1", 1, 0xFFFFFF},
+      {"16777216", 50, 0},           // a byte above the colour's three
+      {"99999999999999", 10, 0x123456},  // no int
+      {"1e3", 10, 0x123456},
+      {"garbage", 10, 0x123456},
+      {"", 10, 0x123456},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(none)");
+    memory.values.clear();
+    if (c.stored) memory.WriteString("s", "k", c.stored);
+    EXPECT_EQ(ui::GetProfileIntInRange("s", "k", 10, 1, 50), c.inRange);
+    EXPECT_EQ(ui::GetProfileColour("s", "k", 0x123456), c.colour);
+  }
+  ui::SetProfile(nullptr);
+}
+
 TEST(RecentFiles, NewestFirstLimitedAndPersisted) {
   ui::MemoryProfile memory;
   ui::SetProfile(&memory);

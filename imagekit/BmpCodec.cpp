@@ -10,9 +10,9 @@
 
 namespace imagekit {
 
-void* DecodeBmp(const char* path) {
+void* DecodeBmp(std::FILE* file, const LoadMonitor& monitor) {
   bmp::Picture pic;
-  if (bmp::ReadBmpFile(path, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32) != bmp::Status::Ok)
+  if (bmp::ReadBmpStream(file, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32) != bmp::Status::Ok)
     return nullptr;
   // The rows are inside the file already read, but the open's layers are
   // larger than an 8-bit file's rows.
@@ -22,6 +22,10 @@ void* DecodeBmp(const char* path) {
   const long long stride = packed::Stride24(pic.width);
   std::uint8_t* rows = packed::Rows(bitmap);
   for (int row = 0; row < pic.height; ++row) {
+    if (!monitor.Continue()) {
+      FreePacked(bitmap);
+      return nullptr;
+    }
     std::uint8_t* dst = rows + row * stride;
     pic.Row24(row, dst);
     packed::ZeroPadding24(dst, pic.width);

@@ -161,9 +161,14 @@ inline Status CheckPicture(Picture& pic, unsigned acceptedBits) {
   return Status::Ok;
 }
 
+// Asked between blocks of a read; false stops it (a cancelled load).
+using KeepReadingFn = bool (*)(void* context);
+
 // Reads the rest of an open stream (never more than the file's size when
-// it had one at the start) and checks it (CheckPicture).
-inline Status ReadBmpStream(std::FILE* fp, Picture& pic, unsigned acceptedBits) {
+// it had one at the start) and checks it (CheckPicture). A stopped read
+// answers CannotOpen.
+inline Status ReadBmpStream(std::FILE* fp, Picture& pic, unsigned acceptedBits, KeepReadingFn keepReading = nullptr,
+                            void* context = nullptr) {
   pic = Picture();
   if (!fp) return Status::CannotOpen;
   struct stat st;
@@ -172,6 +177,7 @@ inline Status ReadBmpStream(std::FILE* fp, Picture& pic, unsigned acceptedBits) 
   pic.file.reserve(limit);
   std::uint8_t chunk[1 << 16];
   while (pic.file.size() < limit) {
+    if (keepReading && !keepReading(context)) return Status::CannotOpen;
     const std::size_t n = std::fread(chunk, 1, std::min(sizeof chunk, limit - pic.file.size()), fp);
     pic.file.insert(pic.file.end(), chunk, chunk + n);
     if (n == 0) {

@@ -28,7 +28,9 @@ class LoadSafety : public KitTest {
   // A pipe named like a picture, a folder named like one, and a device.
   std::vector<std::string> NotRegular() {
     const std::string pipe = temp.Path("pipe.bmp");
-    if (access(pipe.c_str(), F_OK) != 0) EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    if (access(pipe.c_str(), F_OK) != 0) {
+      EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    }
     const std::string folder = temp.Path("folder.jpg");
     mkdir(folder.c_str(), 0700);
     return {pipe, folder, "/dev/zero"};

@@ -79,14 +79,19 @@ tmsize_t SourceRead(thandle_t handle, void* buffer, tmsize_t bytes) {
 
 tmsize_t SourceWrite(thandle_t, void*, tmsize_t) { return -1; }
 
+// An offset from the start is taken as it is; one from the current place
+// or the end may be negative (two's complement) but never before the start.
 toff_t SourceSeek(thandle_t handle, toff_t offset, int whence) {
   Source& src = *static_cast<Source*>(handle);
-  std::uint64_t base = 0;
-  if (whence == SEEK_CUR) base = src.at;
-  if (whence == SEEK_END) base = src.size;
-  const std::int64_t delta = static_cast<std::int64_t>(offset);
-  if (delta < 0 && static_cast<std::uint64_t>(-delta) > base) return static_cast<toff_t>(-1);
-  src.at = base + static_cast<std::uint64_t>(delta);
+  const std::uint64_t step = offset;
+  if (whence == SEEK_SET) {
+    src.at = step;
+    return src.at;
+  }
+  const std::uint64_t base = whence == SEEK_CUR ? src.at : src.size;
+  const bool backwards = step >> 63 != 0;
+  if (backwards && 0 - step > base) return static_cast<toff_t>(-1);
+  src.at = base + step;  // wraps back for a negative step
   return src.at;
 }
 

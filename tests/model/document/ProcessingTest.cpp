@@ -175,8 +175,9 @@ class PaintCounter : public QObject {
 
 }  // namespace
 
-// The kit decodes the whole file before the first row is copied and drains
-// no message meanwhile, so the dialog must be on the screen first.
+// A kit without the monitored load decodes the whole file before the first
+// row is copied and drains no message meanwhile, so the dialog must be on
+// the screen first.
 TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
   LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
   ASSERT_NE(g_pfnIK5FileLoad, nullptr);

@@ -664,3 +664,87 @@ TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding)
     g_pfnIK5FreeMemory(dib);
   }
 }
+
+namespace {
+
+// Writes a picture through libtiff itself: 8-bit RGB (or 1-bit white is
+// zero when `bilevel`), in strips of `rowsPerStrip` rows or in 64 x 64
+// tiles, with the given compression; every byte `value` or the pattern.
+void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
+                      bool tiled, bool bilevel, int value) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  const std::uint16_t samples = bilevel ? 1 : 3;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : 3 * static_cast<tmsize_t>(w);
+  const auto byteAt = [value](std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::uint8_t>(value >= 0 ? value : (x * 7 + y * 3) & 0xFF);
+  };
+  if (tiled) {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 64);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 64);
+    Bytes tile(static_cast<std::size_t>(TIFFTileSize(tif)));
+    for (std::uint32_t ty = 0; ty < h; ty += 64)
+      for (std::uint32_t tx = 0; tx < w; tx += 64) {
+        for (std::uint32_t y = 0; y < 64; ++y)
+          for (std::uint32_t i = 0; i < 64 * samples; ++i) tile[y * 64 * samples + i] = byteAt(tx * samples + i, ty + y);
+        ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+      }
+  } else {
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    Bytes row(static_cast<std::size_t>(rowBytes));
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (tmsize_t i = 0; i < rowBytes; ++i) row[i] = byteAt(static_cast<std::uint32_t>(i), y);
+      ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+    }
+  }
+  TIFFClose(tif);
+}
+
+}  // namespace
+
+// Files the library writes with each compression it offers, at their most
+// compressible (one value throughout, a blank fax page) and with detail,
+// pass the data check and open.
+TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    bool tiled, bilevel;
+    int value;  // -1: the pattern
+  };
+  const Case cases[] = {
+      {"none", COMPRESSION_NONE, false, false, -1},
+      {"PackBits, one value", COMPRESSION_PACKBITS, false, false, 0},
+      {"PackBits tiles", COMPRESSION_PACKBITS, true, false, -1},
+      {"LZW, one value", COMPRESSION_LZW, false, false, 0},
+      {"LZW tiles, one value", COMPRESSION_LZW, true, false, 255},
+      {"deflate, one value", COMPRESSION_ADOBE_DEFLATE, false, false, 0},
+      {"deflate tiles", COMPRESSION_ADOBE_DEFLATE, true, false, -1},
+      {"JPEG, one value", COMPRESSION_JPEG, false, false, 128},
+      {"JPEG tiles", COMPRESSION_JPEG, true, false, -1},
+      {"fax group 4, blank page", COMPRESSION_CCITTFAX4, false, true, 0},
+      {"fax group 3, blank page", COMPRESSION_CCITTFAX3, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) continue;
+    const std::string path = temp.Path("legit.tif");
+    WriteLibraryTiff(path, 2000, 1500, c.compression, c.tiled, c.bilevel, c.value);
+    void* dib = Load(path);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(packed::Width(dib), 2000);
+    EXPECT_EQ(packed::Height(dib), 1500);
+    EXPECT_TRUE(SoundBitmap(dib));
+    if (c.bilevel) {
+      EXPECT_EQ(packed::Rows(dib)[0], 255) << "white";
+    }
+    g_pfnIK5FreeMemory(dib);
+  }
+}

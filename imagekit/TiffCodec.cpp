@@ -7,8 +7,9 @@
 // declares (a few kilobytes of strips cannot hold a picture of gigabytes).
 // The picture is then read in bands of whole strips or tile rows (about 8 MB
 // of RGBA each), so beside the bitmap only one band is held, and the load's
-// monitor is asked before each band. Encoding writes 8-bit RGB strips,
-// uncompressed or PackBits.
+// monitor is asked before each band; 8-bit RGB in strips taller than a band
+// is read row by row instead, the monitor asked before each row. Encoding
+// writes 8-bit RGB strips, uncompressed or PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
@@ -239,6 +240,56 @@ void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) 
   return bitmap;
 }
 
+// True for 8-bit RGB stored top-down in strips taller than a band, under a
+// compression that decodes row by row. The reader would take such a strip
+// whole (a single-strip file: the whole picture at once, with no monitor
+// call between); read row by row instead, it gives the same bytes.
+bool TallStripsOfPlainRgb(TIFF* tif, int width, int height) {
+  if (TIFFIsTiled(tif)) return false;
+  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0, compression = 0;
+  std::uint32_t rowsPerStrip = 0;
+  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
+    return false;
+  const bool rowByRow = compression == COMPRESSION_NONE || compression == COMPRESSION_PACKBITS ||
+                        compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+                        compression == COMPRESSION_DEFLATE;
+  const long long bandRows = std::max<long long>(1, (8LL << 20) / (4LL * width));
+  return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG &&
+         orientation == ORIENTATION_TOPLEFT && rowByRow && std::min<long long>(rowsPerStrip, height) > bandRows;
+}
+
+void* DecodeRows(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
+  const tmsize_t lineBytes = TIFFScanlineSize(tif);
+  if (lineBytes < 3LL * width) return nullptr;
+  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(lineBytes)]);
+  void* bitmap = line ? NewPacked24(width, height) : nullptr;
+  bool ok = bitmap != nullptr;
+  const long long stride = packed::Stride24(width);
+  for (int y = 0; ok && y < height; ++y) {
+    ok = monitor.Continue() && TIFFReadScanline(tif, line.get(), static_cast<uint32_t>(y), 0) == 1;
+    if (!ok) break;
+    std::uint8_t* dst = packed::Rows(bitmap) + (height - 1 - y) * stride;
+    const std::uint8_t* src = line.get();
+    for (int x = 0; x < width; ++x, src += 3, dst += 3) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+    }
+    packed::ZeroPadding24(packed::Rows(bitmap) + (height - 1 - y) * stride, width);
+  }
+  if (!ok) {
+    FreePacked(bitmap);
+    return nullptr;
+  }
+  return bitmap;
+}
+
 }  // namespace
 
 void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
@@ -258,7 +309,9 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   char message[1024];
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
       PictureFitsBudget(w, h) && DataCanHoldRaster(tif, src.size, h) && TIFFRGBAImageOK(tif, message))
-    bitmap = DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), monitor);
+    bitmap = TallStripsOfPlainRgb(tif, static_cast<int>(w), static_cast<int>(h))
+                 ? DecodeRows(tif, static_cast<int>(w), static_cast<int>(h), monitor)
+                 : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), monitor);
   TIFFClose(tif);
   return bitmap;
 }

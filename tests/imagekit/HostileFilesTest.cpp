@@ -671,7 +671,7 @@ namespace {
 // zero when `bilevel`), in strips of `rowsPerStrip` rows or in 64 x 64
 // tiles, with the given compression; every byte `value` or the pattern.
 void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
-                      bool tiled, bool bilevel, int value) {
+                      bool tiled, bool bilevel, int value, std::uint32_t rowsPerStrip = 0) {
   TIFF* tif = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tif, nullptr);
   const std::uint16_t samples = bilevel ? 1 : 3;
@@ -697,7 +697,7 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
         ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
       }
   } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0));
     Bytes row(static_cast<std::size_t>(rowBytes));
     for (std::uint32_t y = 0; y < h; ++y) {
       for (tmsize_t i = 0; i < rowBytes; ++i) row[i] = byteAt(static_cast<std::uint32_t>(i), y);
@@ -746,5 +746,32 @@ TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
       EXPECT_EQ(packed::Rows(dib)[0], 255) << "white";
     }
     g_pfnIK5FreeMemory(dib);
+  }
+}
+
+// A picture in one strip (or strips taller than a band) is read row by row,
+// the monitor asked before each row, and gives the bytes of the same
+// picture in small strips read band by band.
+TEST_F(HostileFiles, TallStripsAreReadRowByRowWithTheSameBytes) {
+  const std::uint32_t w = 3000, h = 1000;
+  for (std::uint16_t compression :
+       {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
+    SCOPED_TRACE(compression);
+    const std::string small = temp.Path("small.tif"), tall = temp.Path("tall.tif");
+    WriteLibraryTiff(small, w, h, compression, false, false, -1);
+    WriteLibraryTiff(tall, w, h, compression, false, false, -1, h);
+    int bandCalls = 0, rowCalls = 0;
+    void* bands = g_pfnIK5FileLoadMonitored(small.c_str(), CountCalls, &bandCalls);
+    void* rows = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &rowCalls);
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(std::memcmp(bands, rows, packed::kHeaderBytes + packed::RowBytes(bands)), 0);
+    // Uncompressed single strips are cut into small ones by the library.
+    if (compression != COMPRESSION_NONE) {
+      EXPECT_EQ(rowCalls, static_cast<int>(h));
+    }
+    EXPECT_GE(bandCalls, 2);
+    g_pfnIK5FreeMemory(bands);
+    g_pfnIK5FreeMemory(rows);
   }
 }

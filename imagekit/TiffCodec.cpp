@@ -13,6 +13,7 @@
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
@@ -98,8 +99,21 @@ toff_t SourceSeek(thandle_t handle, toff_t offset, int whence) {
 
 int SourceClose(thandle_t) { return 0; }
 toff_t SourceSize(thandle_t handle) { return static_cast<Source*>(handle)->size; }
-int NoMap(thandle_t, void**, toff_t*) { return 0; }
-void NoUnmap(thandle_t, void*, toff_t) {}
+
+// The file is mapped for reading, as the library does with files it opens
+// itself, so strips are decoded from the mapping rather than first copied
+// whole into a buffer.
+int SourceMap(thandle_t handle, void** base, toff_t* size) {
+  const Source& src = *static_cast<Source*>(handle);
+  if (src.size == 0 || src.size > SIZE_MAX) return 0;
+  void* mapped = mmap(nullptr, static_cast<std::size_t>(src.size), PROT_READ, MAP_PRIVATE, src.fd, 0);
+  if (mapped == MAP_FAILED) return 0;
+  *base = mapped;
+  *size = src.size;
+  return 1;
+}
+
+void SourceUnmap(thandle_t, void* base, toff_t size) { munmap(base, static_cast<std::size_t>(size)); }
 
 // The most bytes of decoded data one byte of compressed data can give, for
 // a picture of `scanline` decoded bytes per row.
@@ -300,8 +314,8 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   src.size = static_cast<std::uint64_t>(st.st_size);
   TIFFOpenOptions* options = QuietOptions();
   if (!options) return nullptr;
-  TIFF* tif = TIFFClientOpenExt("picture", "rm", &src, SourceRead, SourceWrite, SourceSeek, SourceClose, SourceSize,
-                                NoMap, NoUnmap, options);
+  TIFF* tif = TIFFClientOpenExt("picture", "r", &src, SourceRead, SourceWrite, SourceSeek, SourceClose, SourceSize,
+                                SourceMap, SourceUnmap, options);
   TIFFOpenOptionsFree(options);
   if (!tif) return nullptr;
   void* bitmap = nullptr;

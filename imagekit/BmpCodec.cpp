@@ -1,6 +1,7 @@
 // BMP, the kit's own code: reads uncompressed 8-bit (colour table), 24-bit
 // and 32-bit files, bottom-up or top-down; writes bottom-up 24-bit files
-// whose rows are the packed bitmap's rows as they stand.
+// whose rows are the packed bitmap's rows as they stand. The load's monitor
+// is asked between blocks of the file's read and before each row.
 #include <cstdio>
 
 #include "imagekit/BmpFormat.h"
@@ -10,9 +11,11 @@
 
 namespace imagekit {
 
-void* DecodeBmp(const char* path) {
+void* DecodeBmp(std::FILE* file, const LoadMonitor& monitor) {
   bmp::Picture pic;
-  if (bmp::ReadBmpFile(path, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32) != bmp::Status::Ok)
+  const auto keepReading = [](void* m) { return static_cast<const LoadMonitor*>(m)->Continue(); };
+  if (bmp::ReadBmpStream(file, pic, bmp::kBits8 | bmp::kBits24 | bmp::kBits32, keepReading,
+                         const_cast<LoadMonitor*>(&monitor)) != bmp::Status::Ok)
     return nullptr;
   // The rows are inside the file already read, but the open's layers are
   // larger than an 8-bit file's rows.
@@ -22,6 +25,10 @@ void* DecodeBmp(const char* path) {
   const long long stride = packed::Stride24(pic.width);
   std::uint8_t* rows = packed::Rows(bitmap);
   for (int row = 0; row < pic.height; ++row) {
+    if (!monitor.Continue()) {
+      FreePacked(bitmap);
+      return nullptr;
+    }
     std::uint8_t* dst = rows + row * stride;
     pic.Row24(row, dst);
     packed::ZeroPadding24(dst, pic.width);

@@ -10,11 +10,16 @@
 // readers of the image class share it.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/core/RegularFile.h"
 
 namespace bmp {
 
@@ -156,24 +161,42 @@ inline Status CheckPicture(Picture& pic, unsigned acceptedBits) {
   return Status::Ok;
 }
 
-// Reads the whole file at path and checks it (CheckPicture).
-inline Status ReadBmpFile(const char* path, Picture& pic, unsigned acceptedBits) {
+// Asked between blocks of a read; false stops it (a cancelled load).
+using KeepReadingFn = bool (*)(void* context);
+
+// Reads the rest of an open stream (never more than the file's size when
+// it had one at the start) and checks it (CheckPicture). A stopped read
+// answers CannotOpen.
+inline Status ReadBmpStream(std::FILE* fp, Picture& pic, unsigned acceptedBits, KeepReadingFn keepReading = nullptr,
+                            void* context = nullptr) {
   pic = Picture();
-  std::FILE* fp = path ? std::fopen(path, "rb") : nullptr;
   if (!fp) return Status::CannotOpen;
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) return Status::CannotOpen;
+  const std::size_t limit = static_cast<std::size_t>(st.st_size);
+  pic.file.reserve(limit);
   std::uint8_t chunk[1 << 16];
-  bool failed = false;
-  for (;;) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, fp);
+  while (pic.file.size() < limit) {
+    if (keepReading && !keepReading(context)) return Status::CannotOpen;
+    const std::size_t n = std::fread(chunk, 1, std::min(sizeof chunk, limit - pic.file.size()), fp);
     pic.file.insert(pic.file.end(), chunk, chunk + n);
-    if (n < sizeof chunk) {
-      failed = std::ferror(fp) != 0;
+    if (n == 0) {
+      if (std::ferror(fp)) return Status::CannotOpen;
       break;
     }
   }
-  std::fclose(fp);
-  if (failed) return Status::CannotOpen;
   return CheckPicture(pic, acceptedBits);
+}
+
+// Reads the whole file at path, a regular file only (a pipe or device is
+// refused at once as one that cannot be opened), and checks it.
+inline Status ReadBmpFile(const char* path, Picture& pic, unsigned acceptedBits) {
+  pic = Picture();
+  std::FILE* fp = OpenRegularFileStream(path);
+  if (!fp) return Status::CannotOpen;
+  const Status status = ReadBmpStream(fp, pic, acceptedBits);
+  std::fclose(fp);
+  return status;
 }
 
 // What the two headers at the start of a file declare, read as stored, with
@@ -194,9 +217,10 @@ inline bool PeekHeaders(const std::uint8_t* bytes, std::size_t size, DeclaredHea
 }
 
 // The same from the start of the file at path; false when it cannot be
-// opened or read (a folder, a file shorter than the headers).
+// opened or read (a folder, a pipe, a device, a file shorter than the
+// headers).
 inline bool PeekHeaderFile(const char* path, DeclaredHeaders& out) {
-  std::FILE* fp = path ? std::fopen(path, "rb") : nullptr;
+  std::FILE* fp = OpenRegularFileStream(path);
   if (!fp) return false;
   std::uint8_t headers[kHeadersBytes];
   const std::size_t n = std::fread(headers, 1, sizeof headers, fp);

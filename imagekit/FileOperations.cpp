@@ -9,6 +9,7 @@
 #include "imagekit/ImageKit.h"
 #include "imagekit/PackedBitmap.h"
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 
 namespace {
 
@@ -40,26 +41,32 @@ int SaveThroughStream(const char* path, const void* bitmap, Encode encode) {
 }  // namespace
 
 extern "C" void* IK5FileLoad(const char* path, int, int, const char*, const char*, const char*) {
-  if (!path) return nullptr;
-  std::FILE* file = std::fopen(path, "rb");
+  return IK5FileLoadMonitored(path, nullptr, nullptr);
+}
+
+// Only a regular file is read: the open never blocks on a pipe and never
+// starts an endless read of a device.
+extern "C" void* IK5FileLoadMonitored(const char* path, IK5LoadMonitorFn monitorFunction, void* context) {
+  std::FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
+  const imagekit::LoadMonitor monitor{monitorFunction, context};
   unsigned char magic[8] = {};
   const std::size_t n = std::fread(magic, 1, sizeof magic, file);
+  const Format format = Recognise(magic, n);
+  std::rewind(file);
   void* bitmap = nullptr;
-  switch (Recognise(magic, n)) {
+  switch (format) {
     case Format::Jpeg:
-      std::rewind(file);
-      bitmap = imagekit::DecodeJpeg(file);
+      bitmap = imagekit::DecodeJpeg(file, monitor);
       break;
     case Format::Png:
-      std::rewind(file);
-      bitmap = imagekit::DecodePng(file);
+      bitmap = imagekit::DecodePng(file, monitor);
       break;
     case Format::Tiff:
-      bitmap = imagekit::DecodeTiff(path);
+      bitmap = imagekit::DecodeTiff(file, monitor);
       break;
     case Format::Bmp:
-      bitmap = imagekit::DecodeBmp(path);
+      bitmap = imagekit::DecodeBmp(file, monitor);
       break;
     case Format::Unknown:
       break;

@@ -17,9 +17,21 @@ void* IK5CreateImage(int width, int height, int bitCount, int red, int green, in
                      int reserved, const char* s1, const char* s2, const char* s3);
 
 // Decodes a JPEG, PNG, TIFF or BMP file, recognised by its first bytes, into a
-// 24-bit packed bitmap. Null when the file cannot be read or decoded.
+// 24-bit packed bitmap. Null when the file cannot be read or decoded: a
+// path that names no regular file (a pipe, a device, a folder) is refused at
+// once, and so is a file whose compressed data is too small to hold the
+// picture its header declares.
 void* IK5FileLoad(const char* path, int reserved1, int reserved2, const char* s1, const char* s2,
                   const char* s3);
+
+// What a monitored load calls, on the loading thread, between rows or bands
+// of rows of the decode; it answers 0 to stop the load.
+typedef int (*IK5LoadMonitorFn)(void* context);
+
+// IK5FileLoad with a monitor, so a caller can keep its window alive and let
+// the user stop a long decode; a stopped load answers null. A null monitor
+// makes it IK5FileLoad.
+void* IK5FileLoadMonitored(const char* path, IK5LoadMonitorFn monitor, void* context);
 
 // quality 0..100; progressive 0 or 1.
 int IK5JpegFileSave(const char* path, void* bitmap, int progressive, int quality, int reserved1,
@@ -44,6 +56,7 @@ namespace imagekit {
 using FreeMemoryFn = decltype(&IK5FreeMemory);
 using CreateImageFn = decltype(&IK5CreateImage);
 using FileLoadFn = decltype(&IK5FileLoad);
+using FileLoadMonitoredFn = decltype(&IK5FileLoadMonitored);
 using JpegFileSaveFn = decltype(&IK5JpegFileSave);
 using PngFileSaveFn = decltype(&IK5PngFileSave);
 using BmpFileSaveFn = decltype(&IK5BmpFileSave);

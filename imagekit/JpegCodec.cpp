@@ -142,16 +142,20 @@ struct DecodeState {
   jpeg_progress_mgr progress{};
   FileSource source;
   bool scanned[MAX_COMPONENTS] = {};  // components that had a scan
+  const LoadMonitor* monitor = nullptr;
   void* bitmap = nullptr;
   std::vector<JSAMPLE> cmykRow;
 };
 
-// The library calls this before each step of its input, so it sees every
-// scan as it starts, before any of the scan's data is decoded.
+// The library calls this before each step of its input and each read of
+// rows, so it sees every scan as it starts, before any of the scan's data is
+// decoded; the load's monitor is asked here too, and a stop ends the decode
+// as an error would.
 void OnProgress(j_common_ptr common) {
   j_decompress_ptr cinfo = reinterpret_cast<j_decompress_ptr>(common);
   DecodeState* st = static_cast<DecodeState*>(cinfo->client_data);
   if (cinfo->input_scan_number > kMaxScans) OnError(common);
+  if (st->monitor && !st->monitor->Continue()) OnError(common);
   for (int i = 0; i < cinfo->comps_in_scan && i < MAX_COMPS_IN_SCAN; ++i) {
     const int index = cinfo->cur_comp_info[i] ? cinfo->cur_comp_info[i]->component_index : -1;
     if (index >= 0 && index < MAX_COMPONENTS) st->scanned[index] = true;
@@ -292,8 +296,9 @@ bool RunEncode(EncodeState& st, std::FILE* file, const void* bitmap, int quality
 
 }  // namespace
 
-void* DecodeJpeg(std::FILE* file) {
+void* DecodeJpeg(std::FILE* file, const LoadMonitor& monitor) {
   DecodeState st;
+  st.monitor = &monitor;
   InstallErrorManager(st.err);
   st.cinfo.err = &st.err.mgr;
   const bool ok = RunDecode(st, file);

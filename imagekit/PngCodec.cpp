@@ -4,7 +4,10 @@
 // writes 8-bit RGB, with or without Adam7 interlacing.
 //
 // The declared size is checked against the memory budget before anything is
-// allocated for the picture. Rows are read one at a time: a plain RGB row
+// allocated for the picture, and against the compressed data the file holds:
+// deflate gives at most 1032 bytes for one, so image data chunks that add up
+// to less than a 1032nd of the declared rows cannot hold the picture. The
+// load's monitor is asked before each row. Rows are read one at a time: a plain RGB row
 // straight into its place in the bitmap, any other row into one line buffer
 // from which its pixels are placed (and laid over white). Interlaced files
 // are read pass by pass the same way, each pixel arriving once, so nothing
@@ -14,7 +17,10 @@
 // libpng reports errors by jumping back to the setjmp of the call, which then
 // fails; nothing is printed.
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -41,7 +47,48 @@ inline std::uint8_t OverWhite(int value, int a) {
   return static_cast<std::uint8_t>((value * a + 255 * (255 - a) + 127) / 255);
 }
 
-bool RunDecode(DecodeState& st, std::FILE* file) {
+constexpr std::uint64_t kDeflateGreatestExpansion = 1032;
+
+std::uint32_t Be32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Walks the chunks of the file from its start: true when the image data
+// chunks (counted inside the file) could inflate to the rows the header
+// declares. The stream is left where it started.
+bool DataCanHoldRows(std::FILE* file) {
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0) return false;
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+  unsigned char head[8];
+  if (std::fread(head, 1, 8, file) != 8) return false;
+  std::uint64_t at = 8, data = 0;
+  std::uint64_t width = 0, height = 0, bitsPerPixel = 0;
+  while (at + 8 <= fileSize && std::fread(head, 1, 8, file) == 8) {
+    const std::uint64_t length = Be32(head);
+    at += 8;
+    if (std::memcmp(head + 4, "IHDR", 4) == 0 && length >= 13 && width == 0) {
+      unsigned char ihdr[13];
+      if (std::fread(ihdr, 1, 13, file) != 13) break;
+      width = Be32(ihdr);
+      height = Be32(ihdr + 4);
+      const int samples = ihdr[9] == 2 ? 3 : ihdr[9] == 4 ? 2 : ihdr[9] == 6 ? 4 : 1;
+      bitsPerPixel = static_cast<std::uint64_t>(ihdr[8]) * samples;
+      if (fseeko(file, -13, SEEK_CUR) != 0) break;
+    }
+    if (std::memcmp(head + 4, "IDAT", 4) == 0) data += std::min(length, fileSize - std::min(at, fileSize));
+    if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+    at += length + 4;
+    if (at > fileSize || fseeko(file, static_cast<off_t>(length + 4), SEEK_CUR) != 0) break;
+  }
+  std::rewind(file);
+  const std::uint64_t rowBytes = (width * bitsPerPixel + 7) / 8;
+  if (rowBytes == 0 || height == 0) return false;
+  return height <= data * kDeflateGreatestExpansion / rowBytes;
+}
+
+bool RunDecode(DecodeState& st, std::FILE* file, const LoadMonitor& monitor) {
   if (setjmp(png_jmpbuf(st.png))) return false;
   png_init_io(st.png, file);
   png_read_info(st.png, st.info);
@@ -74,6 +121,7 @@ bool RunDecode(DecodeState& st, std::FILE* file) {
     if (x0 >= width || y0 >= height) continue;  // an empty pass is not in the file
     // Rows arrive top-down; each goes to its mirrored row.
     for (int y = y0; y < height; y += dy) {
+      if (!monitor.Continue()) return false;
       std::uint8_t* row = rows + (height - 1 - y) * stride;
       if (!interlaced && channels == 3) {
         png_read_row(st.png, row, nullptr);
@@ -125,12 +173,13 @@ bool RunEncode(EncodeState& st, std::FILE* file, const void* bitmap, bool interl
 
 }  // namespace
 
-void* DecodePng(std::FILE* file) {
+void* DecodePng(std::FILE* file, const LoadMonitor& monitor) {
+  if (!DataCanHoldRows(file)) return nullptr;
   DecodeState st;
   st.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (!st.png) return nullptr;
   st.info = png_create_info_struct(st.png);
-  const bool ok = st.info && RunDecode(st, file);
+  const bool ok = st.info && RunDecode(st, file, monitor);
   png_destroy_read_struct(&st.png, st.info ? &st.info : nullptr, nullptr);
   if (!ok) {
     FreePacked(st.bitmap);

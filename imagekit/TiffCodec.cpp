@@ -1,18 +1,26 @@
 // TIFF through libtiff. Decoding reads the first image of the file through
 // the library's RGBA reader, which handles every photometric interpretation,
 // depth and compression it knows; transparency is laid over white. The
-// declared size is checked against the memory budget first, and the picture
-// is then read in bands of whole strips or tile rows (about 8 MB of RGBA
-// each), so beside the bitmap only one band is held. Encoding writes 8-bit
-// RGB strips, uncompressed or PackBits.
+// declared size is checked against the memory budget first, and against the
+// data the file holds: the bytes its strips or tiles point at, times the
+// most the file's compression can expand a byte, must reach the raster it
+// declares (a few kilobytes of strips cannot hold a picture of gigabytes).
+// The picture is then read in bands of whole strips or tile rows (about 8 MB
+// of RGBA each), so beside the bitmap only one band is held, and the load's
+// monitor is asked before each band; 8-bit RGB in strips taller than a band
+// is read row by row instead, the monitor asked before each row. Encoding
+// writes 8-bit RGB strips, uncompressed or PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdarg>
 #include <cstring>
@@ -29,9 +37,7 @@ namespace {
 
 int Swallow(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// Opens path, or the descriptor fd when it is not -1 (path then only names
-// it).
-TIFF* OpenQuiet(const char* path, const char* mode, int fd = -1) {
+TIFFOpenOptions* QuietOptions() {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
   TIFFOpenOptionsSetErrorHandlerExtR(options, Swallow, nullptr);
@@ -40,9 +46,148 @@ TIFF* OpenQuiet(const char* path, const char* mode, int fd = -1) {
   // budget would (a strip's counts are the file's word, not the data's).
   const unsigned long long cap = UsableMemoryBytes() / kLayersPerOpen;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<unsigned long long>(cap, INT64_MAX)));
+  return options;
+}
+
+// Opens path, or the descriptor fd when it is not -1 (path then only names
+// it).
+TIFF* OpenQuiet(const char* path, const char* mode, int fd = -1) {
+  TIFFOpenOptions* options = QuietOptions();
+  if (!options) return nullptr;
   TIFF* tif = fd >= 0 ? TIFFFdOpenExt(fd, path, mode, options) : TIFFOpenExt(path, mode, options);
   TIFFOpenOptionsFree(options);
   return tif;
+}
+
+// Reading goes through the descriptor of the stream the kit opened (a
+// regular file, checked there), at offsets of its own; the stream stays the
+// kit's to close, so closing the library's handle closes nothing.
+struct Source {
+  int fd = -1;
+  std::uint64_t size = 0;
+  std::uint64_t at = 0;
+};
+
+tmsize_t SourceRead(thandle_t handle, void* buffer, tmsize_t bytes) {
+  Source& src = *static_cast<Source*>(handle);
+  tmsize_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = pread(src.fd, static_cast<char*>(buffer) + done, static_cast<std::size_t>(bytes - done),
+                            static_cast<off_t>(src.at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+    src.at += static_cast<std::uint64_t>(n);
+  }
+  return done;
+}
+
+tmsize_t SourceWrite(thandle_t, void*, tmsize_t) { return -1; }
+
+// An offset from the start is taken as it is; one from the current place
+// or the end may be negative (two's complement) but never before the start.
+toff_t SourceSeek(thandle_t handle, toff_t offset, int whence) {
+  Source& src = *static_cast<Source*>(handle);
+  const std::uint64_t step = offset;
+  if (whence == SEEK_SET) {
+    src.at = step;
+    return src.at;
+  }
+  const std::uint64_t base = whence == SEEK_CUR ? src.at : src.size;
+  const bool backwards = step >> 63 != 0;
+  if (backwards && 0 - step > base) return static_cast<toff_t>(-1);
+  src.at = base + step;  // wraps back for a negative step
+  return src.at;
+}
+
+int SourceClose(thandle_t) { return 0; }
+toff_t SourceSize(thandle_t handle) { return static_cast<Source*>(handle)->size; }
+
+// The file is mapped for reading, as the library does with files it opens
+// itself, so strips are decoded from the mapping rather than first copied
+// whole into a buffer.
+int SourceMap(thandle_t handle, void** base, toff_t* size) {
+  const Source& src = *static_cast<Source*>(handle);
+  if (src.size == 0 || src.size > SIZE_MAX) return 0;
+  void* mapped = mmap(nullptr, static_cast<std::size_t>(src.size), PROT_READ, MAP_PRIVATE, src.fd, 0);
+  if (mapped == MAP_FAILED) return 0;
+  *base = mapped;
+  *size = src.size;
+  return 1;
+}
+
+void SourceUnmap(thandle_t, void* base, toff_t size) { munmap(base, static_cast<std::size_t>(size)); }
+
+// The most bytes of decoded data one byte of compressed data can give, for
+// a picture of `scanline` decoded bytes per row.
+std::uint64_t GreatestExpansion(std::uint16_t compression, std::uint64_t scanline) {
+  switch (compression) {
+    case COMPRESSION_NONE:
+      return 1;
+    case COMPRESSION_PACKBITS:
+      return 64;  // a run header and one byte give at most 128 bytes
+    case COMPRESSION_LZW:
+      return 3641;  // a code of at least 9 bits gives at most 4096 bytes
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+      return 1032;  // two bits give at most a match of 258 bytes
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+      // At least one bit per 8 x 8 block of each component: 64 samples of
+      // up to 16 bits, or with 4 x 4 subsampling 32 x 32 pixels of three
+      // samples for 18 bits.
+      return 4096;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+      return 8 * std::max<std::uint64_t>(scanline, 1);  // at least one bit per row
+    default:
+      // Coders with no small bound of their own (the range, entropy and
+      // block-constant coders): far beyond what any of them reaches on a
+      // picture, far below what a header alone could claim.
+      return 65536;
+  }
+}
+
+// True when the strips or tiles the file holds could decode to the raster
+// its header declares. The bytes present are the union of the ranges the
+// strips or tiles point at, inside the file: ranges shared by several
+// count once.
+bool DataCanHoldRaster(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) {
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const std::uint64_t scanline = TIFFScanlineSize64(tif);
+  if (scanline == 0) return false;
+  const std::uint64_t planes = planar == PLANARCONFIG_SEPARATE ? std::max<std::uint16_t>(samples, 1) : 1;
+
+  const std::uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  // Every strip or tile has an entry of its own in the file.
+  if (count == 0 || count > fileSize) return false;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  ranges.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+    if (offset >= fileSize) continue;
+    const std::uint64_t bytes = std::min<std::uint64_t>(TIFFGetStrileByteCount(tif, i), fileSize - offset);
+    if (bytes > 0) ranges.emplace_back(offset, offset + bytes);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  std::uint64_t present = 0, covered = 0;
+  for (const auto& [from, to] : ranges) {
+    const std::uint64_t start = std::max(from, covered);
+    if (to > start) {
+      present += to - start;
+      covered = to;
+    }
+  }
+  const std::uint64_t expansion = GreatestExpansion(compression, scanline);
+  const std::uint64_t most = present > UINT64_MAX / expansion ? UINT64_MAX : present * expansion;
+  // Rows times row bytes, compared by division so nothing overflows.
+  return static_cast<std::uint64_t>(height) * planes <= most / scanline;
 }
 
 // Rows per band: whole strips (or tile rows), so each is decoded once, and
@@ -74,7 +219,7 @@ void RgbaRowToBgr(const uint32_t* src, std::uint8_t* dst, int width) {
   packed::ZeroPadding24(dst, width);
 }
 
-void* DecodeBands(TIFF* tif, int width, int height) {
+void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
   char message[1024];
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
@@ -93,6 +238,8 @@ void* DecodeBands(TIFF* tif, int width, int height) {
   bool ok = bitmap != nullptr;
   const long long stride = packed::Stride24(width);
   for (int first = 0; ok && first < height; first += bandRows) {
+    ok = monitor.Continue();
+    if (!ok) break;
     const int rows = std::min(bandRows, height - first);
     img.row_offset = first;
     img.col_offset = 0;
@@ -110,17 +257,78 @@ void* DecodeBands(TIFF* tif, int width, int height) {
   return bitmap;
 }
 
+// True for 8-bit RGB stored top-down in strips taller than a band, under a
+// compression that decodes row by row. The reader would take such a strip
+// whole (a single-strip file: the whole picture at once, with no monitor
+// call between); read row by row instead, it gives the same bytes.
+bool TallStripsOfPlainRgb(TIFF* tif, int width, int height) {
+  if (TIFFIsTiled(tif)) return false;
+  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0, compression = 0;
+  std::uint32_t rowsPerStrip = 0;
+  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
+      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) ||
+      !TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
+    return false;
+  const bool rowByRow = compression == COMPRESSION_NONE || compression == COMPRESSION_PACKBITS ||
+                        compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
+                        compression == COMPRESSION_DEFLATE;
+  const long long bandRows = std::max<long long>(1, (8LL << 20) / (4LL * width));
+  return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG &&
+         orientation == ORIENTATION_TOPLEFT && rowByRow && std::min<long long>(rowsPerStrip, height) > bandRows;
+}
+
+void* DecodeRows(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
+  const tmsize_t lineBytes = TIFFScanlineSize(tif);
+  if (lineBytes < 3LL * width) return nullptr;
+  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(lineBytes)]);
+  void* bitmap = line ? NewPacked24(width, height) : nullptr;
+  bool ok = bitmap != nullptr;
+  const long long stride = packed::Stride24(width);
+  for (int y = 0; ok && y < height; ++y) {
+    ok = monitor.Continue() && TIFFReadScanline(tif, line.get(), static_cast<uint32_t>(y), 0) == 1;
+    if (!ok) break;
+    std::uint8_t* dst = packed::Rows(bitmap) + (height - 1 - y) * stride;
+    const std::uint8_t* src = line.get();
+    for (int x = 0; x < width; ++x, src += 3, dst += 3) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+    }
+    packed::ZeroPadding24(packed::Rows(bitmap) + (height - 1 - y) * stride, width);
+  }
+  if (!ok) {
+    FreePacked(bitmap);
+    return nullptr;
+  }
+  return bitmap;
+}
+
 }  // namespace
 
-void* DecodeTiff(const char* path) {
-  TIFF* tif = OpenQuiet(path, "r");
+void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0) return nullptr;
+  Source src;
+  src.fd = fileno(file);
+  src.size = static_cast<std::uint64_t>(st.st_size);
+  TIFFOpenOptions* options = QuietOptions();
+  if (!options) return nullptr;
+  TIFF* tif = TIFFClientOpenExt("picture", "r", &src, SourceRead, SourceWrite, SourceSeek, SourceClose, SourceSize,
+                                SourceMap, SourceUnmap, options);
+  TIFFOpenOptionsFree(options);
   if (!tif) return nullptr;
   void* bitmap = nullptr;
   uint32_t w = 0, h = 0;
   char message[1024];
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
-      PictureFitsBudget(w, h) && TIFFRGBAImageOK(tif, message))
-    bitmap = DecodeBands(tif, static_cast<int>(w), static_cast<int>(h));
+      PictureFitsBudget(w, h) && DataCanHoldRaster(tif, src.size, h) && TIFFRGBAImageOK(tif, message))
+    bitmap = TallStripsOfPlainRgb(tif, static_cast<int>(w), static_cast<int>(h))
+                 ? DecodeRows(tif, static_cast<int>(w), static_cast<int>(h), monitor)
+                 : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), monitor);
   TIFFClose(tif);
   return bitmap;
 }

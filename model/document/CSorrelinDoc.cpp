@@ -16,6 +16,7 @@
 #include "model/image/FileException.h"
 #include "model/image/LayerMemory.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 #include "platform/qt/QtHost.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/Profile.h"
@@ -123,8 +124,12 @@ BOOL CSorrelinDoc::OnNewDocument() {
 }
 
 BOOL CSorrelinDoc::OnOpenDocument(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return file.is_open() ? TRUE : FALSE;
+  // Opened as any file the user names is: a regular file only, never
+  // blocking on a pipe.
+  const int fd = OpenRegularFile(path.c_str());
+  if (fd < 0) return FALSE;
+  ::close(fd);
+  return TRUE;
 }
 
 void CSorrelinDoc::SetPathName(const std::string& path) {

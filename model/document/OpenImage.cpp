@@ -49,8 +49,8 @@ bool SameSize(const CQvImage& a, const CQvImage& b) { return a.width == b.width 
 BOOL CSorrelinDoc::LoadImageSlots(const std::string& path) {
   if (m_bBusy) return FALSE;
   m_bBusy = 1;
-  // Shown and painted first: the kit decodes the file before the first row
-  // is copied, with no message drained meanwhile.
+  // Shown and painted first, so it is on the screen before the kit's decode
+  // drains the first messages.
   if (g_pMainView) g_pMainView->ShowProcessingDialog();
   ui::Host& host = ui::host();
 

@@ -12,6 +12,7 @@
 
 #include "model/document/CSorrelinDoc.h"
 #include "platform/core/FileReplacement.h"
+#include "platform/core/RegularFile.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
@@ -110,14 +111,19 @@ void CSorrelinDoc::OnLoadPoints() {
   request.flags = ui::kHideReadOnly;
   if (ui::ChooseFile(request) != ui::IDOK) return;
 
-  std::ifstream file(request.path, std::ios::binary);
+  // Only a regular file is read: a pipe would block, a device never end.
+  std::FILE* file = OpenRegularFileStream(request.path.c_str());
   if (!file) {
     ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK);
     return;
   }
-  const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<BYTE> bytes;
+  BYTE chunk[1 << 14];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  const bool readFailed = std::ferror(file) != 0;
+  std::fclose(file);
   PointSet set;
-  if (file.bad() || !DecodePointSet(bytes, set)) {
+  if (readFailed || !DecodePointSet(bytes, set)) {
     ui::host().MessageBox(kBadPointSet, ui::MB_OK);
     return;
   }

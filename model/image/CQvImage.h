@@ -154,8 +154,9 @@ class CQvImage {
   BOOL SaveOverJpeg(const char* path);
   BOOL SavePng(const char* path);
   BOOL SaveOverPng(const char* path);
-  // Decodes a file through the kit into pixels; cancellable once per row
-  // ("処理を中止しました。"). On FALSE the image is unchanged.
+  // Decodes a file through the kit into pixels; cancellable while the kit
+  // decodes and once per row after ("処理を中止しました。"). On FALSE the
+  // image is unchanged.
   BOOL LoadImageFile(const char* path);
   // The two halves of LoadImageFile. DecodeImageFile is the kit's decode
   // alone (no message is pumped, so any thread may call it): a kit image, or

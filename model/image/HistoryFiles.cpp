@@ -20,6 +20,7 @@
 #include "model/image/FileException.h"
 #include "model/image/LayerMemory.h"
 #include "model/image/RowFrame.h"
+#include "platform/core/RegularFile.h"
 #include "platform/ui/Host.h"
 
 namespace {
@@ -32,9 +33,12 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// Files are read only when regular: a pipe or device put in a history
+// file's place can neither block nor flood the reader.
 File Open(const char* path, const char* mode) {
-  File f(std::fopen(path, mode));
-  if (!f) throw FileException(path, std::strcmp(mode, "rb") == 0 ? "cannot open" : "cannot create");
+  const bool reading = std::strcmp(mode, "rb") == 0;
+  File f(reading ? OpenRegularFileStream(path) : std::fopen(path, mode));
+  if (!f) throw FileException(path, reading ? "cannot open" : "cannot create");
   return f;
 }
 

@@ -5,8 +5,9 @@
 // A save copies the layer, padding included, into a fresh kit image and hands
 // it to the kit; the kit image is released when the save succeeds and kept
 // (until the next kit operation or the image's end) when it fails. A load
-// decodes into a kit image, polls the processing flag once per row, and then
-// takes the kit image's rows as the new pixels layer without copying them;
+// decodes into a kit image, pumping and polling the processing flag between
+// the rows the kit decodes and once per row after, and then takes the kit
+// image's rows as the new pixels layer without copying them;
 // the image changes only when the whole picture has been taken.
 #include <cstring>
 #include <string>
@@ -183,10 +184,32 @@ BOOL CQvImage::SaveMask(const char* path, int format) {
   return SaveWithOptions(*this, path, format, maskPixels, true);
 }
 
+namespace {
+
+// What the kit asks between rows of the decode: the pump and the test of the
+// processing flag of the cancellable row frame, so the window repaints and
+// 中止 stops a long decode.
+int KeepDecoding(void* cancelled) {
+  if (PumpAndTestProcessing()) return 1;
+  *static_cast<bool*>(cancelled) = true;
+  return 0;
+}
+
+}  // namespace
+
 BOOL CQvImage::LoadImageFile(const char* path) {
   ReleaseDib();
   if (!path || !g_pfnIK5FileLoad) return FALSE;
-  return LoadDecodedFile(path, DecodeImageFile(path));
+  bool cancelled = false;
+  void* decoded = g_pfnIK5FileLoadMonitored ? g_pfnIK5FileLoadMonitored(path, KeepDecoding, &cancelled)
+                                            : DecodeImageFile(path);
+  if (cancelled) {
+    dibHandle = decoded;
+    ReleaseDib();
+    ReportCancelled();
+    return FALSE;
+  }
+  return LoadDecodedFile(path, decoded);
 }
 
 void* CQvImage::DecodeImageFile(const char* path) {

@@ -12,6 +12,7 @@ void* g_hImageKit = nullptr;
 imagekit::FreeMemoryFn g_pfnIK5FreeMemory = nullptr;
 imagekit::CreateImageFn g_pfnIK5CreateImage = nullptr;
 imagekit::FileLoadFn g_pfnIK5FileLoad = nullptr;
+imagekit::FileLoadMonitoredFn g_pfnIK5FileLoadMonitored = nullptr;
 imagekit::JpegFileSaveFn g_pfnIK5JpegFileSave = nullptr;
 imagekit::PngFileSaveFn g_pfnIK5PngFileSave = nullptr;
 imagekit::BmpFileSaveFn g_pfnIK5BmpFileSave = nullptr;
@@ -28,6 +29,7 @@ void ClearPointers() {
   g_pfnIK5FreeMemory = nullptr;
   g_pfnIK5CreateImage = nullptr;
   g_pfnIK5FileLoad = nullptr;
+  g_pfnIK5FileLoadMonitored = nullptr;
   g_pfnIK5JpegFileSave = nullptr;
   g_pfnIK5PngFileSave = nullptr;
   g_pfnIK5BmpFileSave = nullptr;
@@ -62,6 +64,7 @@ void LoadIk5Libraries(const std::string& folder) {
   Bind(g_pfnIK5FreeMemory, "IK5FreeMemory");
   Bind(g_pfnIK5CreateImage, "IK5CreateImage");
   Bind(g_pfnIK5FileLoad, "IK5FileLoad");
+  Bind(g_pfnIK5FileLoadMonitored, "IK5FileLoadMonitored");
   Bind(g_pfnIK5JpegFileSave, "IK5JpegFileSave");
   Bind(g_pfnIK5PngFileSave, "IK5PngFileSave");
   Bind(g_pfnIK5BmpFileSave, "IK5BmpFileSave");

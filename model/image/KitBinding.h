@@ -15,6 +15,9 @@ extern void* g_hImageKit;
 extern imagekit::FreeMemoryFn g_pfnIK5FreeMemory;
 extern imagekit::CreateImageFn g_pfnIK5CreateImage;
 extern imagekit::FileLoadFn g_pfnIK5FileLoad;
+// The kit's load with a monitor between rows, which keeps the window alive
+// and lets the user stop a long decode; loads without it when null.
+extern imagekit::FileLoadMonitoredFn g_pfnIK5FileLoadMonitored;
 extern imagekit::JpegFileSaveFn g_pfnIK5JpegFileSave;
 extern imagekit::PngFileSaveFn g_pfnIK5PngFileSave;
 extern imagekit::BmpFileSaveFn g_pfnIK5BmpFileSave;

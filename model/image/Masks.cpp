@@ -4,10 +4,12 @@
 // Gradients: rows (or columns) counted from the bottom (left); between the
 // two limits the value is valueFrom + (valueTo - valueFrom) / (to - from) x
 // (r - from) in double precision, quotient first, truncated toward zero.
-// Readers: a file is read and checked whole first (imagekit/BmpFormat.h);
+// Readers: only a regular file is read (a pipe or device is one that cannot
+// be opened), and it is read and checked whole first (imagekit/BmpFormat.h);
 // a file that cannot be read or is damaged raises FileException, a file of
-// another size or bit count gets its message, and in every such case the
-// image is left as it was. The new layer is built aside and swapped in.
+// another size or bit count gets its message (the size message before any
+// other check of the rows), and in every such case the image is left as it
+// was. The new layer is built aside and swapped in.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -84,6 +86,25 @@ bool SizeMatches(const CQvImage& img, const bmp::Picture& pic) {
   if (pic.width == img.width && pic.height == img.height) return true;
   ui::host().MessageBox(kSizeMessage, ui::MB_OK);
   return false;
+}
+
+// Reads a file for the over and mask readers. The size its headers declare
+// is compared with the image's first, so a file of another size gets the
+// size message (and nothing else) whatever its rows; a file that cannot be
+// read, or whose headers are not a BMP's, raises FileException, and so does
+// one of the image's size whose rows are not all in it. Answers nullopt
+// after the size message, else Ok or UnsupportedBits.
+std::optional<bmp::Status> ReadOfImageSize(const CQvImage& img, const char* path, bmp::Picture& pic,
+                                           unsigned acceptedBits) {
+  const std::string shown = path ? path : "";
+  const bmp::Status status = bmp::ReadBmpFile(path, pic, acceptedBits);
+  if (status == bmp::Status::CannotOpen) throw FileException(shown, "cannot open");
+  // The size is filled in once the headers are sound, whatever follows.
+  const bool headersSound = pic.width > 0 && pic.height > 0;
+  if (!headersSound) throw FileException(shown, "not a readable BMP file");
+  if (!SizeMatches(img, pic)) return std::nullopt;
+  if (status == bmp::Status::Invalid) throw FileException(shown, "not a readable BMP file");
+  return status;
 }
 
 // The mask readers' second check, made once the progress controls are up:
@@ -177,8 +198,9 @@ void CQvImage::LoadBmp24(const char* path) {
 
 void CQvImage::LoadOverBmp(const char* path) {
   bmp::Picture pic;
-  const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!SizeMatches(*this, pic)) return;
+  const std::optional<bmp::Status> read = ReadOfImageSize(*this, path, pic, bmp::kBits8 | bmp::kBits24);
+  if (!read) return;
+  const bmp::Status status = *read;
   // A file of another depth is passed over in silence; the composite is
   // brought up to date all the same.
   if (status == bmp::Status::Ok) {
@@ -192,10 +214,10 @@ void CQvImage::LoadOverBmp(const char* path) {
 
 BOOL CQvImage::LoadMaskBmp(const char* path) {
   bmp::Picture pic;
-  const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!SizeMatches(*this, pic)) return FALSE;
+  const std::optional<bmp::Status> status = ReadOfImageSize(*this, path, pic, bmp::kBits8 | bmp::kBits24);
+  if (!status) return FALSE;
   StartMaskProgress(height);
-  if (!DepthSupported(status)) return FALSE;
+  if (!DepthSupported(*status)) return FALSE;
   std::unique_ptr<BYTE[]> mask = NewLayer(LayerBytes());
   FillLayerFromPicture(pic, mask.get(), true);
   FreeLayer(maskPixels);
@@ -207,10 +229,10 @@ BOOL CQvImage::LoadMask(const char* path, BOOL keepDarker) {
   // There is nothing to merge into without a mask.
   if (!maskPixels) return FALSE;
   bmp::Picture pic;
-  const bmp::Status status = ReadChecked(path, pic, bmp::kBits8 | bmp::kBits24);
-  if (!SizeMatches(*this, pic)) return FALSE;
+  const std::optional<bmp::Status> status = ReadOfImageSize(*this, path, pic, bmp::kBits8 | bmp::kBits24);
+  if (!status) return FALSE;
   StartMaskProgress(2 * height);
-  if (!DepthSupported(status)) return FALSE;
+  if (!DepthSupported(*status)) return FALSE;
   std::unique_ptr<BYTE[]> file = NewLayer(LayerBytes());
   FillLayerFromPicture(pic, file.get(), true);
   const long long stride = Stride();

@@ -30,7 +30,9 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
   for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     std::string name = it->path().filename().string();
-    if (MatchesPattern(name, pattern)) names.push_back(std::move(name));
+    if (!MatchesPattern(name, pattern)) continue;
+    std::error_code kind;
+    if (it->is_regular_file(kind)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -9,9 +9,11 @@
 
 namespace ui {
 
-// The entries of `folder` whose names match `pattern` (a glob with * and ?,
-// ASCII case ignored), folders as well as files, sorted by name. Nothing
-// when the folder cannot be read.
+// The regular files of `folder` (symbolic links to them included) whose
+// names match `pattern` (a glob with * and ?, ASCII case ignored), sorted by
+// name. Folders, pipes, devices and sockets are left out, whatever their
+// names: none of them can be read as a picture, and a pipe would block the
+// read. Nothing when the folder cannot be read.
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern);
 
 // Bytes on the file system that holds a path: available to the caller,

@@ -307,24 +307,22 @@ void PutLe32(Bytes& b, std::uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-// An RGB TIFF of width x height in strips of `rowsPerStrip` rows, every
-// strip pointing at the one PackBits strip stored in the file: a few dozen
-// kilobytes that decode to the whole declared picture.
-Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip) {
-  const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
-  Bytes strip;
-  for (unsigned long long left = 3ULL * width * rowsPerStrip; left > 0;) {
-    const unsigned run = static_cast<unsigned>(std::min<unsigned long long>(left, 128));
-    strip.push_back(static_cast<std::uint8_t>(257 - run));  // repeat the next byte `run` times
-    strip.push_back(90);
-    left -= run;
-  }
+// An 8-bit RGB TIFF of width x height in strips of `rowsPerStrip` rows:
+// strip i holds the bytes data[dataOfStrip[i]], so strips may share data.
+Bytes StripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip, std::uint16_t compression,
+                const std::vector<Bytes>& data, const std::vector<std::size_t>& dataOfStrip) {
+  const std::uint32_t strips = static_cast<std::uint32_t>(dataOfStrip.size());
   const std::uint16_t entries = 10;
   const std::uint32_t ifd = 8;
   const std::uint32_t bitsAt = ifd + 2 + entries * 12 + 4;
   const std::uint32_t offsetsAt = bitsAt + 6;
   const std::uint32_t countsAt = offsetsAt + 4 * strips;
-  const std::uint32_t dataAt = countsAt + 4 * strips;
+  std::vector<std::uint32_t> dataAt(data.size());
+  std::uint32_t at = countsAt + 4 * strips;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    dataAt[i] = at;
+    at += static_cast<std::uint32_t>(data[i].size());
+  }
   Bytes b = {'I', 'I', 42, 0};
   PutLe32(b, ifd);
   PutLe16(b, entries);
@@ -342,8 +340,8 @@ Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t r
   entry(256, 4, 1, width);
   entry(257, 4, 1, height);
   entry(258, 3, 3, bitsAt);
-  entry(259, 3, 1, 32773);  // PackBits
-  entry(262, 3, 1, 2);      // RGB
+  entry(259, 3, 1, compression);
+  entry(262, 3, 1, 2);  // RGB
   entry(273, 4, strips, offsetsAt);
   entry(277, 3, 1, 3);
   entry(278, 4, 1, rowsPerStrip);
@@ -351,10 +349,42 @@ Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t r
   entry(284, 3, 1, 1);
   PutLe32(b, 0);
   for (int i = 0; i < 3; ++i) PutLe16(b, 8);
-  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, dataAt);
-  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, static_cast<std::uint32_t>(strip.size()));
-  b.insert(b.end(), strip.begin(), strip.end());
+  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, dataAt[dataOfStrip[i]]);
+  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, static_cast<std::uint32_t>(data[dataOfStrip[i]].size()));
+  for (const Bytes& d : data) b.insert(b.end(), d.begin(), d.end());
   return b;
+}
+
+// PackBits runs repeating `value` for `bytes` bytes.
+Bytes PackBitsRuns(unsigned long long bytes, std::uint8_t value) {
+  Bytes strip;
+  for (unsigned long long left = bytes; left > 0;) {
+    const unsigned run = static_cast<unsigned>(std::min<unsigned long long>(left, 128));
+    strip.push_back(static_cast<std::uint8_t>(257 - run));  // repeat the next byte `run` times
+    strip.push_back(value);
+    left -= run;
+  }
+  return strip;
+}
+
+// PackBits literals of the given bytes, 128 at a time.
+Bytes PackBitsLiterals(const Bytes& raw) {
+  Bytes strip;
+  for (std::size_t at = 0; at < raw.size(); at += 128) {
+    const std::size_t n = std::min<std::size_t>(128, raw.size() - at);
+    strip.push_back(static_cast<std::uint8_t>(n - 1));
+    strip.insert(strip.end(), raw.begin() + at, raw.begin() + at + n);
+  }
+  return strip;
+}
+
+// An RGB TIFF of width x height in strips of `rowsPerStrip` rows, every
+// strip pointing at the one PackBits strip stored in the file: a few dozen
+// kilobytes that declare the whole picture.
+Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip) {
+  const std::uint32_t strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+  return StripTiff(width, height, rowsPerStrip, 32773, {PackBitsRuns(3ULL * width * rowsPerStrip, 90)},
+                   std::vector<std::size_t>(strips, 0));
 }
 
 }  // namespace
@@ -387,9 +417,8 @@ TEST_F(HostileFiles, AreRefusedQuicklyWithMemoryBounded) {
       {"PNG declaring 714 x 60000 (inside the budget)", TinyPng(714, 60000, 2), false, 16},
       {"PNG with alpha declaring 714 x 60000", TinyPng(714, 60000, 6), false, 16},
       {"TIFF of 26000 x 27000 from one shared strip", SharedStripTiff(26000, 27000, 16), false, 16},
-      // Inside the budget the shared strip is a picture like any other; it
-      // is decoded band by band, so only the bitmap grows with it.
-      {"TIFF of 4000 x 6000 from one shared strip", SharedStripTiff(4000, 6000, 16), true, 72 + 24},
+      // Inside the budget too, the one strip's data cannot hold the picture.
+      {"TIFF of 4000 x 6000 from one shared strip", SharedStripTiff(4000, 6000, 16), false, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -586,5 +615,197 @@ TEST_F(DecodeInParts, TiffReadInBandsGivesThePictureInBothRowOrders) {
     EXPECT_TRUE(SoundBitmap(dib)) << name;
     EXPECT_TRUE(SamePixels(packed::Rows(dib), img->pixels, w, h)) << name;
     g_pfnIK5FreeMemory(dib);
+  }
+}
+
+namespace {
+
+int CountCalls(void* calls) {
+  ++*static_cast<int*>(calls);
+  return 1;
+}
+
+}  // namespace
+
+// The kit weighs the compressed data a file holds against the raster it
+// declares before it decodes a row (so the monitor is never asked); data
+// that could hold the picture still opens, shared strips included, and so
+// does a PNG compressed close to deflate's greatest ratio.
+TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding) {
+  const std::uint32_t w = 600, h = 400, rows = 8;
+  // Every other strip has rows of its own; the rest share one blank strip.
+  std::vector<Bytes> data = {PackBitsRuns(3ULL * w * rows, 200)};
+  std::vector<std::size_t> dataOfStrip;
+  Bytes expected;  // the raster top-down, RGB
+  for (std::uint32_t s = 0; s < h / rows; ++s) {
+    Bytes raw(3ULL * w * rows, 200);
+    if (s % 2 == 0) {
+      for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<std::uint8_t>((i * 7 + s * 13) & 0xFF);
+      data.push_back(PackBitsLiterals(raw));
+      dataOfStrip.push_back(data.size() - 1);
+    } else {
+      dataOfStrip.push_back(0);
+    }
+    expected.insert(expected.end(), raw.begin(), raw.end());
+  }
+  const Bytes sharedButSound = StripTiff(w, h, rows, 32773, data, dataOfStrip);
+  // Uncompressed strips all pointing at one strip's bytes.
+  const Bytes uncompressedShared =
+      StripTiff(w, h, rows, 1, {Bytes(3ULL * w * rows, 7)}, std::vector<std::size_t>(h / rows, 0));
+  const Bytes hostileTiff = SharedStripTiff(26000, 27000, 16);
+  EXPECT_LT(hostileTiff.size(), 40u * 1024);
+
+  const std::string zerosPng = temp.Path("zeros.png");
+  WriteRawPng(zerosPng, 3000, 3000, PNG_COLOR_TYPE_RGB, 8, std::vector<BYTE>(3000ULL * 3000 * 3, 0));
+
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"TIFF of 26000 x 27000 from one shared PackBits strip", hostileTiff, false},
+      {"TIFF of 4000 x 6000 from one shared PackBits strip", SharedStripTiff(4000, 6000, 16), false},
+      {"uncompressed TIFF whose strips share one strip's bytes", uncompressedShared, false},
+      {"PackBits TIFF whose blank strips share their data", sharedButSound, true},
+      {"PNG declaring 714 x 60000", TinyPng(714, 60000, 2), false},
+      {"PNG with alpha declaring 5000 x 5000", TinyPng(5000, 5000, 6), false},
+      {"PNG of 3000 x 3000 zeros", ReadAll(zerosPng), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp.Path("case");
+    WriteAll(path, c.file);
+    int calls = 0;
+    void* dib = g_pfnIK5FileLoadMonitored(path.c_str(), CountCalls, &calls);
+    EXPECT_EQ(dib != nullptr, c.loads);
+    if (c.loads) {
+      EXPECT_GT(calls, 0);
+      EXPECT_TRUE(SoundBitmap(dib));
+    } else {
+      EXPECT_EQ(calls, 0) << "no row decoded";
+    }
+    if (dib && c.file == sharedButSound) {
+      // Layer rows bottom-up, blue green red.
+      const long long stride = packed::Stride24(static_cast<int>(w));
+      bool same = true;
+      for (std::uint32_t y = 0; y < h && same; ++y)
+        for (std::uint32_t x = 0; x < w && same; ++x)
+          for (int ch = 0; ch < 3; ++ch)
+            same = same && packed::Rows(dib)[(h - 1 - y) * stride + x * 3 + ch] == expected[(y * w + x) * 3 + 2 - ch];
+      EXPECT_TRUE(same);
+    }
+    g_pfnIK5FreeMemory(dib);
+  }
+}
+
+namespace {
+
+// Writes a picture through libtiff itself: 8-bit RGB (or 1-bit white is
+// zero when `bilevel`), in strips of `rowsPerStrip` rows or in 64 x 64
+// tiles, with the given compression; every byte `value` or the pattern.
+void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
+                      bool tiled, bool bilevel, int value, std::uint32_t rowsPerStrip = 0) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  const std::uint16_t samples = bilevel ? 1 : 3;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : 3 * static_cast<tmsize_t>(w);
+  const auto byteAt = [value](std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::uint8_t>(value >= 0 ? value : (x * 7 + y * 3) & 0xFF);
+  };
+  if (tiled) {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 64);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 64);
+    Bytes tile(static_cast<std::size_t>(TIFFTileSize(tif)));
+    for (std::uint32_t ty = 0; ty < h; ty += 64)
+      for (std::uint32_t tx = 0; tx < w; tx += 64) {
+        for (std::uint32_t y = 0; y < 64; ++y)
+          for (std::uint32_t i = 0; i < 64 * samples; ++i) tile[y * 64 * samples + i] = byteAt(tx * samples + i, ty + y);
+        ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+      }
+  } else {
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0));
+    Bytes row(static_cast<std::size_t>(rowBytes));
+    for (std::uint32_t y = 0; y < h; ++y) {
+      for (tmsize_t i = 0; i < rowBytes; ++i) row[i] = byteAt(static_cast<std::uint32_t>(i), y);
+      ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+    }
+  }
+  TIFFClose(tif);
+}
+
+}  // namespace
+
+// Files the library writes with each compression it offers, at their most
+// compressible (one value throughout, a blank fax page) and with detail,
+// pass the data check and open.
+TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    bool tiled, bilevel;
+    int value;  // -1: the pattern
+  };
+  const Case cases[] = {
+      {"none", COMPRESSION_NONE, false, false, -1},
+      {"PackBits, one value", COMPRESSION_PACKBITS, false, false, 0},
+      {"PackBits tiles", COMPRESSION_PACKBITS, true, false, -1},
+      {"LZW, one value", COMPRESSION_LZW, false, false, 0},
+      {"LZW tiles, one value", COMPRESSION_LZW, true, false, 255},
+      {"deflate, one value", COMPRESSION_ADOBE_DEFLATE, false, false, 0},
+      {"deflate tiles", COMPRESSION_ADOBE_DEFLATE, true, false, -1},
+      {"JPEG, one value", COMPRESSION_JPEG, false, false, 128},
+      {"JPEG tiles", COMPRESSION_JPEG, true, false, -1},
+      {"fax group 4, blank page", COMPRESSION_CCITTFAX4, false, true, 0},
+      {"fax group 3, blank page", COMPRESSION_CCITTFAX3, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) continue;
+    const std::string path = temp.Path("legit.tif");
+    WriteLibraryTiff(path, 2000, 1500, c.compression, c.tiled, c.bilevel, c.value);
+    void* dib = Load(path);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(packed::Width(dib), 2000);
+    EXPECT_EQ(packed::Height(dib), 1500);
+    EXPECT_TRUE(SoundBitmap(dib));
+    if (c.bilevel) {
+      EXPECT_EQ(packed::Rows(dib)[0], 255) << "white";
+    }
+    g_pfnIK5FreeMemory(dib);
+  }
+}
+
+// A picture in one strip (or strips taller than a band) is read row by row,
+// the monitor asked before each row, and gives the bytes of the same
+// picture in small strips read band by band.
+TEST_F(HostileFiles, TallStripsAreReadRowByRowWithTheSameBytes) {
+  const std::uint32_t w = 3000, h = 1000;
+  for (std::uint16_t compression :
+       {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
+    SCOPED_TRACE(compression);
+    const std::string small = temp.Path("small.tif"), tall = temp.Path("tall.tif");
+    WriteLibraryTiff(small, w, h, compression, false, false, -1);
+    WriteLibraryTiff(tall, w, h, compression, false, false, -1, h);
+    int bandCalls = 0, rowCalls = 0;
+    void* bands = g_pfnIK5FileLoadMonitored(small.c_str(), CountCalls, &bandCalls);
+    void* rows = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &rowCalls);
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(std::memcmp(bands, rows, packed::kHeaderBytes + packed::RowBytes(bands)), 0);
+    // Uncompressed single strips are cut into small ones by the library.
+    if (compression != COMPRESSION_NONE) {
+      EXPECT_EQ(rowCalls, static_cast<int>(h));
+    }
+    EXPECT_GE(bandCalls, 2);
+    g_pfnIK5FreeMemory(bands);
+    g_pfnIK5FreeMemory(rows);
   }
 }

@@ -203,11 +203,12 @@ TEST_F(ImageFiles, LoadPollsOncePerRowAndStopsWhenProcessingIsCleared) {
   const std::string path = temp.Path("src.png");
   ASSERT_TRUE(src->SavePng(path.c_str()));
 
-  {  // Flag set throughout: one poll per row, no message.
+  {  // Flag set throughout: one poll per row while the kit decodes the PNG
+     // and one per row after, no message.
     ui::TestHost host;
     CQvImage img;
     ASSERT_TRUE(img.LoadImageFile(path.c_str()));
-    EXPECT_EQ(host.pumpCalls, 5);
+    EXPECT_EQ(host.pumpCalls, 5 + 5);
     EXPECT_TRUE(host.messages.empty());
   }
   // Cleared before the load, and cleared by the cancel button mid-way.

@@ -291,7 +291,7 @@ TEST_F(BmpReaders, DamagedFilesRaiseFileExceptionAndChangeNothing) {
   const Case cases[] = {
       {"signature", 0, 'X', false},         {"header size 12", 14, 12, false},
       {"negative width", 18, 0xFFFFFFFBu, false}, {"zero height", 22, 0, false},
-      {"huge height", 22, 0x7FFFFFFF, false},     {"compressed", 30, 1, false},
+      {"compressed", 30, 1, false},
       {"rows offset past the end", 10, 0xFFFFFF, false}, {"truncated rows", good.size() - 1, 0, true},
       {"headers only", 54, 0, true},        {"half a header", 20, 0, true},
   };
@@ -369,4 +369,52 @@ TEST_F(BmpReaders, OverReaderRecomposesOnlyWhenBaseOverAndMaskExist) {
   noBase->LoadOverBmp(path.c_str());
   EXPECT_TRUE(SamePixels(noBase->overPixels, expected.data(), 5, 3));
   EXPECT_EQ(noBase->pixels[0], before);
+}
+
+// A file whose headers declare another size gets the size message and
+// nothing else, whatever is wrong with the rest of it (here: rows that are
+// not in the file); the same damage in a file of the image's size is the
+// file error. The picture reader knows no image size and refuses it.
+TEST_F(BmpReaders, AnotherDeclaredSizeIsToldBeforeTheRowsAreChecked) {
+  BmpSpec taller;
+  taller.height = 4;
+  std::vector<std::uint8_t> tallerCut = MakeBmp(taller);
+  tallerCut.resize(tallerCut.size() - 5);
+  std::vector<std::uint8_t> hugeHeight = MakeBmp(BmpSpec{});
+  Put32(hugeHeight, 22, 0x7FFFFFFF);
+  std::vector<std::uint8_t> sameCut = MakeBmp(BmpSpec{});
+  sameCut.resize(sameCut.size() - 5);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool sizeMessage;  // else the file error
+  };
+  const Case cases[] = {{"one row taller, rows cut short", tallerCut, true},
+                        {"huge height", hugeHeight, true},
+                        {"the image's size, rows cut short", sameCut, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("cut.bmp", c.bytes);
+    auto img = ImageWithMask(5, 3, 66);
+    img->overPixels = PatternLayer(*img, 4);
+    BYTE* mask = img->maskPixels;
+    BYTE* over = img->overPixels;
+    host.messages.clear();
+    EXPECT_THROW(PatternImage(5, 3)->LoadBmp24(path.c_str()), FileException);
+    if (c.sizeMessage) {
+      EXPECT_FALSE(img->LoadMaskBmp(path.c_str()));
+      EXPECT_FALSE(img->LoadMask(path.c_str(), TRUE));
+      img->LoadOverBmp(path.c_str());
+      ASSERT_EQ(host.messages.size(), 3u);
+      for (const auto& m : host.messages) EXPECT_EQ(m.text, kSizeMessage);
+    } else {
+      EXPECT_THROW(img->LoadMaskBmp(path.c_str()), FileException);
+      EXPECT_THROW(img->LoadMask(path.c_str(), TRUE), FileException);
+      EXPECT_THROW(img->LoadOverBmp(path.c_str()), FileException);
+      EXPECT_TRUE(host.messages.empty());
+    }
+    EXPECT_EQ(img->maskPixels, mask);
+    EXPECT_EQ(img->overPixels, over);
+    EXPECT_EQ(MaskAt(*img, 4, 2), 66);
+  }
 }

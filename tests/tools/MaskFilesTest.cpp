@@ -3,8 +3,12 @@
 // open dialog's information panel, the mask save and the base copied into
 // the over layer.
 #include <QDir>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include "res/CutOutResources.h"
+#include "tests/support/Watchdog.h"
 #include "tests/tools/CompositionFixture.h"
 #include "tools/CCustomFileDialog.h"
 
@@ -124,6 +128,27 @@ TEST_F(MaskFilesTest, MaskFromAFileInCompositionMode) {
   Dispatch(ID_LOAD_OVER_BMP);
   EXPECT_EQ(Messages().back(), "画像ファイルを開くことができませんでした。");
   EXPECT_TRUE(hooks.frameEnabled);
+
+  // A pipe without a writer or a device is no file to read: both commands
+  // say so at once and change nothing.
+  const std::string pipe = Path("pipe.bmp");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::vector<BYTE> over = Layer(img, img.overPixels);
+  for (const std::string& chosen : {pipe, std::string("/dev/zero")}) {
+    answer = [&](ui::ModalRequest& q) {
+      q.path = chosen;
+      return ui::IDOK;
+    };
+    testsupport::Watchdog watchdog("a pipe or a device as mask and over layer", std::chrono::seconds(20));
+    const std::size_t before = Messages().size();
+    Dispatch(ID_LOAD_MASK_BMP);
+    Dispatch(ID_LOAD_OVER_BMP);
+    EXPECT_EQ(Messages().size(), before + 2);
+    EXPECT_EQ(Messages().back(), "画像ファイルを開くことができませんでした。");
+    EXPECT_EQ(Layer(img, img.maskPixels), rows);
+    EXPECT_EQ(Layer(img, img.overPixels), over);
+    EXPECT_TRUE(hooks.frameEnabled);
+  }
 }
 
 // The mask open's three ways to meet the mask (128 everywhere) with a file
@@ -215,7 +240,10 @@ TEST_F(MaskFilesTest, InformationPanelShowsWhatTheFileDeclares) {
     const std::string shown = panel.GetDlgItemText(IDC_SELECTED_SIZE);
     const std::string shortFile = Path("short.bmp");
     std::ofstream(shortFile, std::ios::binary) << std::string(53, 'B');
-    for (const std::string& path : {workDir.path().toStdString(), shortFile}) {
+    const std::string pipe = Path("pipe.bmp");
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    testsupport::Watchdog watchdog("the panel reading a pipe", std::chrono::seconds(20));
+    for (const std::string& path : {workDir.path().toStdString(), shortFile, pipe, std::string("/dev/zero")}) {
       q.selectionChanged(path);
       EXPECT_EQ(panel.GetDlgItemText(IDC_SELECTED_SIZE), shown);
       EXPECT_EQ(panel.GetDlgItemText(IDC_COLOR_DEPTH), "32ビット色：非対応形式です。");

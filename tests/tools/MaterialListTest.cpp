@@ -3,6 +3,7 @@
 // loading and the colour statistics over the enabled materials.
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "model/image/CQvImage.h"
 #include "platform/ui/Modal.h"
@@ -44,7 +45,10 @@ TEST_F(CaptureTest, TileFilesAreNamedAfterTheMaterialAndNeverShared) {
 TEST_F(CaptureTest, FolderCommandAddsEveryJpegOfTheChosenFolder) {
   QDir dir(workDir.path());
   for (const char* name : {"b.jpg", "A.JPG", "c.jpeg", "d.png"}) Touch(dir.filePath(name));
-  ASSERT_TRUE(dir.mkdir("sub.jpg"));  // a folder that matches is taken as well
+  // Only regular files are pictures to take: a folder or a pipe whose name
+  // matches is passed over (a pipe would block the tile's read).
+  ASSERT_TRUE(dir.mkdir("sub.jpg"));
+  ASSERT_EQ(mkfifo(dir.filePath("pipe.jpg").toStdString().c_str(), 0600), 0);
   std::string asked;
   ui::ScopedResponder answer([&](ui::ModalRequest& q) {
     if (q.kind != ui::ModalKind::Folder) return ui::IDCANCEL;
@@ -57,18 +61,18 @@ TEST_F(CaptureTest, FolderCommandAddsEveryJpegOfTheChosenFolder) {
   ASSERT_TRUE(ui::router().ExecuteIfEnabled(res::ID_MOSAIC_ADD_FOLDER));
   EXPECT_EQ(asked, res::kAddFolderTitle);
   EXPECT_EQ(view->m_strAddFolder, WorkFolder());
-  EXPECT_EQ(doc->m_materialNames, (std::vector<std::string>{"A.JPG", "b.jpg", "sub.jpg"}));
+  EXPECT_EQ(doc->m_materialNames, (std::vector<std::string>{"A.JPG", "b.jpg"}));
   EXPECT_EQ(doc->m_materialPaths[1], WorkFolder() + "/b.jpg");
-  EXPECT_EQ(frame->GetHistoryCount(), 3);
-  EXPECT_EQ(frame->GetHistoryItemText(0), "○   000000   sub.jpg");
+  EXPECT_EQ(frame->GetHistoryCount(), 2);
+  EXPECT_EQ(frame->GetHistoryItemText(0), "○   000000   b.jpg");
   EXPECT_EQ(frame->GetHistoryCurSel(), 0);  // the newest material's line
   EXPECT_EQ(view->m_nFrameCount, 4);
 
   // The same folder again: every picture twice, each with its own tile.
   ASSERT_TRUE(ui::router().ExecuteIfEnabled(res::ID_MOSAIC_ADD_FOLDER));
-  ASSERT_EQ(doc->m_materialNames.size(), 6u);
-  EXPECT_EQ(doc->m_materialPaths[4], doc->m_materialPaths[1]);
-  EXPECT_NE(doc->m_materialTempPaths[4], doc->m_materialTempPaths[1]);
+  ASSERT_EQ(doc->m_materialNames.size(), 4u);
+  EXPECT_EQ(doc->m_materialPaths[3], doc->m_materialPaths[1]);
+  EXPECT_NE(doc->m_materialTempPaths[3], doc->m_materialTempPaths[1]);
 
   // Cancelled, or a folder without pictures: nothing.
   {
@@ -77,7 +81,7 @@ TEST_F(CaptureTest, FolderCommandAddsEveryJpegOfTheChosenFolder) {
   }
   view->m_strAddFolder = WorkFolder() + "/sub.jpg";
   view->AddFramesFromFolder();
-  EXPECT_EQ(doc->m_materialNames.size(), 6u);
+  EXPECT_EQ(doc->m_materialNames.size(), 4u);
 }
 
 TEST_F(CaptureTest, LoadMaterialTileFillsTheScratchImageOrLeavesItEmpty) {

@@ -4,7 +4,9 @@
 // material, tiles of the wrong size, and the states kept apart from the
 // undo history.
 #include <QFileInfo>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "app/CMainFrame.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Modal.h"
 #include "res/PhotoMosaicResources.h"
 #include "tests/support/PoolThreads.h"
+#include "tests/support/Watchdog.h"
 #include "tests/tools/PhotoMosaicFixture.h"
 #include "views/CDKPView.h"
 
@@ -207,7 +210,20 @@ TEST_F(PhotoMosaicRun, EndsWithAMessageWhenNoMaterialCanBePlaced) {
   AddBrokenMaterial("a.jpg");
   AddBrokenMaterial("b.jpg");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(MessageTexts(host), (std::vector<std::string>{kNoMaterialMessage, kNoMaterialMessage}));
+  // Materials that are no regular files (a pipe without a writer, a folder,
+  // a device) are refused at once, not waited for.
+  doc->ResetMaterialLists();
+  const std::string pipe = WorkFolder() + "/pipe.jpg";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  doc->AppendMaterial(pipe, "pipe.jpg");
+  doc->AppendMaterial(WorkFolder(), "folder.jpg");
+  doc->AppendMaterial("/dev/zero", "zero.jpg");
+  {
+    testsupport::Watchdog watchdog("a pipe, a folder and a device as materials", std::chrono::seconds(30));
+    ASSERT_TRUE(Run());
+  }
+  EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(MessageTexts(host), (std::vector<std::string>(3, kNoMaterialMessage)));
   EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
   EXPECT_EQ(doc->m_bBusy, 0);
 

@@ -1,5 +1,8 @@
 // The cut command, its cancel path, the re-cuts after point edits and the
 // open-image command, on documents whose pictures are made in the test.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "CutOutFixture.h"
@@ -9,6 +12,7 @@
 #include "res/CutOutResources.h"
 #include "res/ShellResources.h"
 #include "tests/support/DocumentRecord.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -172,7 +176,11 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
 
   const std::string broken = Path("broken.jpg");
   std::ofstream(broken) << "not a picture";
-  const std::string big = MakePicture("big.png", 40, 300);  // each load drains once per row
+  // Each load drains once per row while the kit decodes and once per row
+  // after.
+  const std::string big = MakePicture("big.png", 40, 300);
+  const std::string pipe = Path("pipe.png");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::string file;
@@ -181,12 +189,15 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   };
   const Case cases[] = {
       {"a file the kit cannot decode", broken, -1, "ファイルを開けませんでした。"},
-      {"中止 in the first load", big, 150, "処理を中止しました。"},
-      {"中止 in the second load", big, 450, "処理を中止しました。"},
-      {"中止 in the third load", big, 750, "処理を中止しました。"},
+      {"a pipe without a writer", pipe, -1, "ファイルを開けませんでした。"},
+      {"a device", "/dev/zero", -1, "ファイルを開けませんでした。"},
+      {"中止 in the first load's decode", big, 150, "処理を中止しました。"},
+      {"中止 in the second load", big, 900, "処理を中止しました。"},
+      {"中止 in the third load", big, 1500, "処理を中止しました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testsupport::Watchdog watchdog(c.name, std::chrono::seconds(30));
     host.messages.clear();
     files = {c.file};
     host.clearProcessingAfterPumps = c.cancelAfterPumps < 0 ? -1 : host.pumpCalls + c.cancelAfterPumps;

@@ -1,13 +1,18 @@
 // Point-set files: the bytes of a saved file, the round trip through the
 // save and load commands, the overwrite question, and bad files refused
 // before the polygon changes.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "CutOutFixture.h"
 #include "model/document/PointSetFile.h"
+#include "res/DocumentResources.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Watchdog.h"
 
 namespace {
 
@@ -95,6 +100,25 @@ TEST_F(PointSetFile, BadFilesAreRefusedAndThePolygonStays) {
     EXPECT_EQ(host.messages[0].text, "ファイル形式が無効です。");
     ASSERT_EQ(doc->GetPointCount(), 4) << c.name;
     EXPECT_EQ(doc->m_points[3], CPoint(7, 8));
+  }
+}
+
+// A pipe without a writer, a folder or a device chosen as a point set is
+// refused at once with the open failure, and the polygon stays.
+TEST_F(PointSetFile, WhatIsNoRegularFileIsRefusedAtOnce) {
+  ui::ScopedResponder answer(Chooser());
+  OpenDirect(10, 10);
+  SetPoints({{1, 2}, {3, 4}, {5, 6}});
+  const std::string pipe = Path("pipe.pts");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  testsupport::Watchdog watchdog("a point set that is no regular file", std::chrono::seconds(20));
+  for (const std::string& path : {pipe, Path(""), std::string("/dev/zero")}) {
+    files = {path};
+    host.messages.clear();
+    doc->OnLoadPoints();
+    ASSERT_EQ(host.messages.size(), 1u) << path;
+    EXPECT_EQ(host.messages[0].text, res::kOpenFailedMessage) << path;
+    EXPECT_EQ(doc->GetPointCount(), 3) << path;
   }
 }
 

@@ -175,8 +175,9 @@ class PaintCounter : public QObject {
 
 }  // namespace
 
-// The kit decodes the whole file before the first row is copied and drains
-// no message meanwhile, so the dialog must be on the screen first.
+// A kit without the monitored load decodes the whole file before the first
+// row is copied and drains no message meanwhile, so the dialog must be on
+// the screen first.
 TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
   LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
   ASSERT_NE(g_pfnIK5FileLoad, nullptr);
@@ -190,8 +191,12 @@ TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
   g_paintsWhenTheLoadStarted = -1;
   g_realFileLoad = g_pfnIK5FileLoad;
   g_pfnIK5FileLoad = RecordingFileLoad;
+  // Without the monitored load the images load through the plain one.
+  const imagekit::FileLoadMonitoredFn monitored = g_pfnIK5FileLoadMonitored;
+  g_pfnIK5FileLoadMonitored = nullptr;
   EXPECT_TRUE(doc->LoadImageSlots(path));
   g_pfnIK5FileLoad = g_realFileLoad;
+  g_pfnIK5FileLoadMonitored = monitored;
   EXPECT_GT(g_paintsWhenTheLoadStarted, 0);
   EXPECT_FALSE(Dialog().isVisible());
   Dialog().removeEventFilter(&counter);
@@ -200,5 +205,71 @@ TEST_F(ProcessingTest, OpenPaintsTheDialogBeforeTheLoadStarts) {
   delete doc->m_pWorkImage;
   delete doc->m_pScratchImage;
   doc->m_pImage = doc->m_pWorkImage = doc->m_pScratchImage = nullptr;
+  FreeIk5Libraries();
+}
+
+namespace {
+
+imagekit::FileLoadMonitoredFn g_realMonitoredLoad = nullptr;
+IK5LoadMonitorFn g_loadMonitor = nullptr;
+int g_paintsBeforeTheDecode = 0;
+bool g_paintedDuringTheDecode = false;
+bool g_decodeStopped = false;
+
+int WatchingMonitor(void* context) {
+  if (*g_paintCount > g_paintsBeforeTheDecode) g_paintedDuringTheDecode = true;
+  return g_loadMonitor(context);
+}
+
+void* WatchingMonitoredLoad(const char* path, IK5LoadMonitorFn monitor, void* context) {
+  g_loadMonitor = monitor;
+  g_paintsBeforeTheDecode = *g_paintCount;
+  void* decoded = g_realMonitoredLoad(path, WatchingMonitor, context);
+  g_decodeStopped = decoded == nullptr;
+  return decoded;
+}
+
+}  // namespace
+
+// While the kit decodes, the pump runs: a repaint the dialog asked for is
+// made before the decode ends, and 中止 pressed then stops the decode itself
+// (the kit answers nothing) rather than the copy after it.
+TEST_F(ProcessingTest, TheDialogRepaintsAndStopStopsTheDecodeWhileTheKitDecodes) {
+  LoadIk5Libraries(std::string(ZANTHORP_BUILD_DIR) + "/lib");
+  ASSERT_NE(g_pfnIK5FileLoadMonitored, nullptr);
+  std::unique_ptr<CQvImage> picture(MakeImage(400, 300, 3));
+  const std::string path = tempRoot.filePath("picture.jpg").toStdString();
+  ASSERT_TRUE(picture->SaveJpeg(path.c_str()));
+
+  PaintCounter counter;
+  Dialog().installEventFilter(&counter);
+  g_paintCount = &counter.paints;
+  g_realMonitoredLoad = g_pfnIK5FileLoadMonitored;
+  g_pfnIK5FileLoadMonitored = WatchingMonitoredLoad;
+
+  std::unique_ptr<CQvImage> target(MakeImage(4, 2, 9));
+  doc->m_bBusy = 1;
+  view.ShowProcessingDialog();
+  QApplication::processEvents();
+  g_paintedDuringTheDecode = false;
+  Dialog().update();
+  EXPECT_TRUE(target->LoadImageFile(path.c_str()));
+  view.HideProcessingDialog();
+  EXPECT_TRUE(g_paintedDuringTheDecode);
+  EXPECT_FALSE(g_decodeStopped);
+  EXPECT_EQ(target->width, 400);
+
+  doc->m_bBusy = 1;
+  view.ShowProcessingDialog();
+  QTimer::singleShot(0, &Dialog(), [this] { Dialog().ClickDlgButton(1248); });
+  EXPECT_FALSE(target->LoadImageFile(path.c_str()));
+  EXPECT_TRUE(g_decodeStopped);
+  EXPECT_EQ(messages, std::vector<std::string>{"処理を中止しました。"});
+  EXPECT_EQ(doc->m_bBusy, 0);
+  EXPECT_EQ(target->width, 400);
+
+  g_pfnIK5FileLoadMonitored = g_realMonitoredLoad;
+  Dialog().removeEventFilter(&counter);
+  target.reset();
   FreeIk5Libraries();
 }

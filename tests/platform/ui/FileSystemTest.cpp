@@ -5,18 +5,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/FileSystem.h"
 
-TEST(FileSystem, FindFilesMatchesNamesIgnoringCaseInNameOrder) {
+// Only regular files are listed (a link to one counts as one): a folder, a
+// pipe or a dangling link named like a picture is left out.
+TEST(FileSystem, FindFilesListsRegularFilesMatchingIgnoringCaseInNameOrder) {
   char pattern[] = "/tmp/zfindXXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::filesystem::path dir(pattern);
   for (const char* name : {"b.jpg", "A.JPG", "c.jpeg", "d.jpg.png"}) std::ofstream(dir / name) << "x";
   std::filesystem::create_directory(dir / "e.Jpg");
-  EXPECT_EQ(ui::FindFiles(dir.string(), "*.jpg"), (std::vector<std::string>{"A.JPG", "b.jpg", "e.Jpg"}));
+  ASSERT_EQ(::mkfifo((dir / "f.jpg").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "b.jpg", dir / "g.jpg");
+  std::filesystem::create_symlink(dir / "missing.jpg", dir / "h.jpg");
+  EXPECT_EQ(ui::FindFiles(dir.string(), "*.jpg"), (std::vector<std::string>{"A.JPG", "b.jpg", "g.jpg"}));
   EXPECT_TRUE(ui::FindFiles(dir.string() + "/missing", "*.jpg").empty());
   std::filesystem::remove_all(dir);
 }

@@ -95,7 +95,12 @@ TEST_F(DocumentTest, UndoAndRedoShortOfMemoryChangeNothing) {
       const rlim_t limit = static_cast<rlim_t>(AddressSpaceInUse() + static_cast<long long>(c.margin * kLargeLayer));
       const rlimit rl{limit, limit};
       if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(90);
-      c.undo ? d.OnEditUndo() : d.OnEditRedo();
+      try {
+        c.undo ? d.OnEditUndo() : d.OnEditRedo();
+      } catch (...) {
+        std::fprintf(stderr, "%s: an exception escaped the call\n", c.name);
+        ::_exit(2);
+      }
       int faults = 0;
       const auto check = [&](bool ok, const char* what) {
         if (!ok) {

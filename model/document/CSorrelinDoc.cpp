@@ -136,6 +136,14 @@ void CSorrelinDoc::OnOutOfMemory(bool outermost) {
     if (g_pMainView) g_pMainView->HideProcessingDialog();
     ui::host().EnableFrame(true);
   }
+  // One message at a time: events that keep coming while it is shown (a
+  // running timer) and fail the same way add none.
+  static bool telling = false;
+  if (telling) return;
+  telling = true;
+  struct EndTelling {
+    ~EndTelling() { telling = false; }
+  } endTelling;
   ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 

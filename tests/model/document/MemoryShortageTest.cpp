@@ -1,9 +1,10 @@
-// Undo and redo with memory short: the step's layer, or the cut image's
-// layers of a step of another size, cannot be had. The call returns with the
-// out-of-memory message, and the picture, the history position and counters,
-// the cut image and the list's selection are as they were. Each case runs in
-// a child process whose address space is limited to a little above what it
-// already uses.
+// Memory shortage in the document's commands. Undo and redo: the step's
+// layer, or the cut image's layers of a step of another size, cannot be had;
+// the call returns with the out-of-memory message, and the picture, the
+// history position and counters, the cut image and the list's selection are
+// as they were. Each such case runs in a child process whose address space
+// is limited to a little above what it already uses. Any other command that
+// lets the shortage out ends at the router's last guard.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -12,10 +13,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "app/CMainFrame.h"
 #include "model/image/LayerMemory.h"
+#include "platform/ui/Commands.h"
 #include "res/EffectCommandResources.h"
 #include "tests/model/document/DocumentFixture.h"
 
@@ -132,4 +135,25 @@ TEST_F(DocumentTest, UndoAndRedoShortOfMemoryChangeNothing) {
   EXPECT_EQ(d.m_pWorkImage->width, kLargeWidth);
   EXPECT_TRUE(PixelsAre(*d.m_pImage, 10));
   doc.reset();
+}
+
+// A command that runs out of memory past any guard of its own ends at the
+// router: the message once, and the processing flag and disabled frame it
+// left behind put back, so the next command is taken.
+TEST_F(DocumentTest, CommandShortOfMemoryEndsAtTheRouterWithTheProgramAtRest) {
+  CSorrelinDoc& d = MakeDocument();
+  ui::CommandTarget failing;
+  constexpr UINT kFailingCommand = 40000;
+  failing.BindCommand(kFailingCommand, [&] {
+    d.m_bBusy = 1;
+    ui::host().EnableFrame(false);
+    throw std::bad_alloc();
+  });
+  ui::router().SetActiveView(&failing);
+  EXPECT_TRUE(ui::router().Execute(kFailingCommand));
+  ui::router().SetActiveView(nullptr);
+  EXPECT_EQ(d.m_bBusy, 0);
+  EXPECT_TRUE(host.frameEnabled);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, res::effect::kOutOfMemoryMessage);
 }

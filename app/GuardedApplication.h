@@ -3,10 +3,12 @@
 // (std::bad_alloc) ends with the out-of-memory message through the command
 // router's handler (ui::CommandRouter::SetOutOfMemoryHandler), never with the
 // program and the user's unsaved work; the event counts as not handled.
-// Commands sent through the router are guarded there already.
+// Commands sent through the router are guarded there already. The guard
+// keeps its depth for the user-interface thread alone.
 #pragma once
 
 #include <QApplication>
+#include <QThread>
 
 #include <new>
 #include <utility>
@@ -18,6 +20,9 @@ class GuardedApplication : public QApplication {
   GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
   bool notify(QObject* receiver, QEvent* event) override {
+    // Only the user-interface thread shows messages; another thread's events
+    // pass as they always did.
+    if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     return Guard([&] { return QApplication::notify(receiver, event); });
   }
 

@@ -2,15 +2,14 @@
 // application object starts up, the message loop runs until the frame
 // closes (or a termination signal closes it), then the application shuts
 // down.
-#include <QApplication>
-
 #include "app/CSorrelinApp.h"
+#include "app/GuardedApplication.h"
 #include "platform/qt/QtPlatform.h"
 
 CSorrelinApp theApp;
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  GuardedApplication application(argc, argv);
   qtui::Platform platform;
   theApp.InstallToolkitTranslation();
   if (!theApp.InitInstance(QCoreApplication::arguments())) return theApp.ExitInstance(1);

@@ -13,6 +13,9 @@ inline constexpr const char* kHistoryFilePrefix = "zbwpx_temp_";                
 inline constexpr const char* IDS_UNDO_AT_START = "初期状態です。元に戻せません。";  // string 61454
 inline constexpr const char* IDS_REDO_AT_END = "最新状態です。やり直せません。";    // string 61455
 inline constexpr const char* kOpenFailedMessage = "ファイルを開けませんでした。";
+// Said once at start when no folder for the history files can be made.
+inline constexpr const char* kNoHistoryFolderMessage =
+    "作業用の一時フォルダーを作成できませんでした。元に戻す・やり直しは使用できません。";
 
 // Document commands of the core.
 constexpr UINT ID_EDIT_UNDO_STEP = 32884;          // 元に戻す (hidden)

@@ -5,6 +5,8 @@
 // the other layers go), inverting and resetting the mask, and the command
 // map of the composition, mask-file, capture-test and new-solid-image
 // commands. Composition mode records no history step.
+#include <new>
+
 #include "app/CMainFrame.h"
 #include "effects/commands/BusyFrameScope.h"
 #include "model/document/CSorrelinDoc.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Host.h"
 #include "res/CompositionResources.h"
 #include "res/DocumentResources.h"
+#include "res/EffectCommandResources.h"
 #include "tools/CCaptureAreaDlg.h"
 #include "tools/CCompositeSelectDlg.h"
 #include "views/CSorrelinView.h"
@@ -48,11 +51,24 @@ void CSorrelinDoc::OnComposeMode() {
     delete earlier;
   }
   CQvImage& img = *m_pImage;
-  img.FreeBase();
-  img.basePixels = picker.TakeStepLayer();
-  img.FillMask(128);
-  img.SnapshotOver();
-  img.Compose();
+  const bool hadOver = img.overPixels != nullptr;
+  const bool hadMask = img.maskPixels != nullptr;
+  try {
+    img.FreeBase();
+    img.basePixels = picker.TakeStepLayer();
+    img.FillMask(128);
+    img.SnapshotOver();
+    img.Compose();
+  } catch (const std::bad_alloc&) {
+    // The picture in the pixels layer is untouched; the layers the mode had
+    // begun to build go again, and the mode stays off.
+    img.FreeBase();
+    if (!hadMask) img.FreeMask();
+    if (!hadOver) img.FreeOver();
+    busy.EnableFrame();
+    ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return;
+  }
   // The composite is up to date: the first draw need not make it again.
   img.maskChanged = 0;
   img.overChanged = 0;

@@ -229,8 +229,9 @@ void CSorrelinDoc::OnPhotoMosaicSettings() {
   m_nWeightR = dlg.m_nRedWeight;
   m_nWeightG = dlg.m_nGreenWeight;
   m_nWeightB = dlg.m_nBlueWeight;
-  // At most one candidate per material, and at least one.
-  const int materials = static_cast<int>(m_materialNames.size());
-  m_nCandidateCount = std::max(1, std::min(dlg.m_nScatter, materials));
+  // At most one candidate per line of the history list, and at least one:
+  // with an empty list the selection still has a candidate to draw.
+  const int lines = g_pMainFrame ? g_pMainFrame->GetHistoryCount() : 0;
+  m_nCandidateCount = std::max(1, std::min(dlg.m_nScatter, lines));
   m_bMosaicSettingsDone = 1;
 }

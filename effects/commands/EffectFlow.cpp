@@ -73,8 +73,9 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   }
   if (!busy) busy.emplace();
 
+  // The redo steps are cut off only once the step is had: an effect that
+  // fails for want of memory leaves the counters and the list as they were.
   HistoryRecorder history(doc);
-  history.CutOffRedo();
   StartProgress(row, img, dialog.get());
   const bool ownLayers = (row.variants & kOwnLayerSteps) != 0;
   bool done = false;
@@ -91,6 +92,7 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   if (img.width != width || img.height != height) doc.FitWorkImagesToImage();
 
   if (done) {
+    history.CutOffRedo();
     history.RecordStep(row.HistoryText());
     if (row.variants & kReFit) {
       RefitMainView();
@@ -128,7 +130,6 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
   ui::Host& host = ui::host();
 
   HistoryRecorder history(doc);
-  history.CutOffRedo();
   if (texts) {
     StartProgress(row, img, dialog.get());
     host.SetOperationText(row.text + res::effect::kPreparingSuffix);
@@ -161,6 +162,7 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
     TellOutOfMemory();
     return;
   }
+  history.CutOffRedo();
 
   if (texts) {
     history.RecordStep(row.HistoryText());

@@ -7,13 +7,14 @@
 //   2. the row's dialog, made with no parent and run modally; Cancel deletes
 //      it and changes nothing;
 //   3. wait cursor and disabled frame (BusyFrameScope);
-//   4. redo cut-off (HistoryRecorder);
+//   4. the history recorder (HistoryRecorder); the redo branch is cut off
+//      only with step 11, so a failed effect keeps it;
 //   5. progress shown, range 0..R from the row (default 2 x height), and the
 //      position back to 0, so every effect's bar starts empty;
 //   6. BackupPixels;  7. the operation text;  8. the engine call;
 //   9. the dialog deleted;  10. FreeBase; a picture that took another size
 //      makes the cut image follow it (CSorrelinDoc::FitWorkImagesToImage);
-//  11-14. the step recorded: its file first, then the counters, the profile
+//  11-14. the redo branch cut off and the step recorded: its file first, then the counters, the profile
 //      value and the selected line (nothing of these when the file cannot
 //      be written, after "ファイルを保存できませんでした。");
 //  15. main view to composite display and its visible picture repainted;
@@ -27,8 +28,8 @@
 // described at RunComposition and RunLayerTool in EffectFlow.cpp.
 //
 // An engine call that refuses for want of memory (a row's false), or a base
-// copy that cannot be made, leaves the image as it was: the user is told,
-// and no step is recorded.
+// copy that cannot be made, leaves the image, the redo branch, the counters
+// and the list as they were: the user is told, and no step is recorded.
 #pragma once
 
 class CSorrelinDoc;

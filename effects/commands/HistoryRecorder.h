@@ -6,8 +6,8 @@
 // the last and none above it.
 //
 //   HistoryRecorder history(doc);
-//   history.CutOffRedo();            // once the command's dialog was accepted
 //   ...the effect...
+//   history.CutOffRedo();            // once the effect has its result
 //   history.RecordStep("反転");       // or RecordSilentStep()
 //
 // A step is recorded only once its file is written: when the file cannot be

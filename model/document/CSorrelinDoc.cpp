@@ -3,11 +3,11 @@
 // commands and the document's command map.
 #include "model/document/CSorrelinDoc.h"
 
-#include <QDir>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
+#include <utility>
 #include <unistd.h>
 
 #include "app/CMainFrame.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/Host.h"
 #include "platform/ui/Profile.h"
 #include "res/DocumentResources.h"
+#include "res/EffectCommandResources.h"
 #include "res/ShellResources.h"
 #include "views/CCenterView.h"
 #include "views/CDKPView.h"
@@ -69,6 +70,12 @@ CSorrelinDoc::CSorrelinDoc() {
   // Cancellable routines of the running program ask this document's flag.
   if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost()))
     qtHost->SetProcessingQuery([this] { return m_bBusy != 0; });
+  // The last guard: a command or event that runs out of memory part-way
+  // ends with the message, never with the program.
+  ui::router().SetOutOfMemoryHandler([](bool outermost) {
+    if (g_pDoc) g_pDoc->OnOutOfMemory(outermost);
+    else ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  });
 
   BindCommands();
 }
@@ -77,20 +84,7 @@ CSorrelinDoc::~CSorrelinDoc() {
   if (auto* qtHost = dynamic_cast<qtui::QtHost*>(ui::InstalledHost())) qtHost->SetProcessingQuery(nullptr);
 
   m_pComposeWnd = nullptr;
-  DeleteMosaicTempFiles();
-  DeleteMosaicStateFiles();
-  // Every history file ever written lies between the scratch file (-1) and
-  // the last step.
-  for (int step = -1; step <= m_nHistoryLast; ++step) {
-    const std::string path = GetHistoryFileName(step);
-    if (path.empty()) break;
-    try {
-      CQvImage::DeleteFileIfPresent(path.c_str());
-    } catch (const FileException&) {
-      // A file that cannot be deleted keeps the folder; nothing to tell.
-    }
-  }
-  if (!m_strTempFolder.empty()) ::rmdir(m_strTempFolder.c_str());
+  RemoveTempFolder();
 
   m_points.clear();
   m_pointR.clear();
@@ -137,15 +131,56 @@ void CSorrelinDoc::SetPathName(const std::string& path) {
   m_strTitle = FileNamePart(path);
 }
 
+void CSorrelinDoc::OnOutOfMemory(bool outermost) {
+  // Nothing runs beneath the command that failed: whatever it left set (the
+  // processing flag, the processing dialog, the disabled frame) is put back,
+  // so the next command is taken. Beneath a running operation that
+  // operation ends them itself.
+  if (outermost) {
+    m_bBusy = 0;
+    if (g_pMainView) g_pMainView->HideProcessingDialog();
+    ui::host().EnableFrame(true);
+  }
+  // One message at a time: events that keep coming while it is shown (a
+  // running timer) and fail the same way add none.
+  static bool telling = false;
+  if (telling) return;
+  telling = true;
+  struct EndTelling {
+    ~EndTelling() { telling = false; }
+  } endTelling;
+  ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+}
+
 // ---- temporary folder and history ------------------------------------------
 
 void CSorrelinDoc::InitTempFolder() {
   // A private folder with an unpredictable name: no other user can plant or
-  // read history files in it, and two running copies never share one.
-  std::string pattern = JoinPath(QDir::tempPath().toStdString(), std::string(res::kAppTitle) + "-XXXXXX");
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  m_strTempFolder = ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+  // read history files in it, and two running copies never share one. The
+  // folders of runs that were killed go first, so they never pile up.
+  const std::string root = HistoryFolder::TemporaryRoot();
+  HistoryFolder::RemoveAbandoned(root, res::kAppTitle);
+  if (!m_historyFolder.Make(root, res::kAppTitle))
+    ui::host().MessageBox(res::kNoHistoryFolderMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+  m_strTempFolder = m_historyFolder.Path();
+}
+
+void CSorrelinDoc::RemoveTempFolder() {
+  DeleteMosaicTempFiles();
+  DeleteMosaicStateFiles();
+  // Every history file ever written lies between the scratch file (-1) and
+  // the last step.
+  for (int step = -1; step <= m_nHistoryLast; ++step) {
+    const std::string path = GetHistoryFileName(step);
+    if (path.empty()) break;
+    try {
+      CQvImage::DeleteFileIfPresent(path.c_str());
+    } catch (const FileException&) {
+      // A file that cannot be deleted keeps the folder; nothing to tell.
+    }
+  }
+  m_historyFolder.Remove();
+  m_strTempFolder.clear();
 }
 
 std::string CSorrelinDoc::GetHistoryFileName(int step) const {
@@ -205,17 +240,32 @@ void CSorrelinDoc::OnEditRedo() {
 
 bool CSorrelinDoc::MoveToHistoryStep(int step) {
   if (!m_pImage) return false;
-  // The load checks the file whole before it touches the image, so a bad or
-  // missing step leaves image and position as they were.
+  // Everything the step needs is had before anything changes: its layer,
+  // read and checked whole, and for a picture of another size the cut
+  // image's two layers of that size. A bad or missing file, or memory that
+  // cannot be had, leaves the picture, the position and the list as they
+  // were.
+  CQvImage loaded;
+  CQvImage workLayers;
   try {
-    m_pImage->LoadHistoryFile(GetHistoryFileName(step).c_str());
+    loaded.LoadHistoryFile(GetHistoryFileName(step).c_str());
+    if (m_pWorkImage && (loaded.width != m_pImage->width || loaded.height != m_pImage->height)) {
+      workLayers.width = loaded.width;
+      workLayers.height = loaded.height;
+      workLayers.pixels = workLayers.AllocLayer(false);
+      workLayers.overPixels = workLayers.AllocLayer(false);
+    }
   } catch (const FileException&) {
     ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
     return false;
+  } catch (const std::bad_alloc&) {
+    ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return false;
   }
+  m_pImage->TakePixels(loaded);
   m_nHistoryPos = step;
 
-  FitWorkImagesToImage();
+  FitWorkImagesToImage(&workLayers);
   if (g_pMainFrame) g_pMainFrame->SelectHistoryStep(step);
   if (g_pMainView) {
     g_pMainView->UpdateFitScale();
@@ -226,13 +276,13 @@ bool CSorrelinDoc::MoveToHistoryStep(int step) {
   return true;
 }
 
-void CSorrelinDoc::FitWorkImagesToImage() {
+void CSorrelinDoc::FitWorkImagesToImage(CQvImage* prepared) {
   // A picture of another size: the cut image follows the image, so no copy
   // between the two can run past a layer; the cut is gone with it.
   if (!m_pImage || !m_pWorkImage ||
       (m_pWorkImage->width == m_pImage->width && m_pWorkImage->height == m_pImage->height))
     return;
-  ResetWorkImageToImage();
+  ResetWorkImageToImage(prepared);
   m_bCutDone = 0;
   if (m_pScratchImage) {
     CQvImage::FreeLayer(m_pScratchImage->basePixels);
@@ -252,7 +302,7 @@ void CSorrelinDoc::FitWorkImagesToImage() {
   }
 }
 
-void CSorrelinDoc::ResetWorkImageToImage() {
+void CSorrelinDoc::ResetWorkImageToImage(CQvImage* prepared) {
   if (!m_pImage || !m_pWorkImage) return;
   CQvImage& work = *m_pWorkImage;
   if (work.width != m_pImage->width || work.height != m_pImage->height) {
@@ -267,6 +317,10 @@ void CSorrelinDoc::ResetWorkImageToImage() {
     work.width = m_pImage->width;
     work.height = m_pImage->height;
     work.bytesPerPixel = 3;
+    if (prepared && prepared->width == work.width && prepared->height == work.height) {
+      std::swap(work.pixels, prepared->pixels);
+      std::swap(work.overPixels, prepared->overPixels);
+    }
   }
   // The picture is the pixels layer, or the base layer of a solid image.
   const BYTE* picture = m_pImage->pixels ? m_pImage->pixels : m_pImage->basePixels;

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/document/HistoryFolder.h"
 #include "platform/core/Types.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/ui/Commands.h"
@@ -55,9 +56,16 @@ class CSorrelinDoc : public ui::CommandTarget {
 
   // ---- temporary folder and history --------------------------------------
   // Makes the private temporary folder (mode 0700, its name starts with the
-  // application title) under the system's temporary directory. Empty when it
-  // could not be made; history files then fail in their own operations.
+  // application title, model/document/HistoryFolder.h) under $TMPDIR when
+  // that is a usable absolute folder, else under /tmp, after removing the
+  // folders that earlier runs left behind. Empty, after saying once that
+  // undo is unavailable, when it could not be made; history files then fail
+  // in their own operations.
   void InitTempFolder();
+  // Deletes the history files, the photo mosaic's tile and state files and
+  // the temporary folder itself; m_strTempFolder is empty afterwards. The
+  // destructor calls it; calling it again does nothing more.
+  void RemoveTempFolder();
   // The history file of a step: the temporary folder + "zbwpx_temp_" + step
   // + ".tmp"; step -1 is the scratch file of a base layer. Empty when there
   // is no temporary folder.
@@ -73,6 +81,11 @@ class CSorrelinDoc : public ui::CommandTarget {
   void ResetRunLists();
   // Does nothing; several command ids are bound to it.
   void EmptyHook() {}
+  // A command or event ran out of memory and its exception reached the
+  // dispatch (ui::CommandRouter::SetOutOfMemoryHandler): the out-of-memory
+  // message; when `outermost`, the processing flag cleared, the processing
+  // dialog hidden and the frame enabled first.
+  void OnOutOfMemory(bool outermost);
 
   // ---- commands of the core ----------------------------------------------
   void OnEditUndo();
@@ -212,8 +225,9 @@ class CSorrelinDoc : public ui::CommandTarget {
   // Once the image's size changed: the cut image takes the new size with
   // the picture in both results (the cut is gone), the scratch image drops
   // its layers, and the two result views measure again. Nothing when the
-  // sizes agree.
-  void FitWorkImagesToImage();
+  // sizes agree. The cut image's new layers are taken from `prepared` when
+  // it holds layers of the new size (made before anything changed).
+  void FitWorkImagesToImage(CQvImage* prepared = nullptr);
 
   // ---- point list and segment hit band (PointList.cpp) --------------------
   // Each returns the new count; the new or inserted point becomes current.
@@ -312,6 +326,7 @@ class CSorrelinDoc : public ui::CommandTarget {
   CCaptureAreaDlg* m_pComposeWnd = nullptr;  // not owned
 
   std::string m_strTempFolder;
+  HistoryFolder m_historyFolder;  // the folder above and its owner lock
   int m_nHistoryLast = -1;  // last recorded history step
   int m_nHistoryPos = -1;   // history step shown now
 
@@ -447,8 +462,9 @@ class CSorrelinDoc : public ui::CommandTarget {
   bool ShowMosaicState(int which);
   // Gives the cut image the image's size and the image's pixels in both its
   // remainder and piece layers (layers of another size are dropped first,
-  // and with them any edit: m_nRegionEditState becomes 0).
-  void ResetWorkImageToImage();
+  // and with them any edit: m_nRegionEditState becomes 0). The new layers
+  // come from `prepared` when it holds two of the new size.
+  void ResetWorkImageToImage(CQvImage* prepared = nullptr);
 
   std::string m_strPathName;
   std::string m_strTitle;

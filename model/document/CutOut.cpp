@@ -12,11 +12,15 @@
 
 namespace {
 
-// Replaces `target` with a copy of `source` (layers of one size).
+// Replaces `target` with a copy of `source` (layers of one size). An
+// existing target is written over in place, so a shortage of memory can never
+// leave the image without the layer it had.
 void ReplaceLayer(const CQvImage& owner, BYTE*& target, const BYTE* source) {
-  CQvImage::FreeLayer(target);
-  if (!source) return;
-  target = owner.AllocLayer(false);
+  if (!source) {
+    CQvImage::FreeLayer(target);
+    return;
+  }
+  if (!target) target = owner.AllocLayer(false);
   std::memcpy(target, source, static_cast<std::size_t>(owner.LayerBytes()));
 }
 

@@ -104,6 +104,10 @@ class CQvImage {
   // length disagree, raise FileException and leave the image unchanged.
   void SaveHistoryFile(const char* path);
   void LoadHistoryFile(const char* path);
+  // Takes over `from`'s pixels layer and its size (`from` keeps no pixels);
+  // as a load, a change of size drops the other layers. Allocates nothing,
+  // so it cannot fail once the layer is had.
+  void TakePixels(CQvImage& from);
   void LoadHistoryPreview(const char* path);
   int ReadHistoryWidth(const char* path);
   int ReadHistoryHeight(const char* path);

@@ -148,26 +148,38 @@ void CQvImage::SaveHistoryFile(const char* path) {
 
 namespace {
 
-// Replaces one layer by a history file's rows. A load that changes the size
-// drops every other layer of the old size, so no later copy between layers
-// can run past a block.
-void LoadHistoryLayer(CQvImage& img, const char* path, BYTE* CQvImage::*target) {
-  HistoryHeader header;
-  std::unique_ptr<BYTE[]> layer = ReadHistory(path, header);
-  if (header.width != img.width || header.height != img.height) {
+// Makes `layer` (of width x height) the image's target layer. A change of
+// size drops every other layer of the old size, so no later copy between
+// layers can run past a block. Allocates nothing.
+void PutLayer(CQvImage& img, BYTE* CQvImage::*target, BYTE* layer, int width, int height) {
+  if (width != img.width || height != img.height) {
     for (BYTE* CQvImage::*other : {&CQvImage::basePixels, &CQvImage::pixels, &CQvImage::overPixels,
                                    &CQvImage::maskPixels})
       if (other != target) CQvImage::FreeLayer(img.*other);
   }
-  img.width = header.width;
-  img.height = header.height;
+  img.width = width;
+  img.height = height;
   CQvImage::FreeLayer(img.*target);
-  img.*target = layer.release();
+  img.*target = layer;
+}
+
+// Replaces one layer by a history file's rows.
+void LoadHistoryLayer(CQvImage& img, const char* path, BYTE* CQvImage::*target) {
+  HistoryHeader header;
+  std::unique_ptr<BYTE[]> layer = ReadHistory(path, header);
+  PutLayer(img, target, layer.release(), header.width, header.height);
 }
 
 }  // namespace
 
 void CQvImage::LoadHistoryFile(const char* path) { LoadHistoryLayer(*this, path, &CQvImage::pixels); }
+
+void CQvImage::TakePixels(CQvImage& from) {
+  if (&from == this) return;
+  BYTE* layer = from.pixels;
+  from.pixels = nullptr;
+  PutLayer(*this, &CQvImage::pixels, layer, from.width, from.height);
+}
 
 void CQvImage::LoadHistoryPreview(const char* path) {
   LoadHistoryLayer(*this, path, &CQvImage::basePixels);

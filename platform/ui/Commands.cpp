@@ -1,5 +1,6 @@
 #include "platform/ui/Commands.h"
 
+#include <new>
 #include <utility>
 
 namespace ui {
@@ -66,10 +67,30 @@ std::vector<CommandTarget*> CommandRouter::Route() const {
 }
 
 bool CommandRouter::Execute(UINT id) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(executeDepth_);
   for (CommandTarget* t : {view_, document_, frame_, app_}) {
-    if (t && t->OnCmdMsg(id)) return true;
+    try {
+      if (t && t->OnCmdMsg(id)) return true;
+    } catch (const std::bad_alloc&) {
+      // The command is over; what it freed while unwinding lets the
+      // handler tell the user.
+      if (!HandleOutOfMemory(executeDepth_ == 1)) throw;
+      return true;
+    }
   }
   return false;
+}
+
+bool CommandRouter::HandleOutOfMemory(bool outermost) {
+  if (!outOfMemory_) return false;
+  // Copy: the handler may replace itself.
+  auto handler = outOfMemory_;
+  handler(outermost);
+  return true;
 }
 
 CmdUI CommandRouter::Update(UINT id) {

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -142,11 +143,26 @@ class CommandRouter {
   // Called by a target that is going away.
   void Forget(CommandTarget* target);
 
+  // The last guard against a memory shortage: a command that lets
+  // std::bad_alloc out ends in Execute, which calls this handler instead of
+  // letting the exception end the program; the Qt event dispatch calls it
+  // through HandleOutOfMemory for everything else. The handler tells the
+  // user; with `outermost` (nothing else was running beneath the command or
+  // event) it also puts the program back at rest, since no operation is
+  // left to do so. Without a handler the exception goes on.
+  void SetOutOfMemoryHandler(std::function<void(bool outermost)> handler) { outOfMemory_ = std::move(handler); }
+  // Runs the handler; false when none is installed.
+  bool HandleOutOfMemory(bool outermost);
+  // Commands running now (one inside another counts twice).
+  int ExecuteDepth() const { return executeDepth_; }
+
  private:
   CommandTarget* view_ = nullptr;
   CommandTarget* document_ = nullptr;
   CommandTarget* frame_ = nullptr;
   CommandTarget* app_ = nullptr;
+  std::function<void(bool)> outOfMemory_;
+  int executeDepth_ = 0;
 };
 
 CommandRouter& router();

@@ -93,6 +93,8 @@ TEST_F(PhotoMosaicSettings, CoupledSizesGiveTheTotalAndWholeTiles) {
 }
 
 TEST_F(PhotoMosaicSettings, RefusesSizesOutOfRangeAndCapsTheScatter) {
+  // The seven materials' lines and an information line: eight lines.
+  frame->AddHistoryText("information");
   int attempts = 0;
   RunSettings([&](CPhotoMosaicSettingsDlg& d, int attempt) {
     attempts = attempt + 1;
@@ -125,15 +127,17 @@ TEST_F(PhotoMosaicSettings, RefusesSizesOutOfRangeAndCapsTheScatter) {
   std::vector<std::string> shown;
   for (const auto& m : host.messages) shown.push_back(m.text);
   EXPECT_EQ(shown, expected);
-  // 20 candidates of 7 materials: 7, shown so the next time.
-  EXPECT_EQ(doc->m_nCandidateCount, 7);
+  // 20 candidates with 8 lines in the history list: 8 (not the number of
+  // materials), shown so the next time.
+  EXPECT_EQ(doc->m_nCandidateCount, 8);
   RunSettings([&](CPhotoMosaicSettingsDlg& d, int) {
-    EXPECT_EQ(d.GetTrackbarPos(IDC_SCATTER), 7);
+    EXPECT_EQ(d.GetTrackbarPos(IDC_SCATTER), 8);
     return ui::IDCANCEL;
   });
-  // Without materials the count is still at least 1. (The proposed height,
+  // With an empty list the count is still at least 1. (The proposed height,
   // 600 reduced to whole tiles of 375, is below 500 and has to be typed.)
   doc->ResetMaterialLists();
+  frame->ClearHistory();
   RunSettings([&](CPhotoMosaicSettingsDlg& d, int attempt) {
     EXPECT_EQ(d.GetDlgItemText(IDC_BACK_HEIGHT), "375");
     d.SetDlgItemText(IDC_BACK_HEIGHT, "600");

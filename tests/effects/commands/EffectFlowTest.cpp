@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "effects/commands/EffectCommand.h"
 #include "effects/commands/EffectFlow.h"
@@ -115,6 +116,32 @@ TEST_F(EffectFlowTest, UndoAndRedoAfterThreeEffectsGiveBackTheExactBytes) {
     EXPECT_EQ(SelectedLine(), target == 1 ? "グレースケール" : "反転");
   }
   EXPECT_TRUE(host.messages.empty());
+}
+
+// An effect that fails for want of memory (refused, or out of memory in
+// the engine) keeps the picture, the redo branch, the counters and the list.
+TEST_F(EffectFlowTest, MemoryShortageKeepsTheRedoBranch) {
+  PrepareHistory(0, 2);
+  const std::vector<BYTE> before = LayerBytes(Image(), Image().pixels);
+  const effects::EffectCommand refused =
+      effects::EffectRow(5, "OnStubRefused", "スタブ").Engine([](CQvImage&) { return false; });
+  const effects::EffectCommand throwing = effects::EffectRow(6, "OnStubShort", "スタブ").Engine([](CQvImage&) {
+    throw std::bad_alloc();
+    return true;
+  });
+  for (const effects::EffectCommand* row : {&refused, &throwing}) {
+    host.log.clear();
+    Run(*row);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), std::string("message ") + res::effect::kOutOfMemoryMessage),
+              1);
+  }
+  EXPECT_EQ(doc->m_nHistoryPos, 0);
+  EXPECT_EQ(doc->m_nHistoryLast, 2);
+  for (int s = 0; s <= 2; ++s) EXPECT_TRUE(HistoryFileExists(s));
+  EXPECT_EQ(HistoryLines(), (std::vector<std::string>{"反転", "グレースケール", "反転"}));
+  EXPECT_EQ(SelectedLine(), "反転");
+  EXPECT_EQ(LayerBytes(Image(), Image().pixels), before);
+  EXPECT_EQ(CounterInProfile(), 2);
 }
 
 TEST_F(EffectFlowTest, CancelKeepsTheRedoBranch) {

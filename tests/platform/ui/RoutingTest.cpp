@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,26 @@ TEST_F(Routing, RangesLaterBindingsAndGoneTargets) {
   }
   EXPECT_EQ(ui::router().ActiveView(), nullptr);  // forgotten when destroyed
   EXPECT_FALSE(ui::router().Execute(50000));
+}
+
+// A command that runs out of memory ends in the router's handler, told
+// whether it was the outermost command; the targets after it are not asked.
+// Without a handler the exception goes on to the caller, as before.
+TEST_F(Routing, MemoryShortageEndsInTheHandler) {
+  std::vector<bool> calls;
+  view.BindCommand(1, [] { throw std::bad_alloc(); });
+  doc.Handle(1);
+  // A command that runs another which fails: the inner one is not outermost.
+  view.BindCommand(2, [] { ui::router().Execute(1); });
+
+  EXPECT_THROW(ui::router().Execute(1), std::bad_alloc);
+  EXPECT_EQ(ui::router().ExecuteDepth(), 0);
+
+  ui::router().SetOutOfMemoryHandler([&](bool outermost) { calls.push_back(outermost); });
+  EXPECT_TRUE(ui::router().Execute(1));
+  EXPECT_TRUE(ui::router().Execute(2));
+  ui::router().SetOutOfMemoryHandler(nullptr);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(ui::router().ExecuteDepth(), 0);
 }

@@ -1,0 +1,173 @@
+// The history folder: made under a temporary root that is always absolute,
+// marked by an owner lock held for the life of the process, and found again
+// at a later start once that lock is free. Plain POSIX: directory file
+// descriptors keep every removal inside the folder that was checked, and no
+// link is ever followed out of it.
+#include "model/document/HistoryFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/Paths.h"
+
+namespace {
+
+constexpr const char* kSystemTemporaryFolder = "/tmp";
+// The lock is written under this name first and renamed once held, so a
+// cleaner never finds the lock file before its owner holds it.
+constexpr const char* kNewLockName = "owner.lock.new";
+
+// An absolute path of an existing folder this user may make entries in,
+// resolved without links; "" otherwise.
+std::string UsableFolder(const char* path) {
+  if (!path || path[0] != '/') return std::string();
+  char resolved[PATH_MAX];
+  if (!::realpath(path, resolved)) return std::string();
+  struct stat st {};
+  if (::stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  if (::access(resolved, W_OK | X_OK) != 0) return std::string();
+  return resolved;
+}
+
+// prefix + "-" + six characters of mkdtemp's alphabet.
+bool IsFolderName(const char* name, const std::string& prefix) {
+  const std::size_t n = prefix.size();
+  if (std::strncmp(name, prefix.c_str(), n) != 0 || name[n] != '-' || std::strlen(name) != n + 7) return false;
+  for (const char* c = name + n + 1; *c; ++c) {
+    const bool alnum = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// Deletes every entry of the folder but sub-folders (the folder only ever
+// holds plain files); a sub-folder keeps the folder.
+void DeleteEntries(int folderFd) {
+  const int listFd = ::dup(folderFd);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+    ::unlinkat(folderFd, name.c_str(), 0);
+  }
+}
+
+// Removes root/name when it is this user's folder and its owner lock can be
+// taken; true when it is gone.
+bool RemoveIfAbandoned(int rootFd, const char* name) {
+  struct stat st {};
+  if (::fstatat(rootFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  const int folderFd = ::openat(rootFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folderFd < 0) return false;
+  bool removed = false;
+  const int lockFd = ::openat(folderFd, HistoryFolder::kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat lockStat {};
+  // No lock: a folder being made, or not ours to judge; left alone.
+  if (lockFd >= 0 && ::fstat(lockFd, &lockStat) == 0 && S_ISREG(lockStat.st_mode) &&
+      ::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
+    DeleteEntries(folderFd);
+    removed = ::unlinkat(rootFd, name, AT_REMOVEDIR) == 0;
+  }
+  if (lockFd >= 0) ::close(lockFd);
+  ::close(folderFd);
+  return removed;
+}
+
+// True when the folder holds nothing but its owner lock.
+bool OnlyLockLeft(const std::string& path) {
+  DIR* dir = ::opendir(path.c_str());
+  if (!dir) return false;
+  bool only = true;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 && std::strcmp(name, HistoryFolder::kLockName) != 0)
+      only = false;
+  }
+  ::closedir(dir);
+  return only;
+}
+
+}  // namespace
+
+HistoryFolder::~HistoryFolder() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string HistoryFolder::TemporaryRoot() {
+  const std::string fromEnvironment = UsableFolder(std::getenv("TMPDIR"));
+  if (!fromEnvironment.empty()) return fromEnvironment;
+  const std::string system = UsableFolder(kSystemTemporaryFolder);
+  return system.empty() ? std::string(kSystemTemporaryFolder) : system;
+}
+
+int HistoryFolder::RemoveAbandoned(const std::string& root, const std::string& prefix) {
+  const int rootFd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd < 0) return 0;
+  std::vector<std::string> candidates;
+  const int listFd = ::dup(rootFd);
+  if (DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr) {
+    while (const dirent* entry = ::readdir(dir))
+      if (IsFolderName(entry->d_name, prefix)) candidates.emplace_back(entry->d_name);
+    ::closedir(dir);
+  } else if (listFd >= 0) {
+    ::close(listFd);
+  }
+  int removed = 0;
+  for (const std::string& name : candidates) removed += RemoveIfAbandoned(rootFd, name.c_str()) ? 1 : 0;
+  ::close(rootFd);
+  return removed;
+}
+
+bool HistoryFolder::Make(const std::string& root, const std::string& prefix) {
+  Remove();
+  std::string pattern = JoinPath(root, prefix + "-XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!::mkdtemp(buffer.data())) return false;
+  path_ = buffer.data();
+
+  const std::string fresh = JoinPath(path_, kNewLockName);
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // usable, only never cleaned by a later start
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(fresh.c_str(), JoinPath(path_, kLockName).c_str()) != 0) {
+    ::unlink(fresh.c_str());
+    ::close(fd);
+    return true;
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+void HistoryFolder::Remove() {
+  if (path_.empty()) return;
+  // A folder still holding other files (one that could not be deleted)
+  // keeps its lock file, so a later start, finding the lock free, removes it.
+  if (OnlyLockLeft(path_)) {
+    ::unlink(JoinPath(path_, kLockName).c_str());
+    ::rmdir(path_.c_str());
+  }
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+  path_.clear();
+}

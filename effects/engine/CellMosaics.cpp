@@ -6,7 +6,9 @@
 // either flat (the mean truncated) or shaded: mean + light - E x shade by the
 // byte rule, E a shape function of the offset (dx, dy) from the centre, dy
 // counted upward on the screen. Only pixels inside the planes are read or
-// written; later cells overwrite earlier ones.
+// written; later cells overwrite earlier ones. Each band's cells are
+// computed on every core in strips of columns (RunBands).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,13 +44,23 @@ struct CellShape {
   int paintLimit;
 };
 
+// The columns a part of a band paints: [from, to).
+struct Columns {
+  int from;
+  int to;
+};
+
 // One cell at (cx, cy) of radius r: mean over the mean area, then
-// value(c, mean, dx, dy) written at every pixel of the painted area.
+// value(c, mean, dx, dy) written at every pixel of the painted area that
+// lies in the given columns.
 template <class ValueFn>
-void PaintCell(const PixelView& p, int cx, int cy, int r, const CellShape& shape, ValueFn&& value) {
+void PaintCell(const PixelView& p, int cx, int cy, int r, const CellShape& shape, Columns columns,
+               ValueFn&& value) {
   const int x0 = cx - r < 0 ? 0 : cx - r, x1 = cx + r >= p.width ? p.width - 1 : cx + r;
   const int y0 = cy - r < 0 ? 0 : cy - r, y1 = cy + r >= p.height ? p.height - 1 : cy + r;
   if (x0 > x1 || y0 > y1) return;
+  const int paintX0 = std::max(x0, columns.from), paintX1 = std::min(x1, columns.to - 1);
+  if (paintX0 > paintX1) return;
   long long sum[3] = {0, 0, 0};
   long long count = 0;
   for (int y = y0; y <= y1; ++y) {
@@ -67,7 +79,7 @@ void PaintCell(const PixelView& p, int cx, int cy, int r, const CellShape& shape
     for (int c = 0; c < 3; ++c) mean[c] = static_cast<double>(sum[c]) / static_cast<double>(count);
   for (int y = y0; y <= y1; ++y) {
     BYTE* row = p.TargetRow(y);
-    for (int x = x0; x <= x1; ++x) {
+    for (int x = paintX0; x <= paintX1; ++x) {
       const int dx = x - cx, dy = y - cy;
       if (!InArea(shape.paintArea, dx, dy, shape.paintLimit)) continue;
       value(row + x * 3, mean, dx, dy);
@@ -88,6 +100,9 @@ inline void Flat(BYTE* p, const double* mean) {
   for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(static_cast<int>(mean[c]));
 }
 
+// The least width of the strips of columns a band is cut into.
+constexpr int kStripColumns = 256;
+
 // q(y0) mod 2, with q(y0) = y0 / (2r) truncated (never negative: y0 >= -r).
 inline int BandParity(int y0, int r) { return (y0 / (2 * r)) % 2; }
 
@@ -102,15 +117,32 @@ struct Bands {
 };
 
 // Walks the bands and in each band the centres x0(y0), x0 + 2r, ... while
-// below width + 2r; calls cell(cx, y0, band, column) with band and column
-// counted from 1.
+// below width + 2r; calls cell(cx, y0, band, column, columns) with band and
+// column counted from 1, for the cell's pixels in those columns.
+//
+// Cells read only the source and a band's cells follow one another left to
+// right, the later one painting over the earlier where they meet. So a band
+// is cut into strips of columns computed on every core, each strip visiting
+// the band's cells in order and painting only its own columns: every pixel
+// takes the same writes in the same order as in the cell-by-cell pass. The
+// bands themselves, which overlap, follow one another, each after its row
+// frame. A target that is its own source keeps the cell-by-cell pass.
 template <class FirstX, class CellFn>
 void RunBands(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
+  const int stripWidth = std::max(kStripColumns, 8 * r);
+  const int strips = p.source == p.target ? 1 : std::max(1, (p.width + stripWidth - 1) / stripWidth);
   int band = 1;
   for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band) {
     const engine::OptionalRowFrame frame(rows, bands.progressStep);
-    int column = 1;
-    for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column) cell(cx, y0, band, column);
+    auto strip = [&](int s, int) {
+      const Columns columns = strips == 1 ? Columns{0, p.width}
+                                          : Columns{s * stripWidth, std::min(p.width, (s + 1) * stripWidth)};
+      int column = 1;
+      for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column)
+        if (cx + r >= columns.from && cx - r < columns.to) cell(cx, y0, band, column, columns);
+    };
+    if (strips == 1) strip(0, 0);
+    else RowPool::Shared().ForEach(0, strips, strip);
   }
 }
 
@@ -118,8 +150,9 @@ void RunBands(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&&
 template <class FirstX, class DistanceFn>
 void ShadedPass(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&& firstX,
                 const CellShape& shape, const Shaded& shaded, DistanceFn&& e) {
-  RunBands(p, rows, r, bands, firstX, [&](int cx, int cy, int, int) {
-    PaintCell(p, cx, cy, r, shape, [&](BYTE* q, const double* mean, int dx, int dy) { shaded(q, mean, e(dx, dy)); });
+  RunBands(p, rows, r, bands, firstX, [&](int cx, int cy, int, int, Columns columns) {
+    PaintCell(p, cx, cy, r, shape, columns,
+              [&](BYTE* q, const double* mean, int dx, int dy) { shaded(q, mean, e(dx, dy)); });
   });
 }
 
@@ -154,11 +187,11 @@ void CircleMosaic(const PixelView& p, int radius, int squareness, Anchor anchor,
   const CellShape squares{Area::Disc, reach, Area::Square, 0};
   RunBands(p, rows, r, {shift - r, 2 * r, p.height + 2 * r, 2 * r},
            [r](int y0) { return r * BandParity(y0, r) - r; },
-           [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, squares, flat); });
+           [&](int cx, int cy, int, int, Columns columns) { PaintCell(p, cx, cy, r, squares, columns, flat); });
   const CellShape discs{Area::Disc, reach, Area::Disc, reach};
   RunBands(p, rows, r, {shift, 2 * r, p.height + 2 * r, 2 * r},
            [r, shift](int y0) { return r * BandParity(y0 - shift, r); },
-           [&](int cx, int cy, int, int) { PaintCell(p, cx, cy, r, discs, flat); });
+           [&](int cx, int cy, int, int, Columns columns) { PaintCell(p, cx, cy, r, discs, columns, flat); });
 }
 
 void WeaveMosaic(const PixelView& p, int radius, double light, double shade, int pattern, int dySign,
@@ -168,11 +201,11 @@ void WeaveMosaic(const PixelView& p, int radius, double light, double shade, int
   const Shaded shaded{light, shade};
   const CellShape square{Area::Square, 0, Area::Square, 0};
   RunBands(p, rows, r, {0, 2 * r, p.height + 2 * r, 2 * r}, [r](int) { return r / 2; },
-           [&](int cx, int cy, int band, int column) {
+           [&](int cx, int cy, int band, int column, Columns columns) {
              // The two knit patterns flip their saddle between cells.
              const bool sameSaddle = pattern == 6 ? (band % 3 == 0) == (column % 3 == 0)
                                                   : (band % 2) == (column % 2);
-             PaintCell(p, cx, cy, r, square, [&](BYTE* q, const double* mean, int dx, int rowOffset) {
+             PaintCell(p, cx, cy, r, square, columns, [&](BYTE* q, const double* mean, int dx, int rowOffset) {
                const int dy = dySign * rowOffset;
                double e = 0.0;
                switch (pattern) {

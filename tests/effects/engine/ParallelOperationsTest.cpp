@@ -77,6 +77,16 @@ const Operation kOperations[] = {
     {"GradationTopBottom", [](CQvImage& i) { i.GradationTopBottom(RGB(10, 200, 30), RGB(250, 5, 90), 0.7); }},
     {"FadeOutCircle", [](CQvImage& i) { i.FadeOutCircle(RGB(10, 200, 30), 20, 11, 1.3); }},
     {"HueGradationConcentric", [](CQvImage& i) { i.HueGradationConcentric(7, 40); }},
+    {"GradationCircle", [](CQvImage& i) { i.GradationCircle(RGB(10, 200, 30), RGB(250, 5, 90), 20, 11, 1.3); }},
+    {"GradationCornerInverse",
+     [](CQvImage& i) { i.GradationCornerInverse(RGB(10, 200, 30), RGB(250, 5, 90), -3, 40, 0.6); }},
+    {"GradationCenterLeftRight",
+     [](CQvImage& i) { i.GradationCenterLeftRight(RGB(10, 200, 30), RGB(250, 5, 90), 7, 5, 1.0); }},
+    {"ChangeHSB", [](CQvImage& i) { i.ChangeHSB(-37, 12, -90); }},
+    {"ChangeOverHSB", [](CQvImage& i) {
+       i.BaseToOver();
+       i.ChangeOverHSB(100, 50, 30);
+     }},
     {"ColorStripesVertical", [](CQvImage& i) { i.ColorStripesVertical(RGB(1, 2, 3)); }},
     {"ResizeNearest", [](CQvImage& i) { i.ResizeNearest(i.width * 2 + 3, i.height / 2 + 1); }},
     {"ResizeBilinear", [](CQvImage& i) { i.ResizeBilinear(i.width / 2 + 1, i.height * 2 - 3); }},

@@ -9,6 +9,7 @@
 // so cells that share an edge never share a pixel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/PixelView.h"
 #include "platform/core/Types.h"
+#include "model/image/RowPool.h"
 #include "platform/gdi/CRgn.h"
 
 namespace engine {
@@ -97,6 +99,33 @@ class HexLattice {
         const int r = pass + 2 * band;
         const OptionalRowFrame frame(rows, step_);
         for (int c = pass; c < lastColumn; c += 3) cell(r, c);
+      }
+    }
+  }
+
+  // ForEachCell with the cells of each band computed on every core, bands
+  // still one after another, each inside its row frame: cell(r, c, slot),
+  // slot numbering the thread (0 .. engine::Slots() - 1) for its scratch.
+  // A band's cells lie three lattice columns apart and each spans two, so
+  // their corners leave a gap of a cell size between them and no pixel
+  // belongs to two of them: a cell that reads only the source and the
+  // target pixels it writes gives the same bytes in any order.
+  template <class CellFn>
+  void ForEachCellInParallel(CellFn&& cell, engine::Rows rows = engine::Rows::Framed) const {
+    constexpr int kCellsPerItem = 4;
+    const int lastColumn = columns_ - 2;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (rows_ < 3 + pass) continue;
+      const int bands = (rows_ - 1 - pass) / 2;
+      const int cells = lastColumn > pass ? (lastColumn - pass + 2) / 3 : 0;
+      const int items = (cells + kCellsPerItem - 1) / kCellsPerItem;
+      for (int band = 0; band < bands; ++band) {
+        const int r = pass + 2 * band;
+        const OptionalRowFrame frame(rows, step_);
+        RowPool::Shared().ForEach(0, items, [&](int item, int slot) {
+          const int end = std::min(cells, (item + 1) * kCellsPerItem);
+          for (int k = item * kCellsPerItem; k < end; ++k) cell(r, pass + 3 * k, slot);
+        });
       }
     }
   }

@@ -82,6 +82,18 @@ const Operation kOperations[] = {
      [](CQvImage& i) { i.GradationCornerInverse(RGB(10, 200, 30), RGB(250, 5, 90), -3, 40, 0.6); }},
     {"GradationCenterLeftRight",
      [](CQvImage& i) { i.GradationCenterLeftRight(RGB(10, 200, 30), RGB(250, 5, 90), 7, 5, 1.0); }},
+    {"HueGradationHexRotation", [](CQvImage& i) { i.HueGradationHexRotation(3, 7, 40); }},
+    {"PatternDisc", [](CQvImage& i) { i.PatternDisc(3, 0.8, 200, 100, 50); }},
+    {"PatternSphere", [](CQvImage& i) { i.PatternSphere(4, 7, 30, 0.9, 200, 100, 50, 2); }},
+    {"PatternRaised", [](CQvImage& i) { i.PatternRaised(3, 9, 40, 0.7); }},
+    {"PatternedSphere", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.PatternedSphere(4, 7, 30, 0.9, 200, 100, 50, 3);
+     }},
+    {"PatternedDisc", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.PatternedDisc(2, 0.6, 200, 100, 50);
+     }},
     {"ChangeHSB", [](CQvImage& i) { i.ChangeHSB(-37, 12, -90); }},
     {"ChangeOverHSB", [](CQvImage& i) {
        i.BaseToOver();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "effects/engine/HexLattice.h"
@@ -65,6 +67,21 @@ TEST(PatternedDiscs, LatticeOfSizeTen) {
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(odd.T(0, j).x, row0[j]);
     EXPECT_EQ(odd.T(2, j).x, row2[j]);
+  }
+}
+
+// The cells of one band are computed side by side: no two of them may reach
+// the same column (a region holds its pixels left of its rightmost corner).
+TEST(PatternedDiscs, CellsOfABandNeverShareAColumn) {
+  for (int size = 2; size <= 120; ++size) {
+    const engine::HexLattice lattice(size, 700, 300);
+    for (int r = 0; r + 2 < lattice.Rows(); ++r)
+      for (int c = r % 2; c + 3 < lattice.Columns() - 2; c += 3) {
+        int right = INT_MIN, left = INT_MAX;
+        for (const CPoint& p : lattice.Cell(r, c)) right = std::max(right, p.x);
+        for (const CPoint& p : lattice.Cell(r, c + 3)) left = std::min(left, p.x);
+        ASSERT_LE(right, left) << "size " << size << " band " << r << " cell " << c;
+      }
   }
 }
 

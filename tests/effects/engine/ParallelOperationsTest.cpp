@@ -94,6 +94,8 @@ const Operation kOperations[] = {
        enginetest::CopyBaseToPixels(i);
        i.PatternedDisc(2, 0.6, 200, 100, 50);
      }},
+    {"MosaicCylinder", [](CQvImage& i) { i.MosaicCylinder(4, 3, 20, 7.5, true, 3); }},
+    {"MosaicCylinderAlt", [](CQvImage& i) { i.MosaicCylinderAlt(3, 5, -10, 2.5, false, 2); }},
     {"ChangeHSB", [](CQvImage& i) { i.ChangeHSB(-37, 12, -90); }},
     {"ChangeOverHSB", [](CQvImage& i) {
        i.BaseToOver();

@@ -1,8 +1,8 @@
 // The operations that keep a value along their rows or cells (hue and
 // saturation, error diffusion, three-level prints, radial gradations, cell
-// and tile mosaics, hexagonal patterns) on a 6000 x 4000 picture of smooth
-// gradients and noise, with the row pool on one thread (argument 1) and on
-// every hardware thread (argument 0).
+// and tile mosaics, hexagonal patterns, lights, edges) on a 6000 x 4000
+// picture of smooth gradients and noise, with the row pool on one thread
+// (argument 1) and on every hardware thread (argument 0).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -75,5 +75,14 @@ ROWS_BENCH(PatternSphere, i.PatternSphere(20, 50, 50, 0.8, 200, 200, 200, 1));
 ROWS_BENCH(PatternRaised, i.PatternRaised(20, 50, 50, 0.8));
 ROWS_BENCH(PatternedSphere, i.PatternedSphere(20, 50, 50, 0.8, 200, 200, 200, 1));
 ROWS_BENCH(PatternedDisc, i.PatternedDisc(20, 0.8, 200, 200, 200));
+
+ROWS_BENCH(AddLightSphere, i.AddLightSphere(kWidth / 2, kHeight / 2, 1500, 300, 250, 240, 200));
+ROWS_BENCH(AddLightCrossLaser, i.AddLightCrossLaser(kWidth / 2, kHeight / 2, 1500, 300, 250, 240, 200));
+ROWS_BENCH(EdgesShaded, i.EdgesShaded(20, 40));
+ROWS_BENCH(EdgesColor, i.EdgesColor(20));
+ROWS_BENCH(ShakeBlur, i.ShakeBlur(5, 5));
+ROWS_BENCH(BlindsCross, i.BlindsCross(30, 3.0, 2.0));
+ROWS_BENCH(ButtonRelief, i.ButtonRelief(30, 40, 60));
+ROWS_BENCH(EdgesBlackBase, i.EdgesBlackBase());
 
 BENCHMARK_MAIN();

@@ -96,6 +96,12 @@ const Operation kOperations[] = {
      }},
     {"MosaicCylinder", [](CQvImage& i) { i.MosaicCylinder(4, 3, 20, 7.5, true, 3); }},
     {"MosaicCylinderAlt", [](CQvImage& i) { i.MosaicCylinderAlt(3, 5, -10, 2.5, false, 2); }},
+    {"AddLightSphere", [](CQvImage& i) { i.AddLightSphere(20, 9, 30, 6, 250, 240, 10); }},
+    {"AddLightCrossLaser", [](CQvImage& i) { i.AddLightCrossLaser(4, 40, 25, 3, 250, 240, 10); }},
+    {"EdgesShaded", [](CQvImage& i) { i.EdgesShaded(20, 40); }},
+    {"EdgesInColor", [](CQvImage& i) { i.EdgesInColor(30, RGB(1, 2, 3)); }},
+    {"EdgesColor", [](CQvImage& i) { i.EdgesColor(20); }},
+    {"ButtonRelief", [](CQvImage& i) { i.ButtonRelief(4, 40, -60); }},
     {"ChangeHSB", [](CQvImage& i) { i.ChangeHSB(-37, 12, -90); }},
     {"ChangeOverHSB", [](CQvImage& i) {
        i.BaseToOver();

@@ -9,8 +9,8 @@
 // the top row and the rightmost column keep their values. Edge luminance is
 // (0.11 blue + 0.59 green) + 0.33 red in double precision. One row frame per
 // row (the edge rows computed on every core); results are clamped to
-// 0 .. 255. The dialog previews run the same
-// rules on their regions (ViewRules.h), where row 0 is the top row.
+// 0 .. 255. The dialog previews run the same rules on their regions
+// (ViewRules.h), where row 0 is the top row.
 #include <cmath>
 
 #include "effects/engine/EffectFrame.h"

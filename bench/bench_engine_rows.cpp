@@ -2,9 +2,11 @@
 // saturation, error diffusion, three-level prints, radial gradations, cell
 // and tile mosaics, hexagonal patterns, lights, edges) on a 6000 x 4000
 // picture of smooth gradients and noise, with the row pool on one thread
-// (argument 1) and on every hardware thread (argument 0).
+// (argument 1) and on every hardware thread (argument 0). process_ms is the
+// processor time of every thread per run.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 
 #include "bench/EngineBench.h"
@@ -36,16 +38,28 @@ CQvImage& Photo() {
 
 const int kBayer[16] = {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
 
+// Processor time of the whole process (every thread), in milliseconds: on a
+// busy machine it shows the work a run takes when its wall time cannot.
+double ProcessMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 }  // namespace
 
 #define ROWS_BENCH(name, call)                                               \
   static void BM_##name(benchmark::State& s) {                               \
     engine_bench::UseThreads(s, static_cast<int>(s.range(0)));               \
     CQvImage& i = Photo();                                                   \
+    double processMs = 0;                                                    \
     for (auto _ : s) {                                                       \
+      const double before = ProcessMilliseconds();                           \
       call;                                                                  \
       benchmark::ClobberMemory();                                            \
+      processMs += ProcessMilliseconds() - before;                           \
     }                                                                        \
+    s.counters["process_ms"] = processMs / static_cast<double>(s.iterations()); \
   }                                                                          \
   BENCHMARK(BM_##name)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()
 

@@ -39,7 +39,7 @@ void OrderedDither(CQvImage& img, const int* matrix, int n) {
 }
 
 // Columns a diffusion row decides between two looks at the row above.
-constexpr int kDiffusionBlock = 64;
+constexpr int kDiffusionBlock = 128;
 
 // Output level of a two-level or three-level quantiser.
 inline BYTE TwoLevel(int q) { return q < 128 ? 0 : 255; }

@@ -80,7 +80,7 @@ void PrintOrdered(CQvImage& img, const int* matrix, int n, const PrintColours& c
 constexpr double kOneIn48 = 0.020833333333333332;
 
 // Columns a diffusion row decides between two looks at the row above.
-constexpr int kDiffusionBlock = 64;
+constexpr int kDiffusionBlock = 128;
 
 // The level of a value: two levels split at 128, three at 86 and 171. The
 // sign bit of (limit - v) is v > limit without a branch, which the random

@@ -6,11 +6,12 @@
 // either flat (the mean truncated) or shaded: mean + light - E x shade by the
 // byte rule, E a shape function of the offset (dx, dy) from the centre, dy
 // counted upward on the screen. Only pixels inside the planes are read or
-// written; later cells overwrite earlier ones. Each band's cells are
-// computed on every core in strips of columns (RunBands).
+// written; later cells overwrite earlier ones. The cells are computed on
+// every core in strips of columns (RunBands).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/MosaicCores.h"
@@ -100,8 +101,10 @@ inline void Flat(BYTE* p, const double* mean) {
   for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(static_cast<int>(mean[c]));
 }
 
-// The least width of the strips of columns a band is cut into.
+// The least width of the strips of columns the picture is cut into, and the
+// rows of bands computed between two returns to the calling thread.
 constexpr int kStripColumns = 256;
+constexpr int kGroupRows = 128;
 
 // q(y0) mod 2, with q(y0) = y0 / (2r) truncated (never negative: y0 >= -r).
 inline int BandParity(int y0, int r) { return (y0 / (2 * r)) % 2; }
@@ -120,29 +123,43 @@ struct Bands {
 // below width + 2r; calls cell(cx, y0, band, column, columns) with band and
 // column counted from 1, for the cell's pixels in those columns.
 //
-// Cells read only the source and a band's cells follow one another left to
-// right, the later one painting over the earlier where they meet. So a band
-// is cut into strips of columns computed on every core, each strip visiting
-// the band's cells in order and painting only its own columns: every pixel
-// takes the same writes in the same order as in the cell-by-cell pass. The
-// bands themselves, which overlap, follow one another, each after its row
-// frame. A target that is its own source keeps the cell-by-cell pass.
+// Cells read only the source and follow one another band by band, left to
+// right, a later cell painting over an earlier one where they meet. So the
+// picture is cut into strips of columns computed on every core, each strip
+// visiting the cells in that order and painting only its own columns: every
+// pixel takes the same writes in the same order as in the cell-by-cell
+// pass. The bands go in groups of about kGroupRows rows: the row frames of a
+// group's bands first, on the calling thread, then the group's strips. A
+// target that is its own source keeps the cell-by-cell pass.
 template <class FirstX, class CellFn>
 void RunBands(const PixelView& p, Rows rows, int r, const Bands& bands, FirstX&& firstX, CellFn&& cell) {
   const int stripWidth = std::max(kStripColumns, 8 * r);
   const int strips = p.source == p.target ? 1 : std::max(1, (p.width + stripWidth - 1) / stripWidth);
-  int band = 1;
-  for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step, ++band) {
-    const engine::OptionalRowFrame frame(rows, bands.progressStep);
-    auto strip = [&](int s, int) {
-      const Columns columns = strips == 1 ? Columns{0, p.width}
-                                          : Columns{s * stripWidth, std::min(p.width, (s + 1) * stripWidth)};
-      int column = 1;
-      for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column)
-        if (cx + r >= columns.from && cx - r < columns.to) cell(cx, y0, band, column, columns);
-    };
-    if (strips == 1) strip(0, 0);
-    else RowPool::Shared().ForEach(0, strips, strip);
+  // The band paints its cells that reach the given columns.
+  auto paintBand = [&](int y0, int band, Columns columns) {
+    int column = 1;
+    for (int cx = firstX(y0); cx < p.width + 2 * r; cx += 2 * r, ++column)
+      if (cx + r >= columns.from && cx - r < columns.to) cell(cx, y0, band, column, columns);
+  };
+  std::vector<int> starts;
+  for (int y0 = bands.first; bands.step > 0 ? y0 < bands.limit : y0 >= bands.limit; y0 += bands.step)
+    starts.push_back(y0);
+  const int count = static_cast<int>(starts.size());
+  if (strips == 1) {
+    for (int b = 0; b < count; ++b) {
+      const engine::OptionalRowFrame frame(rows, bands.progressStep);
+      paintBand(starts[b], b + 1, Columns{0, p.width});
+    }
+    return;
+  }
+  const int group = std::max(1, kGroupRows / std::abs(bands.step));
+  for (int first = 0; first < count; first += group) {
+    const int end = std::min(count, first + group);
+    for (int b = first; b < end; ++b) const engine::OptionalRowFrame frame(rows, bands.progressStep);
+    RowPool::Shared().ForEach(0, strips, [&](int s, int) {
+      const Columns columns{s * stripWidth, std::min(p.width, (s + 1) * stripWidth)};
+      for (int b = first; b < end; ++b) paintBand(starts[b], b + 1, columns);
+    });
   }
 }
 

@@ -4,8 +4,8 @@
 // (polygon region, clipped to its box and the planes; PolygonTiles.h). With
 // the engine, one row frame per lattice row, stepping the progress by the
 // lattice's row pitch. Tiles with no pixel inside paint nothing; a side
-// below 2 gives a zero pitch and paints nothing. Each lattice row is painted
-// in strips of columns on every core (RunLatticeRows).
+// below 2 gives a zero pitch and paints nothing. The tiles are painted in
+// strips of columns on every core (RunLatticeRows).
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -61,32 +61,44 @@ void PaintMeanHexagon(const PixelView& p, CRgn& region, const engine::HexLattice
   PaintTileIn(p, region, v.data(), 6, clip, columns);
 }
 
-// The least width of the strips of columns a lattice row is cut into.
+// The least width of the strips of columns the picture is cut into, and the
+// rows of lattice rows computed between two returns to the calling thread.
 constexpr int kStripColumns = 256;
+constexpr int kGroupRows = 128;
 
 // Runs row(r, parity, columns, region) for the lattice rows r in the given
-// order, each in a row frame that steps the pitch. A tile reads only the
-// source and the row's tiles follow one another left to right, so a row is
-// cut into strips of columns computed on every core, each strip visiting the
-// row's tiles in order and painting only its own columns (with the mean of
-// the whole tile): every pixel takes the writes of the tile-by-tile pass in
-// the same order. The rows themselves follow one another. A target that is
-// its own source keeps the tile-by-tile pass.
+// order, each after a row frame that steps the pitch. A tile reads only the
+// source and the tiles follow one another row by row, left to right, so the
+// picture is cut into strips of columns computed on every core, each strip
+// visiting the tiles in that order and painting only its own columns (with
+// the mean of the whole tile): every pixel takes the writes of the
+// tile-by-tile pass in the same order. The lattice rows go in groups of
+// about kGroupRows pixel rows: the row frames of a group first, on the
+// calling thread, then the group's strips. A target that is its own source
+// keeps the tile-by-tile pass.
 template <class RowFn>
 void RunLatticeRows(const PixelView& p, const engine::HexLattice& lattice, int side, engine::Rows rows,
                     const std::vector<std::pair<int, int>>& order, RowFn&& row) {
   const int stripWidth = std::max(kStripColumns, 4 * side);
   const int strips = p.source == p.target ? 1 : std::max(1, (p.width + stripWidth - 1) / stripWidth);
   std::vector<CRgn> regions(static_cast<std::size_t>(engine::Slots()));
-  for (const auto& [r, parity] : order) {
-    const engine::OptionalRowFrame frame(rows, lattice.Step());
-    auto strip = [&](int k, int slot) {
-      const Columns columns = strips == 1 ? Columns{0, p.width}
-                                          : Columns{k * stripWidth, std::min(p.width, (k + 1) * stripWidth)};
-      row(r, parity, columns, regions[static_cast<std::size_t>(slot)]);
-    };
-    if (strips == 1) strip(0, 0);
-    else RowPool::Shared().ForEach(0, strips, strip);
+  const int count = static_cast<int>(order.size());
+  if (strips == 1) {
+    for (const auto& [r, parity] : order) {
+      const engine::OptionalRowFrame frame(rows, lattice.Step());
+      row(r, parity, Columns{0, p.width}, regions[0]);
+    }
+    return;
+  }
+  const int group = std::max(1, kGroupRows / std::max(1, lattice.Step()));
+  for (int first = 0; first < count; first += group) {
+    const int end = std::min(count, first + group);
+    for (int k = first; k < end; ++k) const engine::OptionalRowFrame frame(rows, lattice.Step());
+    RowPool::Shared().ForEach(0, strips, [&](int s, int slot) {
+      const Columns columns{s * stripWidth, std::min(p.width, (s + 1) * stripWidth)};
+      for (int k = first; k < end; ++k)
+        row(order[k].first, order[k].second, columns, regions[static_cast<std::size_t>(slot)]);
+    });
   }
 }
 

@@ -171,11 +171,12 @@ TEST(CellMosaics, MatchReference) {
       }
 }
 
-// Bands wider than a strip of columns are painted strip by strip on every
-// core; cells that straddle two strips, and the columns where a band's cells
-// meet, still take the cell-by-cell bytes at 1, 2 and all threads.
+// Pictures wider than a strip of columns are painted strip by strip on
+// every core, taller ones in several groups of bands; cells that straddle
+// two strips, and the columns and rows where cells meet, still take the
+// cell-by-cell bytes at 1, 2 and all threads.
 TEST(CellMosaics, WideBandsMatchReferenceOnEveryThreadCount) {
-  const enginetest::Size sizes[] = {{600, 25}, {531, 9}, {257, 40}};
+  const enginetest::Size sizes[] = {{600, 25}, {531, 9}, {257, 40}, {300, 290}};
   const Args args[] = {{1, 0, 0, 0}, {3, 100, 10, 2}, {40, 20, 2.5, 3}};
   for (int threads : testsupport::PoolSizes()) {
     testsupport::PoolThreads pool(threads);

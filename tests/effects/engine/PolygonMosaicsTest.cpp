@@ -141,14 +141,15 @@ TEST(PolygonMosaics, MatchReferenceAndTileThePicture) {
     }
 }
 
-// Lattice rows wider than a strip of columns are painted strip by strip on
-// every core; tiles that straddle two strips take the mean of all their
-// pixels, at 1, 2 and all threads.
+// Pictures wider than a strip of columns are painted strip by strip on
+// every core, taller ones in several groups of lattice rows; tiles that
+// straddle two strips take the mean of all their pixels, at 1, 2 and all
+// threads.
 TEST(PolygonMosaics, WideRowsMatchReferenceOnEveryThreadCount) {
   struct Case {
     int width, height, side;
   };
-  const Case cases[] = {{600, 20, 2}, {531, 17, 5}, {300, 41, 21}, {1100, 9, 100}};
+  const Case cases[] = {{600, 20, 2}, {531, 17, 5}, {300, 41, 21}, {1100, 9, 100}, {290, 301, 3}};
   for (int threads : testsupport::PoolSizes()) {
     testsupport::PoolThreads pool(threads);
     for (Kind kind : {Triangles, Rhombuses, Hexagons})

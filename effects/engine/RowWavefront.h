@@ -18,6 +18,7 @@
 #include <atomic>
 #include <climits>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -36,9 +37,7 @@ class RowWavefront {
 
   // Columns 0 .. columns - 1 of row y are final.
   void Publish(int y, int columns) {
-    std::atomic<int>& done = done_[static_cast<std::size_t>(y - first_)];
-    done.store(columns, std::memory_order_release);
-    done.notify_all();
+    done_[static_cast<std::size_t>(y - first_)].columns.store(columns, std::memory_order_release);
   }
   // The whole of row y is final.
   void Finish(int y) { Publish(y, INT_MAX); }
@@ -47,15 +46,34 @@ class RowWavefront {
   // first row waits for nothing.
   void WaitForRowAbove(int y, int columns) const {
     if (y <= first_) return;
-    const std::atomic<int>& done = done_[static_cast<std::size_t>(y - 1 - first_)];
-    for (int seen = done.load(std::memory_order_acquire); seen < columns;
-         seen = done.load(std::memory_order_acquire))
-      done.wait(seen, std::memory_order_acquire);
+    const std::atomic<int>& done = done_[static_cast<std::size_t>(y - 1 - first_)].columns;
+    for (int spin = 0; done.load(std::memory_order_acquire) < columns; ++spin) {
+      if (spin < kSpins) Pause();
+      else std::this_thread::yield();
+    }
   }
 
  private:
+  // The row above is usually a block of columns ahead, a few microseconds:
+  // a waiting row spins that long, then gives its core away between looks
+  // (a thread descheduled in the middle of the row above). A publish is a
+  // plain store, no call into the system.
+  static constexpr int kSpins = 2048;
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+
+  // A row's count on a cache line of its own, so that the rows publishing
+  // side by side do not take the line from one another.
+  struct alignas(64) Count {
+    std::atomic<int> columns{0};
+  };
+
   int first_;
-  std::vector<std::atomic<int>> done_;
+  std::vector<Count> done_;
 };
 
 // Runs the rows first .. end - 1 as a framed pass: frame(y) on the calling

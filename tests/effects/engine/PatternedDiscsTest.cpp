@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "effects/engine/HexLattice.h"
 #include "model/image/CQvImage.h"
@@ -70,18 +70,29 @@ TEST(PatternedDiscs, LatticeOfSizeTen) {
   }
 }
 
-// The cells of one band are computed side by side: no two of them may reach
-// the same column (a region holds its pixels left of its rightmost corner).
-TEST(PatternedDiscs, CellsOfABandNeverShareAColumn) {
-  for (int size = 2; size <= 120; ++size) {
-    const engine::HexLattice lattice(size, 700, 300);
-    for (int r = 0; r + 2 < lattice.Rows(); ++r)
-      for (int c = r % 2; c + 3 < lattice.Columns() - 2; c += 3) {
-        int right = INT_MIN, left = INT_MAX;
-        for (const CPoint& p : lattice.Cell(r, c)) right = std::max(right, p.x);
-        for (const CPoint& p : lattice.Cell(r, c + 3)) left = std::min(left, p.x);
-        ASSERT_LE(right, left) << "size " << size << " band " << r << " cell " << c;
-      }
+// The cells of a group of bands are computed side by side: no pixel may
+// belong to two cells of one pass, for every cell size the dialogs offer.
+TEST(PatternedDiscs, CellsOfAPassNeverShareAPixel) {
+  const int w = 331, h = 257;
+  std::vector<int> owner(static_cast<std::size_t>(w) * h);
+  for (int size = 2; size <= 100; ++size) {
+    const engine::HexLattice lattice(size, w, h);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::fill(owner.begin(), owner.end(), -1);
+      for (int r = pass; r + 2 < lattice.Rows(); r += 2)
+        for (int c = pass; c < lattice.Columns() - 2; c += 3) {
+          CRgn region;
+          const auto corners = lattice.Cell(r, c);
+          region.CreatePolygonRgn(corners.data(), 6, ALTERNATE);
+          region.ForEachSpanIn(CRect(0, 0, w, h), [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) {
+              int& o = owner[static_cast<std::size_t>(y) * w + x];
+              ASSERT_EQ(o, -1) << "size " << size << " cell " << r << "," << c << " pixel " << x << "," << y;
+              o = r * 1000 + c;
+            }
+          });
+        }
+    }
   }
 }
 

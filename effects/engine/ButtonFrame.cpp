@@ -3,7 +3,8 @@
 // the stored row y, top H - 1 - y); a pixel is in a band when its distance is
 // below the band width. Every pixel of pixels is written: band pixels get
 // the band's change (button, integers limited to 0 .. 255) or colour
-// (frame), the rest a copy of basePixels. One pass, one step per row.
+// (frame), the rest a copy of basePixels. One pass, one step per row, the
+// rows computed on every core.
 #include <algorithm>
 #include <vector>
 
@@ -55,8 +56,10 @@ void ButtonReliefRows::operator()(int y) {
 
 void CQvImage::ButtonRelief(int buttonHeight, int sideBrightness, int topBrightness) {
   if (!engine::BeginEffect(*this)) return;
-  engine::ButtonReliefRows rows(engine::LayerView(*this), buttonHeight, sideBrightness, topBrightness, 0);
-  engine::RunRows(*this, rows);
+  // Each thread keeps its own row of changes.
+  const engine::ButtonReliefRows rows(engine::LayerView(*this), buttonHeight, sideBrightness, topBrightness, 0);
+  std::vector<engine::ButtonReliefRows> copies(static_cast<std::size_t>(engine::Slots()), rows);
+  engine::RunRowsInParallel(*this, [&](int y, int slot) { copies[static_cast<std::size_t>(slot)](y); });
 }
 
 void CQvImage::PictureFrame(int frameWidth, BYTE red, BYTE green, BYTE blue) {

@@ -35,13 +35,15 @@ class StraightGradationRows {
 };
 
 // Radial gradation around (cx, cy), the centre colour there and the outer
-// colour at the shape's reach times the bias. Not to be run on two rows at
-// once: it keeps one row's colours between calls.
+// colour at the shape's reach times the bias. A row's colours are mixed into
+// a buffer: the call with one keeps its own, so rows computed side by side
+// each pass their thread's buffer.
 class RadialGradationRows {
  public:
   RadialGradationRows(const engine::PixelView& planes, Radial shape, COLORREF outerColour, COLORREF centreColour,
                       int cx, int cy, double bias, bool whiteBase, Luminance order);
-  void operator()(int row);
+  void operator()(int row) { (*this)(row, rowMixes_); }
+  void operator()(int row, std::vector<MixColour>& rowMixes) const;
 
  private:
   engine::PixelView p_;
@@ -53,7 +55,8 @@ class RadialGradationRows {
   int reach_;
   ColourPair colours_;
   int nearestDx_, farthestDx_;
-  std::vector<MixColour> mixes_;
+  std::vector<MixColour> columnMixes_;  // the vertical bands' colours
+  std::vector<MixColour> rowMixes_;
 
   MixColour MixAt(int dx, int dy) const;
 };

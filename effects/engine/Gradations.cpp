@@ -2,7 +2,7 @@
 //
 // Input basePixels, output pixels, one row frame per stored row, bottom row
 // first. Each output pixel depends only on the base pixel at the same place,
-// its position and the arguments. Colours are 0x00BBGGRR; the gradation
+// its position and the arguments, so the rows run on every core. Colours are 0x00BBGGRR; the gradation
 // colour is mixed in double precision (GradationKernels.h) and tinted with the
 // pixel's luminance on a black or a white base; the output rule clamps to
 // 0 .. 255 and truncates. The rows are computed by the cores of
@@ -67,28 +67,28 @@ RadialGradationRows::RadialGradationRows(const engine::PixelView& planes, Radial
   farthestDx_ = std::max(std::abs(cx), std::abs(cx - (w - 1)));
   nearestDx_ = (cx >= 0 && cx < w) ? 0 : std::min(std::abs(cx), std::abs(cx - (w - 1)));
   if (shape == Radial::CenterLeftRight)
-    for (int x = 0; x < w; ++x) mixes_.push_back(MixAt(cx - x, 0));
+    for (int x = 0; x < w; ++x) columnMixes_.push_back(MixAt(cx - x, 0));
 }
 
 MixColour RadialGradationRows::MixAt(int dx, int dy) const {
   return GradationMix(colours_, RadialBlend(RadialDistance(shape_, dx, dy), reach_, bias_));
 }
 
-void RadialGradationRows::operator()(int row) {
+void RadialGradationRows::operator()(int row, std::vector<MixColour>& rowMixes) const {
   const BYTE* in = p_.SourceRow(row);
   BYTE* out = p_.TargetRow(row);
   const int w = p_.width;
   const int dy = cy_ - row;
   if (shape_ == Radial::CenterLeftRight) {
-    for (int x = 0; x < w; ++x) TintPixel(mixes_[x], whiteBase_, order_, in + x * 3, out + x * 3);
+    for (int x = 0; x < w; ++x) TintPixel(columnMixes_[x], whiteBase_, order_, in + x * 3, out + x * 3);
   } else if (shape_ == Radial::CenterTopBottom) {
     const MixColour m = MixAt(0, dy);
     for (int x = 0; x < w; ++x) TintPixel(m, whiteBase_, order_, in + x * 3, out + x * 3);
   } else {
-    mixes_.resize(static_cast<std::size_t>(farthestDx_ - nearestDx_) + 1);
-    for (int d = nearestDx_; d <= farthestDx_; ++d) mixes_[d - nearestDx_] = MixAt(d, dy);
+    rowMixes.resize(static_cast<std::size_t>(farthestDx_ - nearestDx_) + 1);
+    for (int d = nearestDx_; d <= farthestDx_; ++d) rowMixes[d - nearestDx_] = MixAt(d, dy);
     for (int x = 0; x < w; ++x)
-      TintPixel(mixes_[std::abs(cx_ - x) - nearestDx_], whiteBase_, order_, in + x * 3, out + x * 3);
+      TintPixel(rowMixes[std::abs(cx_ - x) - nearestDx_], whiteBase_, order_, in + x * 3, out + x * 3);
   }
 }
 
@@ -121,9 +121,10 @@ void StraightGradation(CQvImage& img, bool alongColumns, COLORREF endColour, COL
 void RadialGradation(CQvImage& img, Radial shape, COLORREF outerColour, COLORREF centreColour, int cx, int cy,
                      double bias, bool whiteBase) {
   if (!engine::BeginEffect(img)) return;
-  gradation::RadialGradationRows rows(engine::LayerView(img), shape, outerColour, centreColour, cx, cy, bias,
-                                      whiteBase, Luminance::RedFirst);
-  engine::RunRows(img, rows);
+  const gradation::RadialGradationRows rows(engine::LayerView(img), shape, outerColour, centreColour, cx, cy, bias,
+                                            whiteBase, Luminance::RedFirst);
+  std::vector<std::vector<gradation::MixColour>> rowMixes(static_cast<std::size_t>(engine::Slots()));
+  engine::RunRowsInParallel(img, [&](int y, int slot) { rows(y, rowMixes[static_cast<std::size_t>(slot)]); });
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // two places further in. Mono works on Y = 0.3 R + 0.59 G + 0.11 B (double),
 // colour on each channel in its own pass (blue, green, red). One progress
 // step per processed row.
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/RowWavefront.h"
 #include "model/image/CQvImage.h"
 
 namespace {
@@ -36,6 +38,9 @@ void OrderedDither(CQvImage& img, const int* matrix, int n) {
   });
 }
 
+// Columns a diffusion row decides between two looks at the row above.
+constexpr int kDiffusionBlock = 128;
+
 // Output level of a two-level or three-level quantiser.
 inline BYTE TwoLevel(int q) { return q < 128 ? 0 : 255; }
 inline BYTE ThreeLevel(int q) { return q >= 171 ? 255 : q <= 85 ? 0 : 128; }
@@ -50,7 +55,8 @@ inline BYTE ThreeLevel(int q) { return q >= 171 ? 255 : q <= 85 ? 0 : 128; }
 // so each pixel adds its twelve weighted errors without recomputing grey
 // values; they are the same doubles (or integers) the pixel-by-pixel reading
 // gives, summed in the same order (row y-2 left to right, then y-1, then the
-// pixel's row).
+// pixel's row). The rows run on every core as a wavefront (RowWavefront.h),
+// each a few columns behind the row above it.
 template <bool kMono, class Quantise>
 void Diffuse(CQvImage& img, Quantise quantise) {
   constexpr int kLanes = kMono ? 1 : 3;
@@ -68,10 +74,11 @@ void Diffuse(CQvImage& img, Quantise quantise) {
     const BYTE same[3] = {static_cast<BYTE>(v), static_cast<BYTE>(v), static_cast<BYTE>(v)};
     levelValue[v] = value(same, 0);
   }
-  // Error rows for stored rows y-2, y-1 and y, in a ring of three.
+  // Error rows of the rows in flight and the two rows above the lowest.
+  const int ringRows = engine::RowWavefront::RingRows(2);
   const size_t rowErrors = static_cast<size_t>(w) * kLanes;
-  std::vector<Err> ring(rowErrors * 3);
-  auto errorRow = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * rowErrors; };
+  std::vector<Err> ring(rowErrors * static_cast<size_t>(ringRows));
+  auto errorRow = [&](int y) { return ring.data() + static_cast<size_t>(y % ringRows) * rowErrors; };
   auto fillErrors = [&](int y, int from, int to) {
     const BYTE* base = engine::RowOf(img.basePixels, img, y);
     const BYTE* out = engine::RowOf(img.pixels, img, y);
@@ -81,33 +88,46 @@ void Diffuse(CQvImage& img, Quantise quantise) {
   };
   fillErrors(0, 0, w);
   fillErrors(1, 0, w);
-  for (int y = 2; y <= h - 3; ++y) {
-    for (int k = 1; k < kLanes; ++k) RowFrame frame;
-    RowFrame frame;
-    const Err* e2 = errorRow(y - 2);
-    const Err* e1 = errorRow(y - 1);
-    Err* e0 = errorRow(y);
-    fillErrors(y, 0, 2);  // not written by this pass yet
-    const BYTE* base = engine::RowOf(img.basePixels, img, y);
-    BYTE* out = engine::RowOf(img.pixels, img, y);
-    for (int x = 2; x <= w - 3; ++x) {
-      for (int k = 0; k < kLanes; ++k) {
-        const int i = x * kLanes + k;
-        constexpr int L = kLanes;
-        const Err sum = e2[i - 2 * L] * 1 + e2[i - L] * 3 + e2[i] * 5 + e2[i + L] * 3 +
-                        e2[i + 2 * L] * 1 + e1[i - 2 * L] * 3 + e1[i - L] * 5 + e1[i] * 7 +
-                        e1[i + L] * 5 + e1[i + 2 * L] * 3 + e0[i - 2 * L] * 5 + e0[i - L] * 7;
-        const Err own = value(base + x * 3, k);
-        const double v = own + sum * 0.020833333333333332;
-        const BYTE level = quantise(static_cast<int>(v));
-        BYTE* p = out + x * 3;
-        if (kMono) p[0] = p[1] = p[2] = level;
-        else p[k] = level;
-        e0[i] = own - levelValue[level];
-      }
-    }
-    fillErrors(y, w - 2, w);
-  }
+  // A pixel reads the errors of the two rows above up to two columns to its
+  // right, and those of its own row to its left: row y may decide column x
+  // once row y - 1 has finished column x + 2.
+  engine::RunWavefrontRows(
+      2, h - 2,
+      [](int) {
+        for (int k = 1; k < kLanes; ++k) RowFrame frame;
+        RowFrame frame;
+      },
+      [&](int y, int, engine::RowWavefront& wavefront) {
+        const Err* e2 = errorRow(y - 2);
+        const Err* e1 = errorRow(y - 1);
+        Err* e0 = errorRow(y);
+        fillErrors(y, 0, 2);  // not written by this pass yet
+        const BYTE* base = engine::RowOf(img.basePixels, img, y);
+        BYTE* out = engine::RowOf(img.pixels, img, y);
+        for (int from = 2; from <= w - 3; from += kDiffusionBlock) {
+          const int to = std::min(w - 2, from + kDiffusionBlock);
+          wavefront.WaitForRowAbove(y, std::min(w, to + 2));
+          for (int x = from; x < to; ++x) {
+            for (int k = 0; k < kLanes; ++k) {
+              const int i = x * kLanes + k;
+              constexpr int L = kLanes;
+              const Err sum = e2[i - 2 * L] * 1 + e2[i - L] * 3 + e2[i] * 5 + e2[i + L] * 3 +
+                              e2[i + 2 * L] * 1 + e1[i - 2 * L] * 3 + e1[i - L] * 5 + e1[i] * 7 +
+                              e1[i + L] * 5 + e1[i + 2 * L] * 3 + e0[i - 2 * L] * 5 + e0[i - L] * 7;
+              const Err own = value(base + x * 3, k);
+              const double v = own + sum * 0.020833333333333332;
+              const BYTE level = quantise(static_cast<int>(v));
+              BYTE* p = out + x * 3;
+              if (kMono) p[0] = p[1] = p[2] = level;
+              else p[k] = level;
+              e0[i] = own - levelValue[level];
+            }
+          }
+          wavefront.Publish(y, to);
+        }
+        fillErrors(y, w - 2, w);
+        wavefront.Finish(y);
+      });
   // Border completion: rows first, then columns, each from two places in.
   auto copyPixel = [&](BYTE* target, const BYTE* source) {
     if (kMono) target[0] = target[1] = target[2] = source[0];

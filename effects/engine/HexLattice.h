@@ -9,6 +9,7 @@
 // so cells that share an edge never share a pixel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/PixelView.h"
 #include "platform/core/Types.h"
+#include "model/image/RowPool.h"
 #include "platform/gdi/CRgn.h"
 
 namespace engine {
@@ -97,6 +99,38 @@ class HexLattice {
         const int r = pass + 2 * band;
         const OptionalRowFrame frame(rows, step_);
         for (int c = pass; c < lastColumn; c += 3) cell(r, c);
+      }
+    }
+  }
+
+  // ForEachCell with the cells computed on every core: cell(r, c, slot),
+  // slot numbering the thread (0 .. engine::Slots() - 1) for its scratch.
+  // The cells of one pass never share a pixel (they tile the plane with
+  // those of the other pass), so a cell that reads only the source and the
+  // target pixels it writes gives the same bytes in any order within its
+  // pass. The bands go in groups of about kGroupRows rows: the row frames of
+  // a group's bands first, on the calling thread, then its cells side by
+  // side; the passes follow one another.
+  template <class CellFn>
+  void ForEachCellInParallel(CellFn&& cell, engine::Rows rows = engine::Rows::Framed) const {
+    constexpr int kCellsPerItem = 4;
+    constexpr int kGroupRows = 128;
+    const int lastColumn = columns_ - 2;
+    const int group = std::max(1, kGroupRows / std::max(1, 2 * step_));
+    for (int pass = 0; pass < 2; ++pass) {
+      if (rows_ < 3 + pass) continue;
+      const int bands = (rows_ - 1 - pass) / 2;
+      const int cells = lastColumn > pass ? (lastColumn - pass + 2) / 3 : 0;
+      const int itemsPerBand = (cells + kCellsPerItem - 1) / kCellsPerItem;
+      for (int first = 0; first < bands; first += group) {
+        const int end = std::min(bands, first + group);
+        for (int band = first; band < end; ++band) const OptionalRowFrame frame(rows, step_);
+        RowPool::Shared().ForEach(0, (end - first) * itemsPerBand, [&](int item, int slot) {
+          const int r = pass + 2 * (first + item / itemsPerBand);
+          const int from = (item % itemsPerBand) * kCellsPerItem;
+          const int to = std::min(cells, from + kCellsPerItem);
+          for (int k = from; k < to; ++k) cell(r, pass + 3 * k, slot);
+        });
       }
     }
   }

@@ -7,7 +7,10 @@
 // point); the raised pattern darkens pixels in place and reads pixels, not
 // basePixels. Distances are square roots of 32-bit integer sums in double
 // precision; channel values are 32-bit sums clamped to 0 .. 255. A hexagon
-// with no pixel in the image is skipped.
+// with no pixel in the image is skipped. The hexagons of a lattice row are
+// computed on every core (HexLattice::ForEachCellInParallel).
+#include <vector>
+
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/PatternCores.h"
@@ -25,13 +28,14 @@ void ForEachHexagon(const PixelView& planes, int spacing, engine::Rows rows, Hex
   // A spacing below 2 gives a zero pitch: no lattice rows can be counted.
   if (spacing < 2) return;
   const engine::HexLattice lat(spacing, planes.width, planes.height);
-  CRgn region;
-  lat.ForEachCell(
-      [&](int r, int i) {
+  std::vector<CRgn> regions(static_cast<std::size_t>(engine::Slots()));
+  lat.ForEachCellInParallel(
+      [&](int r, int i, int slot) {
         const CRect clip =
             engine::TileClip(planes, lat.Lf(r, i).x, lat.T(r, i).y, lat.Rt(r, i + 1).x, lat.T(r + 2, i).y);
         if (clip.IsRectEmpty()) return;
         const std::array<CPoint, 6> v = lat.Cell(r, i);
+        CRgn& region = regions[static_cast<std::size_t>(slot)];
         region.CreatePolygonRgn(v.data(), 6, ALTERNATE);
         hexagon(region, clip, v);
       },

@@ -8,7 +8,6 @@
 // whole degrees, truncated toward zero before the angle is formed; sines and
 // cosines come from a table of those whole hues (HueKernels.h).
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
@@ -143,7 +142,8 @@ int CQvImage::HexCellHue(int interval, int baseHue, BYTE red, BYTE green, BYTE b
 // Cells are clipped to the planes and to the bounding box of their corners.
 // A pixel's hue depends only on its offset from the centre, and all cells
 // have about the same extent, so hues are kept per offset and the arc tangent
-// is evaluated once per offset rather than once per pixel.
+// is evaluated once per offset rather than once per pixel. The cells of a
+// band are computed on every core (HexLattice::ForEachCellInParallel).
 void hue::HexRotation(const engine::PixelView& p, int side, int interval, int baseHue, engine::Rows rows) {
   // A side below 2 would give a zero row step and an endless lattice.
   if (side < 2) return;
@@ -152,27 +152,33 @@ void hue::HexRotation(const engine::PixelView& p, int side, int interval, int ba
   const int reachX = 2 * side + 2;
   const int reachY = 2 * lattice.Step() + side + 2;
   const int spanX = 2 * reachX + 1;
-  constexpr int kUnset = std::numeric_limits<int>::min();
-  std::vector<int> offsetHues(static_cast<std::size_t>(spanX) * (2 * reachY + 1), kUnset);
+  const int spanY = 2 * reachY + 1;
+  // Hues of the offsets a cell can reach, worked out before the cells run
+  // side by side; an offset outside is computed on the spot.
+  std::vector<int> offsetHues(static_cast<std::size_t>(spanX) * spanY);
+  RowPool::Shared().ForEach(0, spanY, [&](int row, int) {
+    int* hues = offsetHues.data() + static_cast<std::size_t>(row) * spanX;
+    for (int dx = -reachX; dx <= reachX; ++dx) hues[dx + reachX] = RotationHue(interval, baseHue, dx, row - reachY);
+  });
   auto hueAt = [&](int dx, int dy) {
     if (dx < -reachX || dx > reachX || dy < -reachY || dy > reachY) return RotationHue(interval, baseHue, dx, dy);
-    int& h = offsetHues[static_cast<std::size_t>(dy + reachY) * spanX + (dx + reachX)];
-    if (h == kUnset) h = RotationHue(interval, baseHue, dx, dy);
-    return h;
+    return offsetHues[static_cast<std::size_t>(dy + reachY) * spanX + (dx + reachX)];
   };
-  CRgn region;
-  lattice.ForEachCell(
-      [&](int r, int j) {
+  std::vector<CRgn> regions(static_cast<std::size_t>(engine::Slots()));
+  lattice.ForEachCellInParallel(
+      [&](int r, int j, int slot) {
         const CPoint centre = lattice.Rt(r, j);
         const int top = lattice.T(r + 2, j).y;
         const CRect clip(std::max(0, lattice.Lf(r, j).x), std::max(0, lattice.T(r, j).y),
                          std::min(p.width, lattice.Rt(r, j + 1).x + 1), std::min(p.height, top + 1));
-        engine::ForEachCellSpan(region, lattice.Cell(r, j), clip, [&](int y, int x0, int x1) {
-          const BYTE* in = p.SourceRow(y);
-          BYTE* out = p.TargetRow(y);
-          const int dy = centre.y - y;
-          for (int x = x0; x < x1; ++x) ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
-        });
+        engine::ForEachCellSpan(regions[static_cast<std::size_t>(slot)], lattice.Cell(r, j), clip,
+                                [&](int y, int x0, int x1) {
+                                  const BYTE* in = p.SourceRow(y);
+                                  BYTE* out = p.TargetRow(y);
+                                  const int dy = centre.y - y;
+                                  for (int x = x0; x < x1; ++x)
+                                    ReplaceHue(in + x * 3, angles(hueAt(centre.x - x, dy)), out + x * 3);
+                                });
       },
       rows);
 }

@@ -3,7 +3,8 @@
 // as two crossed diagonal beams (AddLightCrossLaser, sqrt|dx^2 - dy^2|).
 // Every pixel of pixels is written: light, blend or a copy of basePixels.
 // Centre in image pixels, y counted from the bottom row; one progress step
-// per row; the blend is computed in double precision and truncated. The
+// per row, the rows computed on every core; the blend is computed in double
+// precision and truncated. The
 // light-source dialog previews the two lights with the same rule on its
 // scaled picture (LightSources.h).
 #include <cmath>
@@ -22,29 +23,34 @@ void AddLight(const engine::PixelView& v, int centerX, int centerY, int spread, 
   // Only used where spread - e > 0 and size - e <= 0, so spread > size there
   // and the zone width is never zero.
   const double zone = static_cast<double>(spread - size);
-  for (int y = 0; y < v.height; ++y) {
-    const engine::OptionalRowFrame frame(rows);
-    const BYTE* base = v.SourceRow(y);
-    BYTE* out = v.TargetRow(y);
-    const long long dy = y - centerY;
-    for (int x = 0; x < v.width; ++x, base += 3, out += 3) {
-      const long long dx = x - centerX;
-      const double e = std::sqrt(static_cast<double>(squaredDistance(dx, dy)));
-      if (size - e > 0) {
-        out[0] = static_cast<BYTE>(light[0]);
-        out[1] = static_cast<BYTE>(light[1]);
-        out[2] = static_cast<BYTE>(light[2]);
-      } else if (spread - e > 0) {
-        for (int c = 0; c < 3; ++c)
-          out[c] = static_cast<BYTE>(static_cast<int>(base[c] * (e - size) / zone +
-                                                      light[c] * (spread - e) / zone));
-      } else {
-        out[0] = base[0];
-        out[1] = base[1];
-        out[2] = base[2];
-      }
-    }
-  }
+  RunFramedItems(
+      0, v.height,
+      [rows](int) {
+        const engine::OptionalRowFrame frame(rows);
+        return true;
+      },
+      [&](int y, int) {
+        const BYTE* base = v.SourceRow(y);
+        BYTE* out = v.TargetRow(y);
+        const long long dy = y - centerY;
+        for (int x = 0; x < v.width; ++x, base += 3, out += 3) {
+          const long long dx = x - centerX;
+          const double e = std::sqrt(static_cast<double>(squaredDistance(dx, dy)));
+          if (size - e > 0) {
+            out[0] = static_cast<BYTE>(light[0]);
+            out[1] = static_cast<BYTE>(light[1]);
+            out[2] = static_cast<BYTE>(light[2]);
+          } else if (spread - e > 0) {
+            for (int c = 0; c < 3; ++c)
+              out[c] = static_cast<BYTE>(static_cast<int>(base[c] * (e - size) / zone +
+                                                          light[c] * (spread - e) / zone));
+          } else {
+            out[0] = base[0];
+            out[1] = base[1];
+            out[2] = base[2];
+          }
+        }
+      });
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 // row up and one column right, over rows 0 .. H - 2 and columns 0 .. W - 2;
 // the top row and the rightmost column keep their values. Edge luminance is
 // (0.11 blue + 0.59 green) + 0.33 red in double precision. One row frame per
-// row; results are clamped to 0 .. 255. The dialog previews run the same
-// rules on their regions (ViewRules.h), where row 0 is the top row.
+// row (the edge rows computed on every core); results are clamped to
+// 0 .. 255. The dialog previews run the same rules on their regions
+// (ViewRules.h), where row 0 is the top row.
 #include <cmath>
 
 #include "effects/engine/EffectFrame.h"
@@ -21,14 +22,20 @@ namespace {
 
 inline double EdgeLuminance(const BYTE* p) { return 0.11 * p[0] + 0.59 * p[1] + 0.33 * p[2]; }
 
-// rowFn(out, p, q, count) for the count = W - 1 compared pixels of each row 0 .. H - 2.
+// rowFn(out, p, q, count) for the count = W - 1 compared pixels of each row
+// 0 .. H - 2. A row reads only the source, so the rows run on every core.
 template <class RowFn>
 void EdgeRows(const engine::PixelView& v, engine::Rows rows, RowFn&& rowFn) {
-  for (int y = 0; y + 1 < v.height; ++y) {
-    const engine::OptionalRowFrame frame(rows);
-    const BYTE* p = v.SourceRow(y);
-    rowFn(v.TargetRow(y), p, p + v.stride + 3, v.width - 1);
-  }
+  RunFramedItems(
+      0, v.height - 1,
+      [rows](int) {
+        const engine::OptionalRowFrame frame(rows);
+        return true;
+      },
+      [&](int y, int) {
+        const BYTE* p = v.SourceRow(y);
+        rowFn(v.TargetRow(y), p, p + v.stride + 3, v.width - 1);
+      });
 }
 
 // EdgeRows on the image's layers, framed.

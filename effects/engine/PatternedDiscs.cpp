@@ -7,7 +7,11 @@
 // lattice's row step. Cell membership is the polygon region of the cell
 // (HexLattice.h). Distances are square roots of integer sums in double
 // precision; the sphere's shading is truncated toward zero and each channel
-// is clamped to 0 .. 255. Pixels outside every cell keep their value.
+// is clamped to 0 .. 255. Pixels outside every cell keep their value. A
+// pixel's new value depends only on its old one and its cell, so the cells
+// of a band are computed on every core (HexLattice::ForEachCellInParallel).
+#include <vector>
+
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
 #include "effects/engine/PatternCores.h"
@@ -25,12 +29,13 @@ void ForEachCellPixel(const PixelView& planes, int size, int light, engine::RowO
   if (size < 2) return;
   const engine::HexLattice lattice(size, planes.width, planes.height);
   const CRect picture(0, 0, planes.width, planes.height);
-  CRgn region;
-  lattice.ForEachCell(
-      [&](int r, int c) {
+  std::vector<CRgn> regions(static_cast<std::size_t>(engine::Slots()));
+  lattice.ForEachCellInParallel(
+      [&](int r, int c, int slot) {
         const std::array<CPoint, 6> corners = lattice.Cell(r, c);
         const CPoint centre = engine::CellCentre(corners);
         const CPoint lightPoint = engine::CellLightPoint(corners, centre, light, order);
+        CRgn& region = regions[static_cast<std::size_t>(slot)];
         engine::ForEachCellSpan(region, corners, picture, [&](int y, int x0, int x1) {
           BYTE* row = planes.TargetRow(y);
           for (int x = x0; x < x1; ++x) pixelFn(row + x * 3, x, y, centre, lightPoint);

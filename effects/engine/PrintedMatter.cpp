@@ -6,15 +6,18 @@
 // bottom) and column. Diffusion prints decide rows and columns 2 .. size-3,
 // adding to Y the errors Y(base) - Y(pixels) of twelve earlier neighbours
 // weighted 1 3 5 3 1 / 3 5 7 5 3 / 5 7 over 48, then copy the two outer rows
-// and columns from two places in. One progress step per ordered row and per
-// decided diffusion row.
+// and columns from two places in; the decided rows run on every core as a
+// wavefront (RowWavefront.h), each a few columns behind the row above. One
+// progress step per ordered row and per decided diffusion row.
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
+#include "effects/engine/RowWavefront.h"
 #include "model/image/CQvImage.h"
 
 namespace {
@@ -75,6 +78,9 @@ void PrintOrdered(CQvImage& img, const int* matrix, int n, const PrintColours& c
 // take before that level is known (the same doubles in the same order as the
 // pixel-by-pixel reading).
 constexpr double kOneIn48 = 0.020833333333333332;
+
+// Columns a diffusion row decides between two looks at the row above.
+constexpr int kDiffusionBlock = 128;
 
 // The level of a value: two levels split at 128, three at 86 and 171. The
 // sign bit of (limit - v) is v > limit without a branch, which the random
@@ -145,11 +151,12 @@ void PrintDiffusion(CQvImage& img, const PrintColours& colours) {
     levelY[0] = colours.darkY, levelY[1] = colours.middleY, levelY[2] = colours.lightY;
   }
   const size_t width = static_cast<size_t>(w > 0 ? w : 0);
-  // Errors Y(base) - Y(pixels) of rows y-2, y-1 and y, in a ring of three.
-  std::vector<double> ring(width * 3), own(width), earlier(width);
+  // Errors Y(base) - Y(pixels) of the rows in flight and the two rows above
+  // the lowest, in a ring.
+  const int ringRows = engine::RowWavefront::RingRows(2);
+  std::vector<double> ring(width * static_cast<size_t>(ringRows));
   const GreyTerms grey;
-  std::vector<BYTE> level(width);
-  auto errors = [&](int y) { return ring.data() + static_cast<size_t>(y % 3) * width; };
+  auto errors = [&](int y) { return ring.data() + static_cast<size_t>(y % ringRows) * width; };
   auto fillErrors = [&](int y, int from, int to) {
     const BYTE* base = img.basePixels + y * stride;
     const BYTE* out = img.pixels + y * stride;
@@ -157,52 +164,82 @@ void PrintDiffusion(CQvImage& img, const PrintColours& colours) {
     for (int x = from; x < to; ++x) e[x] = grey(base + x * 3) - grey(out + x * 3);
   };
   const bool decides = w > 4;
-  if (h > 4 && decides) {
-    fillErrors(0, 0, w);
-    fillErrors(1, 0, w);
-  }
-  for (int y = 2; y <= h - 3; ++y) {
-    RowFrame frame;
-    if (!decides) continue;
-    const double* e2 = errors(y - 2);
-    const double* e1 = errors(y - 1);
-    double* e0 = errors(y);
-    fillErrors(y, 0, 2);
-    const BYTE* base = img.basePixels + y * stride;
-    for (int x = 0; x < w; ++x) own[x] = grey(base + x * 3);
-    EarlierRow(e2, e1, 2, w - 2, earlier.data());
-    // Columns 2 and 3 directly, their left neighbours being undecided.
-    for (int x = 2; x <= 3 && x <= w - 3; ++x) {
-      const double sum = earlier[x] + 5 * e0[x - 2] + 7 * e0[x - 1];
-      level[x] = static_cast<BYTE>(Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48)));
-      e0[x] = own[x] - levelY[level[x]];
+  if (!decides) {
+    for (int y = 2; y <= h - 3; ++y) RowFrame frame;
+  } else {
+    if (h > 4) {
+      fillErrors(0, 0, w);
+      fillErrors(1, 0, w);
     }
-    // From column 4 on, the level of x-2 is known one pixel before that of
-    // x-1: the pixel's value is worked out for every level x-1 may take,
-    // and x-1's level only picks one.
-    if (w - 3 >= 4) {
-      unsigned l2 = level[2], l1 = level[3];
-      for (int x = 4; x <= w - 3; ++x) {
-        const double partial = earlier[x] + 5 * (own[x - 2] - levelY[l2]);
-        // The level for each level j of x-1, two bits each at bit 2 j.
-        unsigned candidates = 0;
-        for (int j = 0; j < kLevels; ++j) {
-          const double sum = partial + 7 * (own[x - 1] - levelY[j]);
-          const int q = Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48));
-          candidates |= static_cast<unsigned>(q) << (2 * j);
-        }
-        const unsigned l = (candidates >> (2 * l1)) & 3u;
-        level[x] = static_cast<BYTE>(l);
-        l2 = l1;
-        l1 = l;
-      }
+    // Each thread's own Y, sums of the rows above and levels of its row,
+    // made before the pass so that no row can fail while the row after it
+    // waits for it.
+    struct Scratch {
+      std::vector<double> own, earlier;
+      std::vector<BYTE> level;
+    };
+    std::vector<Scratch> scratch(static_cast<size_t>(engine::Slots()));
+    for (Scratch& s : scratch) {
+      s.own.resize(width);
+      s.earlier.resize(width);
+      s.level.resize(width);
     }
-    BYTE* out = img.pixels + y * stride;
-    for (int x = 2; x <= w - 3; ++x) {
-      Put(out + x * 3, levelColour[level[x]]);
-      e0[x] = own[x] - levelY[level[x]];
-    }
-    fillErrors(y, w - 2, w);
+    // A pixel reads the errors of the two rows above up to two columns to
+    // its right: row y may decide column x once row y - 1 has finished
+    // column x + 2.
+    engine::RunWavefrontRows(
+        2, h - 2, [](int) { RowFrame frame; },
+        [&](int y, int slot, engine::RowWavefront& wavefront) {
+          double* own = scratch[static_cast<size_t>(slot)].own.data();
+          double* earlier = scratch[static_cast<size_t>(slot)].earlier.data();
+          BYTE* level = scratch[static_cast<size_t>(slot)].level.data();
+          const double* e2 = errors(y - 2);
+          const double* e1 = errors(y - 1);
+          double* e0 = errors(y);
+          fillErrors(y, 0, 2);
+          const BYTE* base = img.basePixels + y * stride;
+          BYTE* out = img.pixels + y * stride;
+          for (int x = 0; x < w; ++x) own[x] = grey(base + x * 3);
+          unsigned l2 = 0, l1 = 0;
+          for (int from = 2; from <= w - 3; from += kDiffusionBlock) {
+            const int to = std::min(w - 2, from + kDiffusionBlock);
+            wavefront.WaitForRowAbove(y, std::min(w, to + 2));
+            EarlierRow(e2, e1, from, to, earlier);
+            // Columns 2 and 3 directly, their left neighbours being undecided.
+            int x = from;
+            for (; x < to && x <= 3; ++x) {
+              const double sum = earlier[x] + 5 * e0[x - 2] + 7 * e0[x - 1];
+              level[x] = static_cast<BYTE>(Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48)));
+              e0[x] = own[x] - levelY[level[x]];
+              l2 = l1;
+              l1 = level[x];
+            }
+            // From column 4 on, the level of x-2 is known one pixel before
+            // that of x-1: the pixel's value is worked out for every level
+            // x-1 may take, and x-1's level only picks one.
+            for (; x < to; ++x) {
+              const double partial = earlier[x] + 5 * (own[x - 2] - levelY[l2]);
+              // The level for each level j of x-1, two bits each at bit 2 j.
+              unsigned candidates = 0;
+              for (int j = 0; j < kLevels; ++j) {
+                const double sum = partial + 7 * (own[x - 1] - levelY[j]);
+                const int q = Quantise<kLevels>(static_cast<int>(own[x] + sum * kOneIn48));
+                candidates |= static_cast<unsigned>(q) << (2 * j);
+              }
+              const unsigned l = (candidates >> (2 * l1)) & 3u;
+              level[x] = static_cast<BYTE>(l);
+              l2 = l1;
+              l1 = l;
+            }
+            for (x = from; x < to; ++x) {
+              Put(out + x * 3, levelColour[level[x]]);
+              e0[x] = own[x] - levelY[level[x]];
+            }
+            wavefront.Publish(y, to);
+          }
+          fillErrors(y, w - 2, w);
+          wavefront.Finish(y);
+        });
   }
   // A picture under 4 pixels high or wide has no two rows or columns two
   // places in to copy from; it keeps the input picture.

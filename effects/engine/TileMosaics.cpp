@@ -44,25 +44,40 @@ void CylinderMosaic(const PixelView& p, int tileWidth, int tileLength, double li
   // from the region's top shifts it forward from one tile before the edge,
   // so that the stagger runs the same way on the screen.
   const auto start = [anchor](int shift, int tile) { return anchor == Anchor::RegionTop ? shift - tile : -shift; };
+  // A tile writes only its own box and reads only the source, and the tiles
+  // of a course, like the courses, never share a pixel: the courses run on
+  // every core, each after its row frame.
   if (!columnCourses) {
-    for (int y0 = 0; y0 < p.height + l; y0 += l) {
-      const OptionalRowFrame frame(rows, l);
-      const int k = y0 / l;
-      for (int x0 = start(((k % feed) * w) / feed, w); x0 < p.width + w; x0 += w)
-        PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
-    }
+    const int courses = static_cast<int>((static_cast<long long>(p.height) + l - 1) / l) + 1;
+    RunFramedItems(
+        0, courses,
+        [&](int) {
+          const OptionalRowFrame frame(rows, l);
+          return true;
+        },
+        [&](int k, int) {
+          const int y0 = k * l;
+          for (int x0 = start(((k % feed) * w) / feed, w); x0 < p.width + w; x0 += w)
+            PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
+        });
     return;
   }
   // A picture narrower than one tile has no whole column to divide by; each
   // column then steps the bar by the height.
   const int columns = p.width / w;
   const int step = columns > 0 ? static_cast<int>(p.height / static_cast<double>(columns)) : p.height;
-  for (int x0 = 0; x0 < p.width + w; x0 += w) {
-    const OptionalRowFrame frame(rows, step);
-    const int k = x0 / w;
-    for (int y0 = start((k % feed) * (l / feed), l); y0 < p.height + l; y0 += l)
-      PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
-  }
+  const int courses = static_cast<int>((static_cast<long long>(p.width) + w - 1) / w) + 1;
+  RunFramedItems(
+      0, courses,
+      [&](int) {
+        const OptionalRowFrame frame(rows, step);
+        return true;
+      },
+      [&](int k, int) {
+        const int x0 = k * w;
+        for (int y0 = start((k % feed) * (l / feed), l); y0 < p.height + l; y0 += l)
+          PaintCylinderTile(p, x0, y0, w, l, light, shade, across);
+      });
 }
 
 }  // namespace engine

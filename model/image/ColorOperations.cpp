@@ -3,14 +3,17 @@
 // Offsets are added per channel and clamped to 0..255 (tabulated per channel,
 // which gives the same bytes as adding per pixel). The hue, saturation and
 // brightness change works in double precision on a luminance and
-// colour-difference model, truncating and clamping each rebuilt byte. The
-// current-layer operations read basePixels and run the row frame per row;
-// the over-layer operations run without progress and set overChanged.
+// colour-difference model, truncating and clamping each rebuilt byte; its
+// rows are independent, so they run on every core (ParallelRows.h), the row
+// frames kept on the calling thread. The current-layer operations read
+// basePixels and run the row frame per row; the over-layer operations run
+// without progress and set overChanged.
 #include <cmath>
 #include <string>
 
 #include "model/image/CQvImage.h"
 #include "model/image/ColorOffsets.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/Host.h"
 
@@ -100,12 +103,17 @@ void CQvImage::ChangeHSB(short hue, short sat, short bri) {
   EnsurePixels();
   if (!basePixels) return;
   const long long stride = Stride();
-  for (int row = 0; row < height; ++row) {
-    RowFrame frame;
-    const BYTE* in = basePixels + row * stride;
-    BYTE* out = pixels + row * stride;
-    for (int x = 0; x < width; ++x) ChangePixelHSB(in + x * 3, out + x * 3, hue, sat, bri);
-  }
+  RunFramedItems(
+      0, height,
+      [](int) {
+        RowFrame frame;
+        return true;
+      },
+      [&](int row, int) {
+        const BYTE* in = basePixels + row * stride;
+        BYTE* out = pixels + row * stride;
+        for (int x = 0; x < width; ++x) ChangePixelHSB(in + x * 3, out + x * 3, hue, sat, bri);
+      });
 }
 
 void CQvImage::FillPixels(BYTE red, BYTE green, BYTE blue) {
@@ -182,10 +190,10 @@ void CQvImage::ChangeOverHSB(short hue, short sat, short bri) {
     return;
   }
   const long long stride = Stride();
-  for (int row = 0; row < height; ++row) {
+  RowPool::Shared().ForEach(0, height, [&](int row, int) {
     BYTE* p = overPixels + row * stride;
     for (int x = 0; x < width; ++x) ChangePixelHSB(p + x * 3, p + x * 3, hue, sat, bri);
-  }
+  });
   overChanged = 1;
 }
 

@@ -10,6 +10,7 @@
 #include "model/image/CQvImage.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/MosaicReferences.h"
+#include "tests/support/PoolThreads.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -168,6 +169,31 @@ TEST(CellMosaics, MatchReference) {
           ASSERT_TRUE(SameLayer(expected, img.pixels));
         }
       }
+}
+
+// Pictures wider than a strip of columns are painted strip by strip on
+// every core, taller ones in several groups of bands; cells that straddle
+// two strips, and the columns and rows where cells meet, still take the
+// cell-by-cell bytes at 1, 2 and all threads.
+TEST(CellMosaics, WideBandsMatchReferenceOnEveryThreadCount) {
+  const enginetest::Size sizes[] = {{600, 25}, {531, 9}, {257, 40}, {300, 290}};
+  const Args args[] = {{1, 0, 0, 0}, {3, 100, 10, 2}, {40, 20, 2.5, 3}};
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    for (Op op : {BeadsAlt, Beads, Circle, Weave, Crystal, CrystalAlt})
+      for (const auto& s : sizes)
+        for (const Args& a : args) {
+          Args b = a;
+          if (op == Weave) b.extra = 1 + (a.r % 12);
+          SCOPED_TRACE(testing::Message() << "op " << op << ", " << s.width << " x " << s.height << ", r " << b.r
+                                          << " on " << threads << " threads");
+          CQvImage img;
+          MakeImage(img, s.width, s.height, 9u + b.r);
+          const Layer expected = Reference(img, op, b);
+          RunOp(img, op, b);
+          ASSERT_TRUE(SameLayer(expected, img.pixels));
+        }
+  }
 }
 
 // Progress per band: beads 6 bands of pass 1 and 7 of pass 2 at 10 each;

@@ -77,6 +77,36 @@ const Operation kOperations[] = {
     {"GradationTopBottom", [](CQvImage& i) { i.GradationTopBottom(RGB(10, 200, 30), RGB(250, 5, 90), 0.7); }},
     {"FadeOutCircle", [](CQvImage& i) { i.FadeOutCircle(RGB(10, 200, 30), 20, 11, 1.3); }},
     {"HueGradationConcentric", [](CQvImage& i) { i.HueGradationConcentric(7, 40); }},
+    {"GradationCircle", [](CQvImage& i) { i.GradationCircle(RGB(10, 200, 30), RGB(250, 5, 90), 20, 11, 1.3); }},
+    {"GradationCornerInverse",
+     [](CQvImage& i) { i.GradationCornerInverse(RGB(10, 200, 30), RGB(250, 5, 90), -3, 40, 0.6); }},
+    {"GradationCenterLeftRight",
+     [](CQvImage& i) { i.GradationCenterLeftRight(RGB(10, 200, 30), RGB(250, 5, 90), 7, 5, 1.0); }},
+    {"HueGradationHexRotation", [](CQvImage& i) { i.HueGradationHexRotation(3, 7, 40); }},
+    {"PatternDisc", [](CQvImage& i) { i.PatternDisc(3, 0.8, 200, 100, 50); }},
+    {"PatternSphere", [](CQvImage& i) { i.PatternSphere(4, 7, 30, 0.9, 200, 100, 50, 2); }},
+    {"PatternRaised", [](CQvImage& i) { i.PatternRaised(3, 9, 40, 0.7); }},
+    {"PatternedSphere", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.PatternedSphere(4, 7, 30, 0.9, 200, 100, 50, 3);
+     }},
+    {"PatternedDisc", [](CQvImage& i) {
+       enginetest::CopyBaseToPixels(i);
+       i.PatternedDisc(2, 0.6, 200, 100, 50);
+     }},
+    {"MosaicCylinder", [](CQvImage& i) { i.MosaicCylinder(4, 3, 20, 7.5, true, 3); }},
+    {"MosaicCylinderAlt", [](CQvImage& i) { i.MosaicCylinderAlt(3, 5, -10, 2.5, false, 2); }},
+    {"AddLightSphere", [](CQvImage& i) { i.AddLightSphere(20, 9, 30, 6, 250, 240, 10); }},
+    {"AddLightCrossLaser", [](CQvImage& i) { i.AddLightCrossLaser(4, 40, 25, 3, 250, 240, 10); }},
+    {"EdgesShaded", [](CQvImage& i) { i.EdgesShaded(20, 40); }},
+    {"EdgesInColor", [](CQvImage& i) { i.EdgesInColor(30, RGB(1, 2, 3)); }},
+    {"EdgesColor", [](CQvImage& i) { i.EdgesColor(20); }},
+    {"ButtonRelief", [](CQvImage& i) { i.ButtonRelief(4, 40, -60); }},
+    {"ChangeHSB", [](CQvImage& i) { i.ChangeHSB(-37, 12, -90); }},
+    {"ChangeOverHSB", [](CQvImage& i) {
+       i.BaseToOver();
+       i.ChangeOverHSB(100, 50, 30);
+     }},
     {"ColorStripesVertical", [](CQvImage& i) { i.ColorStripesVertical(RGB(1, 2, 3)); }},
     {"ResizeNearest", [](CQvImage& i) { i.ResizeNearest(i.width * 2 + 3, i.height / 2 + 1); }},
     {"ResizeBilinear", [](CQvImage& i) { i.ResizeBilinear(i.width / 2 + 1, i.height * 2 - 3); }},

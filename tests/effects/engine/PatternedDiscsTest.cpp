@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "effects/engine/HexLattice.h"
 #include "model/image/CQvImage.h"
@@ -65,6 +67,32 @@ TEST(PatternedDiscs, LatticeOfSizeTen) {
   for (int j = 0; j < 4; ++j) {
     EXPECT_EQ(odd.T(0, j).x, row0[j]);
     EXPECT_EQ(odd.T(2, j).x, row2[j]);
+  }
+}
+
+// The cells of a group of bands are computed side by side: no pixel may
+// belong to two cells of one pass, for every cell size the dialogs offer.
+TEST(PatternedDiscs, CellsOfAPassNeverShareAPixel) {
+  const int w = 331, h = 257;
+  std::vector<int> owner(static_cast<std::size_t>(w) * h);
+  for (int size = 2; size <= 100; ++size) {
+    const engine::HexLattice lattice(size, w, h);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::fill(owner.begin(), owner.end(), -1);
+      for (int r = pass; r + 2 < lattice.Rows(); r += 2)
+        for (int c = pass; c < lattice.Columns() - 2; c += 3) {
+          CRgn region;
+          const auto corners = lattice.Cell(r, c);
+          region.CreatePolygonRgn(corners.data(), 6, ALTERNATE);
+          region.ForEachSpanIn(CRect(0, 0, w, h), [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x) {
+              int& o = owner[static_cast<std::size_t>(y) * w + x];
+              ASSERT_EQ(o, -1) << "size " << size << " cell " << r << "," << c << " pixel " << x << "," << y;
+              o = r * 1000 + c;
+            }
+          });
+        }
+    }
   }
 }
 

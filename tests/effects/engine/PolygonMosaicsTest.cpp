@@ -8,6 +8,7 @@
 #include "model/image/CQvImage.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/MosaicReferences.h"
+#include "tests/support/PoolThreads.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -138,6 +139,31 @@ TEST(PolygonMosaics, MatchReferenceAndTileThePicture) {
       for (std::size_t i = 0; i < coverage.size(); ++i)
         ASSERT_EQ(coverage[i], 1) << "pixel " << i % c.width << ", " << i / c.width;
     }
+}
+
+// Pictures wider than a strip of columns are painted strip by strip on
+// every core, taller ones in several groups of lattice rows; tiles that
+// straddle two strips take the mean of all their pixels, at 1, 2 and all
+// threads.
+TEST(PolygonMosaics, WideRowsMatchReferenceOnEveryThreadCount) {
+  struct Case {
+    int width, height, side;
+  };
+  const Case cases[] = {{600, 20, 2}, {531, 17, 5}, {300, 41, 21}, {1100, 9, 100}, {290, 301, 3}};
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    for (Kind kind : {Triangles, Rhombuses, Hexagons})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.width << " x " << c.height << ", side "
+                                        << c.side << " on " << threads << " threads");
+        CQvImage img;
+        MakeImage(img, c.width, c.height, 11u + c.side);
+        std::vector<int> coverage;
+        const Layer expected = Reference(img, kind, c.side, coverage);
+        RunMosaic(img, kind, c.side);
+        ASSERT_TRUE(SameLayer(expected, img.pixels));
+      }
+  }
 }
 
 TEST(PolygonMosaics, ProgressIsLatticeRowsTimesPitch) {

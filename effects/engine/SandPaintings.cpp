@@ -25,9 +25,9 @@ void SandPainting(const PixelView& v, int spread, SandGround ground, COLORREF co
   if (ground == SandGround::White) brighter = colour, outside = kWhite;
   if (ground == SandGround::Black) brighter = kBlack, notBrighter = colour, outside = kBlack;
   const SprayDraw draw(spread);
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int dy = draw();
-    const int dx = draw();
+  SprayRows(v, rows, 2, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int dy = draw(generator);
+    const int dx = draw(generator);
     const BYTE* src = MirroredCandidate(v, x, y, dx, dy);
     const BYTE* write = outside;
     if (src) write = GreyBlueFirst(src) > GreyBlueFirst(out) ? (brighter ? brighter : src) : notBrighter;

@@ -136,11 +136,13 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
   }
 
   // Cell columns 0 .. columns go in groups: their cells are framed in order
-  // and worked out on every core, then the strips whose two cell columns are
-  // known are painted on every core. `previous` keeps the last column of the
-  // group before for the strip it shares with this group.
+  // on this thread while no cell is being worked out (so the pump's
+  // handlers see whole groups), then worked out on every core, then the
+  // strips whose two cell columns are known are painted on every core.
+  // `previous` keeps the last column of the group before for the strip it
+  // shares with this group.
   const int groupColumns =
-      std::max(2 * pool.Threads(), static_cast<int>((64LL * pool.Threads() + cellRows - 1) / cellRows));
+      std::max(2 * pool.Threads(), static_cast<int>((8192LL * pool.Threads() + cellRows - 1) / cellRows));
   std::vector<CellTiles> group, previous;
   for (int c0 = 0; c0 <= columns; c0 += groupColumns) {
     const int c1 = std::min(columns + 1, c0 + groupColumns);
@@ -149,16 +151,10 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
       return c < c0 ? previous[static_cast<std::size_t>(k)]
                     : group[static_cast<std::size_t>(c - c0) * cellRows + k];
     };
-    RunFramedItems(
-        0, (c1 - c0) * cellRows,
-        [framing](int) {
-          const OptionalRowFrame frame(framing);
-          return true;
-        },
-        [&](int item, int) {
-          const int c = c0 + item / cellRows, k = item % cellRows;
-          WorkOutCell(planes, c, k, cw, ch, triangles, P, Cell(c, k));
-        });
+    for (int item = 0; item < (c1 - c0) * cellRows; ++item) const OptionalRowFrame frame(framing);
+    pool.ForEach(c0, c1, [&](int c, int) {
+      for (int k = 0; k < cellRows; ++k) WorkOutCell(planes, c, k, cw, ch, triangles, P, Cell(c, k));
+    });
     // Strip j needs cell columns j and j + 1 (none past `columns`).
     const int lastStrip = c1 > columns ? c1 - 1 : c1 - 2;
     pool.ForEach(c0 - 1, lastStrip + 1, [&](int j, int) {

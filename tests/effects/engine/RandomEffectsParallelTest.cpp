@@ -115,6 +115,11 @@ std::vector<Operation> Operations() {
       ops.push_back({"RandomLinesVertical" + s,
                      [run, thickness](CQvImage& i) { i.RandomLinesVertical(run, thickness); }, {}});
     }
+  for (int amount : {1, 2, 7, 20, -3, 255}) {
+    const std::string s = " " + std::to_string(amount);
+    ops.push_back({"FullNoiseColor" + s, [amount](CQvImage& i) { i.FullNoiseColor(amount); }, {}});
+    ops.push_back({"FullNoiseGray" + s, [amount](CQvImage& i) { i.FullNoiseGray(amount); }, {}});
+  }
   return ops;
 }
 
@@ -180,9 +185,9 @@ TEST(RandomEffectsParallel, SameBytesAndGeneratorOnEveryThreadCount) {
     }
 }
 
-// A spray makes the same number of draws at every pixel, so its rows start
-// at states known in advance: width x height x draws leave the generator
-// where it stands afterwards.
+// A spray or a noise makes the same number of draws at every pixel, so its
+// rows start at states known in advance: width x height x draws leave the
+// generator where it stands afterwards.
 TEST(RandomEffectsParallel, SpraysLeaveTheGeneratorAfterEveryPixelsDraws) {
   ui::TestHost host;
   struct Case {
@@ -198,6 +203,8 @@ TEST(RandomEffectsParallel, SpraysLeaveTheGeneratorAfterEveryPixelsDraws) {
       {"BlockGlass", [](CQvImage& i) { i.BlockGlass(5); }, 2},
       {"SprayOutline", [](CQvImage& i) { i.SprayOutline(5, 3); }, 2},
       {"SprayWhite", [](CQvImage& i) { i.SprayWhite(5); }, 3},
+      {"FullNoiseColor", [](CQvImage& i) { i.FullNoiseColor(5); }, 3},
+      {"FullNoiseGray", [](CQvImage& i) { i.FullNoiseGray(5); }, 1},
   };
   for (const Case& c : cases)
     for (int threads : testsupport::PoolSizes()) {

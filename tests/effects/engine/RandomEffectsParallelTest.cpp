@@ -215,3 +215,38 @@ TEST(RandomEffectsParallel, SpraysLeaveTheGeneratorAfterEveryPixelsDraws) {
       EXPECT_EQ(crt::State(), crt::Advance(0, 29ull * 17 * c.draws)) << c.name << " on " << threads << " threads";
     }
 }
+
+// The region spray counts each row's pixels of the region to start the rows
+// on every core; cancelled at any pump it leaves the rows, the answer and the
+// generator state of the one-thread pass.
+TEST(RandomEffectsParallel, RegionSprayCancelledAnywhere) {
+  struct Outcome {
+    BOOL answer;
+    std::vector<BYTE> pixels;
+    std::uint32_t state;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto run = [](long long cancelAt, int spread) {
+    ui::TestHost host;
+    host.clearProcessingAfterPumps = cancelAt;
+    CQvImage img;
+    enginetest::MakeImage(img, 47, 39, 3);
+    const CPoint points[] = {{3, 1}, {45, 6}, {30, 38}, {-4, 20}, {20, 18}};
+    CRgn region;
+    region.CreatePolygonRgn(points, 5, ALTERNATE);
+    CRect rect(-2, 1, 44, 50);
+    crt::srand(777);
+    const BOOL answer = img.RegionSpray(&region, &rect, spread);
+    return Outcome{answer, std::vector<BYTE>(img.pixels, img.pixels + img.LayerBytes()), crt::State()};
+  };
+  for (int spread : {0, 3, 40})
+    for (long long cancelAt : {-1LL, 0LL, 1LL, 2LL, 9LL, 30LL}) {
+      testsupport::PoolThreads one(1);
+      const Outcome serial = run(cancelAt, spread);
+      for (int threads : testsupport::PoolSizes()) {
+        testsupport::PoolThreads pool(threads);
+        EXPECT_TRUE(serial == run(cancelAt, spread))
+            << "spread " << spread << " cancelled at pump " << cancelAt << " on " << threads << " threads";
+      }
+    }
+}

@@ -56,6 +56,30 @@ void RunSpray(CQvImage& img, SprayOp op, SprayArgs a) {
 
 using PileCall = void (CQvImage::*)(int, double, int, int);
 
+// The random noise dots as described: a copy of the base, then one draw per
+// position whose dot fits, a dot painted (cut at the right and top edges)
+// where the draw is a multiple of the rarity.
+Layer RandomNoiseDots(const CQvImage& img, BYTE red, BYTE green, BYTE blue, int dw, int dh, int rarity) {
+  Layer out(img, img.pixels);
+  const Layer base(img, img.basePixels);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      for (int c = 0; c < 3; ++c) out.at(x, y, c) = base.at(x, y, c);
+  crt::srand(0);
+  for (int y = 0; y < img.height - dh; ++y)
+    for (int x = 0; x < img.width - dw; ++x) {
+      const int r = crt::rand();
+      if (rarity == 0 || r % rarity != 0) continue;
+      for (int k = 0; k < dh && y + k < img.height; ++k)
+        for (int m = 0; m < dw && x + m < img.width; ++m) {
+          out.at(x + m, y + k, 0) = blue;
+          out.at(x + m, y + k, 1) = green;
+          out.at(x + m, y + k, 2) = red;
+        }
+    }
+  return out;
+}
+
 std::vector<Operation> Operations() {
   using namespace catalogue_reference;
   std::vector<Operation> ops;
@@ -120,6 +144,15 @@ std::vector<Operation> Operations() {
     ops.push_back({"FullNoiseColor" + s, [amount](CQvImage& i) { i.FullNoiseColor(amount); }, {}});
     ops.push_back({"FullNoiseGray" + s, [amount](CQvImage& i) { i.FullNoiseGray(amount); }, {}});
   }
+  struct Dots {
+    int width, height, rarity;
+  };
+  const Dots dots[] = {{1, 1, 1}, {3, 2, 7}, {2, 5, 2}, {0, 2, 3}, {2, 0, 3}, {-2, -1, 3}, {1, 1, 0}, {4, 3, -5}, {90, 1, 2}};
+  for (const Dots d : dots)
+    ops.push_back({"AddRandomNoise " + std::to_string(d.width) + " x " + std::to_string(d.height) + " rarity " +
+                       std::to_string(d.rarity),
+                   [d](CQvImage& i) { i.AddRandomNoise(200, 10, 30, d.width, d.height, d.rarity); },
+                   [d](const CQvImage& i) { return RandomNoiseDots(i, 200, 10, 30, d.width, d.height, d.rarity); }});
   return ops;
 }
 

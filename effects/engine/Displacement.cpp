@@ -5,7 +5,9 @@
 // A displacement (ox, oy) that leaves the picture is reflected through the
 // pixel: candidates (x+ox, y+oy), (x+ox, y-oy), (x-ox, y+oy), (x-ox, y-oy),
 // first inside wins; with none inside the pixel is left as it was. Rows count
-// from the bottom; one progress step per row; random ones seed with 0. The
+// from the bottom; one progress step per row; random ones seed with 0 and
+// run their rows on every core, each from its own generator state jumped
+// ahead (SprayDraws.h). The
 // dialog previews run the same rules on their regions (ViewRules.h).
 #include <cmath>
 #include <vector>

@@ -5,7 +5,8 @@
 // own value. The spray outline and spray white turn pixels white by a rule.
 // Coordinates: x from the left, y the stored row from the bottom, so a
 // positive y moves up. Doubles truncate toward zero. Seeded with 0; one
-// progress step per row. The dialog previews run the same rules on their
+// progress step per row; the rows run on every core, each from its own
+// generator state jumped ahead (SprayDraws.h). The dialog previews run the same rules on their
 // regions (ViewRules.h).
 #include <cmath>
 

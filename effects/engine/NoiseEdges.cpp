@@ -4,8 +4,9 @@
 // amount starts positive and is negated whenever a draw rand() mod amount is
 // odd (three draws per pixel in colour, one in grey), the sign carrying over
 // from channel to channel, pixel to pixel and row to row; the generator is
-// seeded with 0; the rows run on every core (FullNoise). The edges compare each pixel P with Q, its neighbour one
-// row up and one column right, over rows 0 .. H - 2 and columns 0 .. W - 2;
+// seeded with 0, and the rows run on every core (FullNoise). The edges
+// compare each pixel P with Q, its neighbour one row up and one column
+// right, over rows 0 .. H - 2 and columns 0 .. W - 2;
 // the top row and the rightmost column keep their values. Edge luminance is
 // (0.11 blue + 0.59 green) + 0.33 red in double precision. One row frame per
 // row; results are clamped to 0 .. 255. The dialog previews run the same

@@ -94,6 +94,46 @@ void PaintCell(const engine::PixelView& planes, const CellTiles& cell, int left,
       engine::FillTile(planes, cell.tile[t], clip, cell.colour[t][0], cell.colour[t][1], cell.colour[t][2]);
 }
 
+// The painting of one column of cells, kept until its strips are painted:
+// per painted tile, in the cells' order, its colour (blue | green << 8 |
+// red << 16), its number of spans, then each span as row, first column and
+// end column, already limited to the cell's window.
+void RecordCell(const CellTiles& cell, std::vector<int>& record) {
+  for (int t = 0; t < 2; ++t) {
+    if (!cell.paints[t]) continue;
+    record.push_back(cell.colour[t][0] | cell.colour[t][1] << 8 | cell.colour[t][2] << 16);
+    const std::size_t countAt = record.size();
+    record.push_back(0);
+    cell.tile[t].ForEachSpanIn(cell.window, [&](int y, int x0, int x1) {
+      record.push_back(y);
+      record.push_back(x0);
+      record.push_back(x1);
+    });
+    record[countAt] = static_cast<int>((record.size() - countAt - 1) / 3);
+  }
+}
+
+// Paints a column's record, limited to the columns left .. right - 1.
+void PaintRecord(const engine::PixelView& planes, const std::vector<int>& record, int left, int right) {
+  for (std::size_t i = 0; i < record.size();) {
+    const int colour = record[i];
+    const BYTE blue = static_cast<BYTE>(colour), green = static_cast<BYTE>(colour >> 8),
+               red = static_cast<BYTE>(colour >> 16);
+    const std::size_t spans = static_cast<std::size_t>(record[i + 1]);
+    const int* span = &record[i + 2];
+    for (std::size_t s = 0; s < spans; ++s, span += 3) {
+      const int x0 = std::max(span[1], left), x1 = std::min(span[2], right);
+      BYTE* p = planes.TargetRow(span[0]) + x0 * 3LL;
+      for (int x = x0; x < x1; ++x, p += 3) {
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+      }
+    }
+    i += 2 + 3 * spans;
+  }
+}
+
 }  // namespace
 
 namespace engine {
@@ -137,23 +177,29 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
 
   // Cell columns 0 .. columns go in groups: their cells are framed in order
   // on this thread while no cell is being worked out (so the pump's
-  // handlers see whole groups), then worked out on every core, then the
-  // strips whose two cell columns are known are painted on every core.
-  // `previous` keeps the last column of the group before for the strip it
-  // shares with this group.
+  // handlers see whole groups), then worked out on every core, a column per
+  // item, into records of their tiles' spans and colours; then the strips
+  // whose two cell columns are known are painted on every core. The record
+  // of the group's last column stays for the strip it shares with the next
+  // group.
   const int groupColumns =
       std::max(2 * pool.Threads(), static_cast<int>((8192LL * pool.Threads() + cellRows - 1) / cellRows));
-  std::vector<CellTiles> group, previous;
+  std::vector<std::vector<int>> records(static_cast<std::size_t>(groupColumns) + 1);
+  std::vector<CellTiles> scratch(static_cast<std::size_t>(pool.Threads()));
+  const auto Record = [&](int c) -> std::vector<int>& {
+    return records[static_cast<std::size_t>(c % (groupColumns + 1))];
+  };
   for (int c0 = 0; c0 <= columns; c0 += groupColumns) {
     const int c1 = std::min(columns + 1, c0 + groupColumns);
-    group.resize(static_cast<std::size_t>(c1 - c0) * cellRows);
-    const auto Cell = [&](int c, int k) -> CellTiles& {
-      return c < c0 ? previous[static_cast<std::size_t>(k)]
-                    : group[static_cast<std::size_t>(c - c0) * cellRows + k];
-    };
     for (int item = 0; item < (c1 - c0) * cellRows; ++item) const OptionalRowFrame frame(framing);
-    pool.ForEach(c0, c1, [&](int c, int) {
-      for (int k = 0; k < cellRows; ++k) WorkOutCell(planes, c, k, cw, ch, triangles, P, Cell(c, k));
+    pool.ForEach(c0, c1, [&](int c, int slot) {
+      std::vector<int>& record = Record(c);
+      record.clear();
+      CellTiles& cell = scratch[static_cast<std::size_t>(slot)];
+      for (int k = 0; k < cellRows; ++k) {
+        WorkOutCell(planes, c, k, cw, ch, triangles, P, cell);
+        RecordCell(cell, record);
+      }
     });
     // Strip j needs cell columns j and j + 1 (none past `columns`).
     const int lastStrip = c1 > columns ? c1 - 1 : c1 - 2;
@@ -161,13 +207,8 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
       const long long left = static_cast<long long>(j) * cw;
       if (j < 0 || left >= planes.width) return;
       const int right = static_cast<int>(std::min<long long>(left + cw, planes.width));
-      for (int c = j; c <= j + 1 && c <= columns; ++c) {
-        for (int k = 0; k < cellRows; ++k) PaintCell(planes, Cell(c, k), static_cast<int>(left), right);
-      }
+      for (int c = j; c <= j + 1 && c <= columns; ++c) PaintRecord(planes, Record(c), static_cast<int>(left), right);
     });
-    // The group's last column is kept for the next group's first strip.
-    previous.resize(static_cast<std::size_t>(cellRows));
-    for (int k = 0; k < cellRows; ++k) std::swap(previous[static_cast<std::size_t>(k)], Cell(c1 - 1, k));
   }
 }
 

@@ -68,8 +68,10 @@ void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows
   if (amount == 0) return;  // the draws take a remainder by the amount
   const std::uint64_t rowDraws = static_cast<std::uint64_t>(view.width) * (colour ? 3 : 1);
   const auto rowStart = [&](int y) { return crt::Advance(0, rowDraws * static_cast<std::uint64_t>(y)); };
-  std::vector<signed char> flips(static_cast<std::size_t>(view.height));
-  RowPool::Shared().ForEach(0, view.height, [&](int y, int) {
+  // On one thread the rows run in order and simply carry the sign on.
+  const bool inOrder = RowPool::Shared().Threads() <= 1 || RowPool::InsideItem();
+  std::vector<signed char> flips(static_cast<std::size_t>(view.height), 1);
+  if (!inOrder) RowPool::Shared().ForEach(0, view.height, [&](int y, int) {
     crt::Generator generator(rowStart(y));
     int v = 1;
     for (std::uint64_t i = 0; i < rowDraws; ++i) FlipSign(v, amount, generator);
@@ -81,6 +83,7 @@ void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows
     startSign[static_cast<std::size_t>(y)] = sign;
     sign *= flips[static_cast<std::size_t>(y)];
   }
+  int carried = amount;  // the sign the next row starts with, when in order
   const int done = RunFramedItems(
       0, view.height,
       [rows](int) {
@@ -89,7 +92,7 @@ void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows
       },
       [&](int y, int) {
         crt::Generator generator(rowStart(y));
-        int v = startSign[static_cast<std::size_t>(y)];
+        int v = inOrder ? carried : startSign[static_cast<std::size_t>(y)];
         const BYTE* in = view.SourceRow(y);
         BYTE* out = view.TargetRow(y);
         if (colour) {
@@ -105,6 +108,7 @@ void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows
             out[2] = ClampAdd(in[2], v);
           }
         }
+        if (inOrder) carried = v;
       });
   crt::SetState(rowStart(done));
 }

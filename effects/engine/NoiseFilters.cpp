@@ -250,6 +250,19 @@ void CQvImage::AddRandomNoise(BYTE red, BYTE green, BYTE blue, int dotWidth, int
   const int drawRows = std::max(0, height - dotHeight);
   const int drawColumns = std::max(0, width - dotWidth);
   const bool paints = rarity != 0 && dotHeight > 0 && dotWidth > 0;
+  if (RowPool::Shared().Threads() <= 1 || RowPool::InsideItem()) {
+    // One thread paints each dot as it is drawn.
+    crt::Generator generator(0);
+    for (int y = 0; y < drawRows; ++y) {
+      RowFrame frame;
+      for (int x = 0; x < drawColumns; ++x) {
+        const int r = generator();
+        if (paints && r % rarity == 0) PaintDot(*this, x, y, dotWidth, dotHeight, bgr);
+      }
+    }
+    crt::SetState(generator.State());
+    return;
+  }
   std::vector<BYTE> hits(paints ? static_cast<std::size_t>(drawRows) * drawColumns : 0);
   const auto rowStart = [&](int y) {
     return crt::Advance(0, static_cast<std::uint64_t>(drawColumns) * static_cast<std::uint64_t>(y));

@@ -6,7 +6,8 @@
 // running them on every core.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -40,14 +41,30 @@ CQvImage& Picture() {
   return *img;
 }
 
+// Processor time of the whole process (every thread), in seconds.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// cpu_ms: processor time of all threads per run; cpu_per_wall: that over
+// the wall time, the cores the run kept busy.
 void Run(benchmark::State& state, const std::function<void(CQvImage&)>& op) {
   RowPool::Shared().SetThreads(static_cast<int>(state.range(0)));
   state.counters["threads"] = RowPool::Shared().Threads();
   CQvImage& img = Picture();
+  double cpu = 0, wall = 0;
   for (auto _ : state) {
+    const double c0 = ProcessSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
     op(img);
     benchmark::ClobberMemory();
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += ProcessSeconds() - c0;
   }
+  state.counters["cpu_ms"] = cpu * 1e3 / static_cast<double>(state.iterations());
+  state.counters["cpu_per_wall"] = wall > 0 ? cpu / wall : 0;
   RowPool::Shared().SetThreads(0);
 }
 

@@ -95,6 +95,8 @@ RANDOM_BENCH(AddRandomNoise, img.AddRandomNoise(255, 0, 0, 2, 2, 50))
 RANDOM_BENCH(MosaicRandomTriangles, img.MosaicRandomTriangles(160, 106))
 RANDOM_BENCH(MosaicRandomSquares, img.MosaicRandomSquares(160, 106))
 RANDOM_BENCH(MosaicRandomTrianglesFinest, img.MosaicRandomTriangles(2000, 1333))
+// The command's start value on this picture.
+RANDOM_BENCH(MosaicRandomSquaresStart, img.MosaicRandomSquares(1080, 720))
 void SprayInRegion(CQvImage& img) {
   const CPoint points[] = {{10, 20}, {kWidth - 30, 5}, {kWidth / 2, kHeight - 1}, {4, kHeight / 2}};
   CRgn region;

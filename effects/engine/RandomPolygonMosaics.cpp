@@ -179,35 +179,51 @@ void RandomPolygonMosaic(const PixelView& planes, int columns, int rows, bool tr
   // on this thread while no cell is being worked out (so the pump's
   // handlers see whole groups), then worked out on every core, a column per
   // item, into records of their tiles' spans and colours; then the strips
-  // whose two cell columns are known are painted on every core. The record
-  // of the group's last column stays for the strip it shares with the next
-  // group.
-  const int groupColumns =
-      std::max(2 * pool.Threads(), static_cast<int>((8192LL * pool.Threads() + cellRows - 1) / cellRows));
+  // whose two cell columns are known are painted on every core, several
+  // strips at least kPaintWidth pixels wide per item (strips s0 .. s1 hold
+  // cells of columns s0 .. s1 + 1 only, painted in their order), so that
+  // two threads seldom write the same cache line. The record of the
+  // group's last column stays for the strip it shares with the next group.
+  constexpr int kPaintWidth = 64;
+  const int groupColumns = std::max(
+      2 * pool.Threads(),
+      std::min(8 * pool.Threads(), static_cast<int>((8192LL * pool.Threads() + cellRows - 1) / cellRows)));
+  const int stripsPerItem = std::max(1, (kPaintWidth + cw - 1) / cw);
   std::vector<std::vector<int>> records(static_cast<std::size_t>(groupColumns) + 1);
-  std::vector<CellTiles> scratch(static_cast<std::size_t>(pool.Threads()));
   const auto Record = [&](int c) -> std::vector<int>& {
     return records[static_cast<std::size_t>(c % (groupColumns + 1))];
   };
   for (int c0 = 0; c0 <= columns; c0 += groupColumns) {
     const int c1 = std::min(columns + 1, c0 + groupColumns);
     for (int item = 0; item < (c1 - c0) * cellRows; ++item) const OptionalRowFrame frame(framing);
-    pool.ForEach(c0, c1, [&](int c, int slot) {
-      std::vector<int>& record = Record(c);
+    pool.ForEach(c0, c1, [&](int c, int) {
+      // Filled on this thread's stack and handed over at the end: the
+      // records' own headers lie side by side, in the same cache lines.
+      std::vector<int> record;
+      record.swap(Record(c));
       record.clear();
-      CellTiles& cell = scratch[static_cast<std::size_t>(slot)];
+      // A column's cells cover each picture row about twice, with a span or
+      // two each: room for that saves growing the record span by span.
+      record.reserve(static_cast<std::size_t>(planes.height) * 12 + cellRows * 8LL);
+      CellTiles cell;
       for (int k = 0; k < cellRows; ++k) {
         WorkOutCell(planes, c, k, cw, ch, triangles, P, cell);
         RecordCell(cell, record);
       }
+      record.swap(Record(c));
     });
     // Strip j needs cell columns j and j + 1 (none past `columns`).
+    const int firstStrip = std::max(0, c0 - 1);
     const int lastStrip = c1 > columns ? c1 - 1 : c1 - 2;
-    pool.ForEach(c0 - 1, lastStrip + 1, [&](int j, int) {
-      const long long left = static_cast<long long>(j) * cw;
-      if (j < 0 || left >= planes.width) return;
-      const int right = static_cast<int>(std::min<long long>(left + cw, planes.width));
-      for (int c = j; c <= j + 1 && c <= columns; ++c) PaintRecord(planes, Record(c), static_cast<int>(left), right);
+    const int items = (lastStrip - firstStrip + stripsPerItem) / stripsPerItem;
+    pool.ForEach(0, std::max(0, items), [&](int item, int) {
+      const int s0 = firstStrip + item * stripsPerItem;
+      const int s1 = std::min(lastStrip, s0 + stripsPerItem - 1);
+      const long long left = static_cast<long long>(s0) * cw;
+      if (left >= planes.width) return;
+      const int right = static_cast<int>(std::min<long long>((s1 + 1LL) * cw, planes.width));
+      for (int c = s0; c <= s1 + 1 && c <= columns; ++c)
+        PaintRecord(planes, Record(c), static_cast<int>(left), right);
     });
   }
 }

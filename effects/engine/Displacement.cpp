@@ -5,7 +5,9 @@
 // A displacement (ox, oy) that leaves the picture is reflected through the
 // pixel: candidates (x+ox, y+oy), (x+ox, y-oy), (x-ox, y+oy), (x-ox, y-oy),
 // first inside wins; with none inside the pixel is left as it was. Rows count
-// from the bottom; one progress step per row; random ones seed with 0. The
+// from the bottom; one progress step per row; random ones seed with 0 and
+// run their rows on every core, each from its own generator state jumped
+// ahead (SprayDraws.h). The
 // dialog previews run the same rules on their regions (ViewRules.h).
 #include <cmath>
 #include <vector>
@@ -19,10 +21,10 @@ namespace engine {
 
 void Spray(const PixelView& v, int spread, Rows rows) {
   const SprayDraw draw(spread);
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
+  SprayRows(v, rows, 2, [&](int x, int y, BYTE* out, crt::Generator& generator) {
     // The vertical offset is drawn first.
-    const int oy = draw();
-    const int ox = draw();
+    const int oy = draw(generator);
+    const int ox = draw(generator);
     CopyCandidate(v, x, y, ox, oy, out);
   });
 }
@@ -43,9 +45,9 @@ void CutGlass(const PixelView& v, int amplitude, Rows rows) {
 void BlockGlass(const PixelView& v, int size, Rows rows) {
   // A size below 1 would divide by zero; it moves nothing, like size 1.
   const int b = size < 1 ? 1 : size;
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int m = crt::rand() % ((y + 1) % b + 1);
-    const int t = crt::rand() % ((x + 1) % b + 1);
+  SprayRows(v, rows, 2, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int m = generator() % ((y + 1) % b + 1);
+    const int t = generator() % ((x + 1) % b + 1);
     CopyCandidate(v, x, y, t - t / 2, m - m / 2, out);
   });
 }

@@ -4,14 +4,17 @@
 // amount starts positive and is negated whenever a draw rand() mod amount is
 // odd (three draws per pixel in colour, one in grey), the sign carrying over
 // from channel to channel, pixel to pixel and row to row; the generator is
-// seeded with 0. The edges compare each pixel P with Q, its neighbour one
-// row up and one column right, over rows 0 .. H - 2 and columns 0 .. W - 2;
+// seeded with 0, and the rows run on every core (FullNoise). The edges
+// compare each pixel P with Q, its neighbour one row up and one column
+// right, over rows 0 .. H - 2 and columns 0 .. W - 2;
 // the top row and the rightmost column keep their values. Edge luminance is
 // (0.11 blue + 0.59 green) + 0.33 red in double precision. One row frame per
 // row (the edge rows computed on every core); results are clamped to
 // 0 .. 255. The dialog previews run the same rules on their regions
 // (ViewRules.h), where row 0 is the top row.
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
@@ -57,34 +60,64 @@ void LuminanceEdges(const engine::PixelView& v, engine::Rows rows, int threshold
 }
 
 // One draw: the signed amount changes sign when rand() mod amount is odd.
-inline void FlipSign(int& v, int amount) {
-  if (crt::rand() % amount % 2 != 0) v = -v;
+inline void FlipSign(int& v, int amount, crt::Generator& generator) {
+  if (generator() % amount % 2 != 0) v = -v;
 }
 
 }  // namespace
 
+// On every core, in two passes over the rows: each row's draws start at a
+// state known in advance (width x draws per pixel each row), so the first
+// pass counts, row by row, whether its draws flip the sign an odd number of
+// times; the sign a row starts with follows from the rows before it, and the
+// second pass, framed, writes the rows from their signs.
 void engine::FullNoise(const PixelView& view, int amount, bool colour, Rows rows) {
   if (amount == 0) return;  // the draws take a remainder by the amount
-  crt::srand(0);
-  int v = amount;
+  const std::uint64_t rowDraws = static_cast<std::uint64_t>(view.width) * (colour ? 3 : 1);
+  const auto rowStart = [&](int y) { return crt::Advance(0, rowDraws * static_cast<std::uint64_t>(y)); };
+  // On one thread the rows run in order and simply carry the sign on.
+  const bool inOrder = RowPool::Shared().Threads() <= 1 || RowPool::InsideItem();
+  std::vector<signed char> flips(static_cast<std::size_t>(view.height), 1);
+  if (!inOrder) RowPool::Shared().ForEach(0, view.height, [&](int y, int) {
+    crt::Generator generator(rowStart(y));
+    int v = 1;
+    for (std::uint64_t i = 0; i < rowDraws; ++i) FlipSign(v, amount, generator);
+    flips[static_cast<std::size_t>(y)] = static_cast<signed char>(v);
+  });
+  std::vector<int> startSign(static_cast<std::size_t>(view.height));
+  int sign = amount;
   for (int y = 0; y < view.height; ++y) {
-    const OptionalRowFrame frame(rows);
-    const BYTE* in = view.SourceRow(y);
-    BYTE* out = view.TargetRow(y);
-    if (colour) {
-      for (long long i = 0; i < view.width * 3LL; ++i) {
-        FlipSign(v, amount);
-        out[i] = ClampAdd(in[i], v);
-      }
-    } else {
-      for (int x = 0; x < view.width; ++x, in += 3, out += 3) {
-        FlipSign(v, amount);
-        out[0] = ClampAdd(in[0], v);
-        out[1] = ClampAdd(in[1], v);
-        out[2] = ClampAdd(in[2], v);
-      }
-    }
+    startSign[static_cast<std::size_t>(y)] = sign;
+    sign *= flips[static_cast<std::size_t>(y)];
   }
+  int carried = amount;  // the sign the next row starts with, when in order
+  const int done = RunFramedItems(
+      0, view.height,
+      [rows](int) {
+        const OptionalRowFrame frame(rows);
+        return true;
+      },
+      [&](int y, int) {
+        crt::Generator generator(rowStart(y));
+        int v = inOrder ? carried : startSign[static_cast<std::size_t>(y)];
+        const BYTE* in = view.SourceRow(y);
+        BYTE* out = view.TargetRow(y);
+        if (colour) {
+          for (long long i = 0; i < view.width * 3LL; ++i) {
+            FlipSign(v, amount, generator);
+            out[i] = ClampAdd(in[i], v);
+          }
+        } else {
+          for (int x = 0; x < view.width; ++x, in += 3, out += 3) {
+            FlipSign(v, amount, generator);
+            out[0] = ClampAdd(in[0], v);
+            out[1] = ClampAdd(in[1], v);
+            out[2] = ClampAdd(in[2], v);
+          }
+        }
+        if (inOrder) carried = v;
+      });
+  crt::SetState(rowStart(done));
 }
 
 void engine::EdgesShaded(const PixelView& v, int threshold, int shade, Rows rows) {

@@ -6,7 +6,8 @@
 // one source pixel on the band's first row (column); brightness piles ramp
 // every pixel's own colour. Per channel v = src +- k x step in double,
 // stored as 255 from 255 up, 0 from 0 down, else truncated. Vertical strands
-// start at the bottom row. One progress step of `thickness` per band. The
+// start at the bottom row. One progress step of `thickness` per band; the
+// bands paint on every core (StrandBands.h). The
 // pile dialog's preview runs the same rule on its region (ViewRules.h).
 #include <algorithm>
 

@@ -4,7 +4,8 @@
 // band's first run the pixel at the band's second number, rand() % (length
 // + 1). A thickness of 1 streaks every row (column); thicker bands give
 // rectangles. Vertical runs start at the bottom row. Pure byte copies; one
-// progress step of `thickness` per band. The dialog previews run the same
+// progress step of `thickness` per band; the bands paint on every core
+// (StrandBands.h). The dialog previews run the same
 // rule on their regions (ViewRules.h).
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/StrandBands.h"

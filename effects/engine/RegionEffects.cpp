@@ -10,7 +10,9 @@
 // below their least value (which would divide by zero or never advance) are
 // raised to it.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "effects/engine/ChocolateTile.h"
 #include "effects/engine/EffectFrame.h"
@@ -142,26 +144,44 @@ BOOL CQvImage::RegionFillBestColor(CRgn* region, CRect* rect) {
 BOOL CQvImage::RegionSpray(CRgn* region, CRect* rect, int spread) {
   if (!engine::BeginRegion(*this, rect)) return TRUE;
   spread = std::max(1, spread);
-  crt::srand(0);
   const long long stride = Stride();
   const auto inside = [this](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; };
-  return engine::RegionRows(*rect, [&](int y) {
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) {
-      for (int x = x0; x < x1; ++x) {
-        const int dy = crt::rand() % spread - spread / 2;
-        const int dx = crt::rand() % spread - spread / 2;
-        int sx, sy;
-        if (inside(x + dx, y + dy)) sx = x + dx, sy = y + dy;
-        else if (inside(x + dx, y - dy)) sx = x + dx, sy = y - dy;
-        else if (inside(x - dx, y + dy)) sx = x - dx, sy = y + dy;
-        else if (inside(x - dx, y - dy)) sx = x - dx, sy = y - dy;
-        else continue;
-        const BYTE* from = basePixels + sy * stride + sx * 3;
-        out[x * 3] = from[0];
-        out[x * 3 + 1] = from[1];
-        out[x * 3 + 2] = from[2];
-      }
-    });
-  });
+  // Two draws per pixel of the region: counting each row's pixels first
+  // gives the state every row starts at, and the rows (which read only
+  // basePixels) run on every core. A cancel leaves the rows before it done
+  // and the generator after their draws, as the serial walk does.
+  const int rows = std::max(0, rect->bottom - rect->top);
+  std::vector<std::uint64_t> drawsBefore(static_cast<std::size_t>(rows) + 1, 0);
+  for (int i = 0; i < rows; ++i) {
+    std::uint64_t count = 0;
+    engine::RegionRuns(*region, *rect, rect->top + i, [&](int x0, int x1) { count += x1 - x0; });
+    drawsBefore[static_cast<std::size_t>(i) + 1] = drawsBefore[static_cast<std::size_t>(i)] + 2 * count;
+  }
+  const int done = RunFramedItems(
+      0, rows, [](int) { return PumpAndTestProcessing(); },
+      [&](int i, int) {
+        const int y = rect->top + i;
+        crt::Generator generator(crt::Advance(0, drawsBefore[static_cast<std::size_t>(i)]));
+        BYTE* out = engine::RowOf(pixels, *this, y);
+        engine::RegionRuns(*region, *rect, y, [&](int x0, int x1) {
+          for (int x = x0; x < x1; ++x) {
+            const int dy = generator() % spread - spread / 2;
+            const int dx = generator() % spread - spread / 2;
+            int sx, sy;
+            if (inside(x + dx, y + dy)) sx = x + dx, sy = y + dy;
+            else if (inside(x + dx, y - dy)) sx = x + dx, sy = y - dy;
+            else if (inside(x - dx, y + dy)) sx = x - dx, sy = y + dy;
+            else if (inside(x - dx, y - dy)) sx = x - dx, sy = y - dy;
+            else continue;
+            const BYTE* from = basePixels + sy * stride + sx * 3;
+            out[x * 3] = from[0];
+            out[x * 3 + 1] = from[1];
+            out[x * 3 + 2] = from[2];
+          }
+        });
+      });
+  crt::SetState(crt::Advance(0, drawsBefore[static_cast<std::size_t>(done)]));
+  if (done == rows) return TRUE;
+  ReportCancelled();
+  return FALSE;
 }

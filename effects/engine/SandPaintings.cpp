@@ -3,7 +3,8 @@
 // luminance Ys of the base pixel it lands from with Yo of the pixel's own
 // value in pixels, Y = 0.11 blue + 0.59 green + 0.3 red in double, blue and
 // green added first; equality counts as not brighter. Everything else turns
-// into a plain ground. Seeded with 0; one progress step per row. The dialog
+// into a plain ground. Seeded with 0; one progress step per row; the rows run
+// on every core, each from its own generator state jumped ahead. The dialog
 // previews run the same rule on their regions (ViewRules.h).
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/EngineMath.h"
@@ -25,9 +26,9 @@ void SandPainting(const PixelView& v, int spread, SandGround ground, COLORREF co
   if (ground == SandGround::White) brighter = colour, outside = kWhite;
   if (ground == SandGround::Black) brighter = kBlack, notBrighter = colour, outside = kBlack;
   const SprayDraw draw(spread);
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int dy = draw();
-    const int dx = draw();
+  SprayRows(v, rows, 2, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int dy = draw(generator);
+    const int dx = draw(generator);
     const BYTE* src = MirroredCandidate(v, x, y, dx, dy);
     const BYTE* write = outside;
     if (src) write = GreyBlueFirst(src) > GreyBlueFirst(out) ? (brighter ? brighter : src) : notBrighter;

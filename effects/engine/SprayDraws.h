@@ -1,9 +1,15 @@
 // Pieces shared by the sprays and the sand paintings: the spray draw
 // d = (rand() % s) - s / 2 (so -s/2 .. s-1-s/2), the mirrored candidates of
 // a displacement, byte-triple writes and the row walk, all over a PixelView.
+// Every pixel of a spray makes the same number of draws, so each row starts
+// at a state known in advance and the rows run on every core, each with a
+// generator of its own (Random.h).
 #pragma once
 
+#include <cstdint>
+
 #include "effects/engine/PixelView.h"
+#include "model/image/ParallelRows.h"
 #include "platform/core/Random.h"
 
 namespace engine {
@@ -13,7 +19,7 @@ namespace engine {
 class SprayDraw {
  public:
   explicit SprayDraw(int spread) : spread_(spread < 1 ? 1 : spread), half_(spread_ / 2) {}
-  int operator()() const { return crt::rand() % spread_ - half_; }
+  int operator()(crt::Generator& generator) const { return generator() % spread_ - half_; }
 
  private:
   int spread_;
@@ -64,16 +70,29 @@ inline void SetBgr(BYTE* out, BYTE blue, BYTE green, BYTE red) {
   out[2] = red;
 }
 
-// Runs pixel(x, y, out) over every pixel of the view, rows in memory order,
-// after seeding the generator with 0; framed rows step the progress once each.
+// Runs pixel(x, y, out, generator) over every pixel of the view, which makes
+// exactly drawsPerPixel draws from generator: the draws of the sequence
+// seeded with 0, pixel by pixel in memory order, as if one pass drew them
+// all. Framed rows step the progress once each, in row order. The rows run
+// on every core (ParallelRows.h), so pixel may write only its own out and
+// read only the source and out; the view's source and target never share
+// bytes. Afterwards the process-wide generator stands where the serial pass
+// leaves it.
 template <class PixelFn>
-void SprayRows(const PixelView& v, Rows rows, PixelFn&& pixel) {
-  crt::srand(0);
-  for (int y = 0; y < v.height; ++y) {
-    const OptionalRowFrame frame(rows);
-    BYTE* out = v.TargetRow(y);
-    for (int x = 0; x < v.width; ++x, out += 3) pixel(x, y, out);
-  }
+void SprayRows(const PixelView& v, Rows rows, int drawsPerPixel, PixelFn&& pixel) {
+  const std::uint64_t rowDraws = static_cast<std::uint64_t>(v.width) * static_cast<std::uint64_t>(drawsPerPixel);
+  const int done = RunFramedItems(
+      0, v.height,
+      [rows](int) {
+        const OptionalRowFrame frame(rows);
+        return true;
+      },
+      [&](int y, int) {
+        crt::Generator generator(crt::Advance(0, rowDraws * static_cast<std::uint64_t>(y)));
+        BYTE* out = v.TargetRow(y);
+        for (int x = 0; x < v.width; ++x, out += 3) pixel(x, y, out, generator);
+      });
+  crt::SetState(crt::Advance(0, rowDraws * static_cast<std::uint64_t>(done)));
 }
 
 }  // namespace engine

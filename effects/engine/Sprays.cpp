@@ -5,7 +5,8 @@
 // own value. The spray outline and spray white turn pixels white by a rule.
 // Coordinates: x from the left, y the stored row from the bottom, so a
 // positive y moves up. Doubles truncate toward zero. Seeded with 0; one
-// progress step per row. The dialog previews run the same rules on their
+// progress step per row; the rows run on every core, each from its own
+// generator state jumped ahead (SprayDraws.h). The dialog previews run the same rules on their
 // regions (ViewRules.h).
 #include <cmath>
 
@@ -26,8 +27,8 @@ using engine::Rows;
 template <class Direction>
 void SprayDirected(const PixelView& v, int spread, Rows rows, Direction&& direction) {
   const engine::SprayDraw draw(spread);
-  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int d = draw();
+  engine::SprayRows(v, rows, 1, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int d = draw(generator);
     int dx, dy;
     direction(d, dx, dy);
     CopyCandidate(v, x, y, dx, dy, out);
@@ -42,8 +43,8 @@ template <class Scale>
 void SprayMoveAxis(const PixelView& v, int spread, bool horizontal, Rows rows, Scale&& scale) {
   const engine::SprayDraw draw(spread);
   const double n = horizontal ? v.width : v.height;
-  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int r = draw();
+  engine::SprayRows(v, rows, 1, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int r = draw(generator);
     const int d = static_cast<int>(static_cast<double>(static_cast<long long>(r) * scale(x, y)) / n);
     CopyCandidate(v, x, y, horizontal ? d : 0, horizontal ? 0 : d, out);
   });
@@ -54,10 +55,10 @@ void SprayMoveAxis(const PixelView& v, int spread, bool horizontal, Rows rows, S
 // draw at the distance farthest.
 void SprayMoveRadial(const PixelView& v, int spread, int cx, int cy, int farthest, Rows rows) {
   const engine::SprayDraw draw(spread);
-  engine::SprayRows(v, rows, [&](int x, int y, BYTE* out) {
+  engine::SprayRows(v, rows, 1, [&](int x, int y, BYTE* out, crt::Generator& generator) {
     const int vx = cx - x;
     const int vy = cy - y;
-    const int r = draw();
+    const int r = draw(generator);
     // At the centre the direction vy / vx is 0 / 0 and has no candidate: the
     // pixel keeps its own value in pixels (the draw is still made). farthest
     // is 0 only for a 1 x 1 picture, whose one pixel is the centre.
@@ -128,9 +129,9 @@ void SprayMove(const PixelView& v, int direction, int spread, int centreX, int c
 
 void SprayOutline(const PixelView& v, int spread, int sensitivity, Rows rows) {
   const SprayDraw draw(spread);
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int dy = draw();
-    const int dx = draw();
+  SprayRows(v, rows, 2, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int dy = draw(generator);
+    const int dx = draw(generator);
     if (v.Inside(x + dx, y + dy)) {
       const BYTE* src = v.SourceAt(x + dx, y + dy);
       if (GreyBlueFirst(out) > GreyBlueFirst(src) + sensitivity) {
@@ -144,10 +145,10 @@ void SprayOutline(const PixelView& v, int spread, int sensitivity, Rows rows) {
 
 void SprayWhite(const PixelView& v, int spread, Rows rows) {
   const SprayDraw draw(spread);
-  SprayRows(v, rows, [&](int x, int y, BYTE* out) {
-    const int dy = draw();
-    const int dx = draw();
-    if (crt::rand() % 2 == 0) {
+  SprayRows(v, rows, 3, [&](int x, int y, BYTE* out, crt::Generator& generator) {
+    const int dy = draw(generator);
+    const int dx = draw(generator);
+    if (generator() % 2 == 0) {
       SetBgr(out, 255, 255, 255);
       return;
     }

@@ -8,12 +8,15 @@
 // beyond the band is not drawn. A strand of length 0 writes nothing and the
 // walk draws again at the same place. Framed bands step the progress by
 // `thickness` each. Positions are those of a PixelView: row (column) 0 is
-// the first in memory.
+// the first in memory. The bands paint on every core (WalkStrandBands).
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "effects/engine/PixelView.h"
+#include "model/image/ParallelRows.h"
 #include "platform/core/Random.h"
 
 namespace engine {
@@ -45,27 +48,69 @@ struct Strand {
   int bandEnd;    // one past its last row (column) inside the picture
 };
 
-// Calls strand(const Strand&) for each drawn strand, band by band. maxLength
-// must be at least 2 and thickness at least 1; the callers guard both.
+// Walks the draws of one band from generator, calling strand(const Strand&)
+// for each drawn strand.
+template <class FirstDivisor, class StrandFn>
+void WalkOneBand(const StrandGeometry& g, int maxLength, int bandStart, int bandEnd, crt::Generator& generator,
+                 FirstDivisor&& firstDivisor, StrandFn&& strand) {
+  int s = 0;
+  while (s < g.along) {
+    const int length = generator() % maxLength;
+    if (s == 0) {
+      const int second = generator() % firstDivisor(length);
+      if (second < g.along) strand(Strand{0, length, second, second, bandStart, bandEnd});
+    } else {
+      strand(Strand{s, length, s, 0, bandStart, bandEnd});
+    }
+    s += length;
+  }
+}
+
+// Calls strand(const Strand&) for each drawn strand, band by band, the draws
+// continuing the process-wide generator's sequence; afterwards it stands
+// where the walk left it. maxLength must be at least 2 and thickness at
+// least 1; the callers guard both.
+//
+// How many draws a band takes depends on the lengths it draws, so the
+// calling thread walks each band's draws alone (no strand) as it frames the
+// band, noting the state the band starts at; the bands then paint on every
+// core (ParallelRows.h), each replaying its draws from that state. Bands
+// cover disjoint rows (columns) of the target, so strand may write any
+// pixel of its band and read the source. Narrow vertical bands go to the
+// threads in groups at least kGroupColumns columns wide, so that two
+// threads seldom write the same cache line.
 template <class FirstDivisor, class StrandFn>
 void WalkStrandBands(const StrandGeometry& g, int maxLength, int thickness, Rows rows,
                      FirstDivisor&& firstDivisor, StrandFn&& strand) {
-  for (long long b0 = 0; b0 < g.across; b0 += thickness) {
-    const OptionalRowFrame frame(rows, thickness);
-    const int bandStart = static_cast<int>(b0);
-    const int bandEnd = static_cast<int>(std::min<long long>(b0 + thickness, g.across));
-    int s = 0;
-    while (s < g.along) {
-      const int length = crt::rand() % maxLength;
-      if (s == 0) {
-        const int second = crt::rand() % firstDivisor(length);
-        if (second < g.along) strand(Strand{0, length, second, second, bandStart, bandEnd});
-      } else {
-        strand(Strand{s, length, s, 0, bandStart, bandEnd});
-      }
-      s += length;
-    }
-  }
+  constexpr int kGroupColumns = 32;
+  const int bands = static_cast<int>((g.across + static_cast<long long>(thickness) - 1) / thickness);
+  const int perGroup = g.horizontal ? 1 : std::max(1, kGroupColumns / thickness);
+  const int groups = (bands + perGroup - 1) / perGroup;
+  const auto bandStart = [&](int band) { return static_cast<int>(static_cast<long long>(band) * thickness); };
+  const auto bandEnd = [&](int band) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(band) * thickness + thickness, g.across));
+  };
+  std::vector<std::uint32_t> starts(static_cast<std::size_t>(bands));
+  crt::Generator counter(crt::State());
+  RunFramedItems(
+      0, groups,
+      [&](int group) {
+        const int last = std::min(bands, (group + 1) * perGroup);
+        for (int band = group * perGroup; band < last; ++band) {
+          const OptionalRowFrame frame(rows, thickness);
+          starts[static_cast<std::size_t>(band)] = counter.State();
+          WalkOneBand(g, maxLength, bandStart(band), bandEnd(band), counter, firstDivisor, [](const Strand&) {});
+        }
+        return true;
+      },
+      [&](int group, int) {
+        const int last = std::min(bands, (group + 1) * perGroup);
+        for (int band = group * perGroup; band < last; ++band) {
+          crt::Generator generator(starts[static_cast<std::size_t>(band)]);
+          WalkOneBand(g, maxLength, bandStart(band), bandEnd(band), generator, firstDivisor, strand);
+        }
+      });
+  crt::SetState(counter.State());
 }
 
 // Calls pixel(a, b) for every pixel of the strand inside the picture, in the

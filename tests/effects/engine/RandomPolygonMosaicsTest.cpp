@@ -2,6 +2,8 @@
 // pixel of each cell's scan window with PtInRegion.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/image/CQvImage.h"
@@ -9,6 +11,7 @@
 #include "platform/gdi/CRgn.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/MosaicReferences.h"
+#include "tests/support/PoolThreads.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -98,6 +101,36 @@ TEST(RandomPolygonMosaics, MatchReferenceAndRepeat) {
       if (triangles) img.MosaicRandomTriangles(c.columns, c.rows);
       else img.MosaicRandomSquares(c.columns, c.rows);
       ASSERT_TRUE(SameLayer(first, img.pixels));
+    }
+}
+
+// The cells are worked out on every core and painted in strips of cell
+// columns; where neighbouring tiles overlap (fine grids fold often) the
+// later cell still wins, and the generator is left after the grid's draws.
+TEST(RandomPolygonMosaics, SameBytesAndGeneratorOnEveryThreadCount) {
+  struct Case {
+    int width, height, columns, rows;
+  };
+  const Case cases[] = {{150, 97, 40, 30}, {301, 7, 150, 3}, {9, 211, 2, 100}, {64, 64, 31, 31}, {5, 5, 1, 1}};
+  for (bool triangles : {true, false})
+    for (const Case& c : cases) {
+      CQvImage img;
+      MakeImage(img, c.width, c.height, 7u + c.rows);
+      const Layer before(img, img.pixels);
+      const Layer expected = Reference(img, triangles, c.columns, c.rows);
+      const std::uint32_t state = crt::State();
+      for (int threads : testsupport::PoolSizes()) {
+        SCOPED_TRACE(testing::Message() << (triangles ? "triangles " : "squares ") << c.width << " x "
+                                        << c.height << ", " << c.columns << " x " << c.rows << " on " << threads
+                                        << " threads");
+        testsupport::PoolThreads pool(threads);
+        std::memcpy(img.pixels, before.bytes.data(), before.bytes.size());
+        crt::srand(99);
+        if (triangles) img.MosaicRandomTriangles(c.columns, c.rows);
+        else img.MosaicRandomSquares(c.columns, c.rows);
+        EXPECT_TRUE(SameLayer(expected, img.pixels));
+        EXPECT_EQ(crt::State(), state);
+      }
     }
 }
 

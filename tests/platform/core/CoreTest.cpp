@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/core/ByteRule.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Random.h"
@@ -23,6 +25,36 @@ TEST(Random, SeedOneAndRange) {
     ASSERT_GE(v, 0);
     ASSERT_LE(v, 32767);
   }
+}
+
+// A jump of k draws lands where k single draws land, from any state, and a
+// Generator continues the process-wide sequence from the state it is given.
+TEST(Random, AdvanceMatchesSingleSteps) {
+  for (std::uint32_t seed : {0u, 1u, 0x7FFFu, 0xDEADBEEFu, 0xFFFFFFFFu}) {
+    crt::srand(seed);
+    std::uint32_t walked = seed;
+    for (std::uint64_t k = 0; k <= 5000; ++k) {
+      ASSERT_EQ(crt::Advance(seed, k), walked) << "seed " << seed << " after " << k;
+      ASSERT_EQ(crt::State(), walked);
+      crt::rand();
+      walked = walked * 214013u + 2531011u;
+    }
+  }
+  // Jumps compose, and the full period of 2^32 draws returns to the start.
+  const std::uint64_t jumps[] = {1, 7, 65536, 123456789, 0xFFFFFFFFull, 1ull << 32, (1ull << 40) + 3};
+  for (std::uint64_t a : jumps)
+    for (std::uint64_t b : jumps)
+      EXPECT_EQ(crt::Advance(crt::Advance(12345u, a), b), crt::Advance(12345u, a + b)) << a << " + " << b;
+  EXPECT_EQ(crt::Advance(99u, 1ull << 32), 99u);
+  EXPECT_NE(crt::Advance(99u, 1ull << 31), 99u);
+
+  crt::srand(0);
+  for (int i = 0; i < 777; ++i) crt::rand();
+  crt::Generator own(crt::Advance(0, 777));
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(own(), crt::rand()) << "draw " << i;
+  EXPECT_EQ(own.State(), crt::State());
+  crt::SetState(crt::Advance(0, 2));
+  EXPECT_EQ(crt::rand(), 21238);
 }
 
 TEST(ByteRule, ClampsAndTruncatesTowardZero) {

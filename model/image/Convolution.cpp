@@ -2,7 +2,8 @@
 // channel on its own, edges mirrored (model/image/ConvolutionKernel.h).
 // Convolve reads basePixels and writes pixels; ConvolveOver rewrites
 // overPixels in place, so later pixels see the values computed before them.
-// Progress: one row frame per interior row; the border blocks run without.
+// Both run their interior rows on every core. Progress: one row frame per
+// interior row; the border blocks run without.
 #include "model/image/CQvImage.h"
 #include <vector>
 
@@ -56,22 +57,21 @@ namespace {
 
 // The interior rows with the row frame, then the border blocks without it.
 // Rows read from another layer than they write run on every core, each
-// thread with its own copy of the convolver; in place, later rows read the
-// rows written before them, so they run in order.
+// thread with its own copy of the convolver; in place they run as a
+// wavefront (InteriorInPlaceOnPool).
 void RunConvolution(KernelConvolver& convolver, bool inPlace) {
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
   const ConvolutionStoreClamped store;
+  const auto frame = [](int) {
+    RowFrame frame;
+    return true;
+  };
   if (inPlace) {
-    for (int y = rows.begin; y < rows.end; ++y) {
-      RowFrame frame;
-      convolver.InteriorRowInPlace(y, store);
-    }
+    InteriorInPlaceOnPool(convolver, store, frame);
   } else {
     std::vector<KernelConvolver> copies(static_cast<std::size_t>(RowPool::Shared().Threads()), convolver);
-    RunFramedItems(rows.begin, rows.end, [](int) {
-      RowFrame frame;
-      return true;
-    }, [&](int y, int slot) { copies[static_cast<std::size_t>(slot)].InteriorRow(y, store); });
+    RunFramedItems(rows.begin, rows.end, frame,
+                   [&](int y, int slot) { copies[static_cast<std::size_t>(slot)].InteriorRow(y, store); });
   }
   convolver.Borders(store);
 }

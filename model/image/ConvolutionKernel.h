@@ -47,6 +47,11 @@ void Accumulate(int* sums, const BYTE* src, int weight, int count);
 void Divide(int* sums, int count, int divisor);
 // out[j] = sums[j] limited to 0..255 for j < count.
 void Clamp(const int* sums, BYTE* out, int count);
+// sums[j] += weights[t] * center[offsets[t] + j] for t < taps, j < count,
+// where the weights' magnitudes add up to at most 128, so that every partial
+// sum of the group fits 16 bits.
+void AccumulateGroup(int* sums, const BYTE* center, const long long* offsets, const short* weights, int taps,
+                     int count);
 }  // namespace convolution_rows
 
 struct ConvolutionStoreClamped;
@@ -70,6 +75,10 @@ class TruncatingDivider {
   int operator()(int n) const {
     const int q = static_cast<int>((Magnitude(n) * magic_) >> shift_);
     return (n < 0) != negative_ ? -q : q;
+  }
+  // The same for a dividend and a divisor known not to be negative.
+  int NonNegative(int n) const {
+    return static_cast<int>((static_cast<unsigned long long>(static_cast<unsigned>(n)) * magic_) >> shift_);
   }
 
  private:
@@ -116,10 +125,27 @@ class KernelConvolver {
         else ownAndRightTaps_.push_back({kx * 3LL, w});
         borderTaps_.push_back({kx, ky, w});
         weightTotal += w < 0 ? -w : w;
+        if (w < 0) nonNegative_ = false;
       }
     // Every sum stays below 2^31 in magnitude when the weights' magnitudes
     // times 255 do; then the divider is exact.
     exactDivider_ = weightTotal * 255 < (1LL << 31);
+    if (divisor_ < 0) nonNegative_ = false;
+    // What an in-place block sums whole, in groups of 16-bit partial sums.
+    for (const auto* taps : {&otherRowTaps_, &ownAndRightTaps_})
+      for (const Tap& t : *taps) {
+        const int magnitude = t.weight < 0 ? -t.weight : t.weight;
+        if (magnitude > kGroupWeight) {
+          wideTaps_.push_back(t);
+          continue;
+        }
+        if (groups_.empty() || groups_.back().weight + magnitude > kGroupWeight)
+          groups_.push_back({static_cast<int>(groupOffsets_.size()), 0, 0});
+        groupOffsets_.push_back(t.offset);
+        groupWeights_.push_back(static_cast<short>(t.weight));
+        ++groups_.back().taps;
+        groups_.back().weight += magnitude;
+      }
     sums_.resize(kChunk);
   }
 
@@ -204,8 +230,10 @@ class KernelConvolver {
       const int n = std::min(kChunk, end - c);
       BYTE* row = first + c;
       std::fill(sums, sums + n, 0);
-      for (const Tap& t : otherRowTaps_) AccumulateRow(sums, row + t.offset, t.weight, n);
-      for (const Tap& t : ownAndRightTaps_) AccumulateRow(sums, row + t.offset, t.weight, n);
+      for (const TapGroup& g : groups_)
+        convolution_rows::AccumulateGroup(sums, row, groupOffsets_.data() + g.first, groupWeights_.data() + g.first,
+                                          g.taps, n);
+      for (const Tap& t : wideTaps_) AccumulateRow(sums, row + t.offset, t.weight, n);
       switch (leftTaps_.size()) {
         case 0: FinishRow<0>(sums, row, n, store); break;
         case 1: FinishRow<1>(sums, row, n, store); break;
@@ -266,8 +294,17 @@ class KernelConvolver {
   struct BorderTap {
     int kx, ky, weight;
   };
+  // Taps first .. first + taps - 1 of the grouped taps, their weights'
+  // magnitudes adding up to weight.
+  struct TapGroup {
+    int first, taps, weight;
+  };
+  // 128 x 255 is the largest such sum that fits 16 bits.
+  static constexpr int kGroupWeight = 128;
 
-  // The left-to-right step of an in-place row with K left neighbours.
+  // The left-to-right step of an in-place row with K left neighbours. When
+  // the nearest is the pixel just before, its three bytes, written in the
+  // last three steps, are carried in registers rather than read back.
   template <int K, class Store>
   void FinishRow(const int* sums, BYTE* row, int n, Store store) const {
     long long offset[K > 0 ? K : 1];
@@ -285,10 +322,36 @@ class KernelConvolver {
       return;
     }
     const TruncatingDivider divide(divisor_);
+    if constexpr (K > 0) {
+      if (offset[K - 1] == -3) {
+        if (nonNegative_)
+          FinishRowNear<K>(sums, row, n, store, offset, weight, [&](int v) { return divide.NonNegative(v); });
+        else
+          FinishRowNear<K>(sums, row, n, store, offset, weight, divide);
+        return;
+      }
+    }
     for (int j = 0; j < n; ++j) {
       int s = sums[j];
+#pragma GCC unroll 8
       for (int i = 0; i < K; ++i) s += weight[i] * row[j + offset[i]];
       row[j] = store(divide(s), row[j]);
+    }
+  }
+  template <int K, class Store, class Divide>
+  static void FinishRowNear(const int* sums, BYTE* row, int n, Store store, const long long* offset,
+                            const int* weight, Divide divide) {
+    BYTE before3 = row[-3], before2 = row[-2], before1 = row[-1];
+    for (int j = 0; j < n; ++j) {
+      int s = sums[j];
+#pragma GCC unroll 8
+      for (int i = 0; i < K - 1; ++i) s += weight[i] * row[j + offset[i]];
+      s += weight[K - 1] * before3;
+      const BYTE v = store(divide(s), row[j]);
+      row[j] = v;
+      before3 = before2;
+      before2 = before1;
+      before1 = v;
     }
   }
   template <class Store>
@@ -323,6 +386,11 @@ class KernelConvolver {
   std::vector<Tap> ownAndRightTaps_;   // own row, the byte itself and to its right
   std::vector<BorderTap> borderTaps_;  // every non-zero weight, in kernel order
   bool exactDivider_ = false;
+  bool nonNegative_ = true;  // no negative weight, a positive divisor: no negative sum
+  std::vector<TapGroup> groups_;         // the in-place block's whole-row taps
+  std::vector<long long> groupOffsets_;
+  std::vector<short> groupWeights_;
+  std::vector<Tap> wideTaps_;            // weights too large for a group
   std::vector<int> sums_;
 };
 

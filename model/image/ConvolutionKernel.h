@@ -76,6 +76,8 @@ class TruncatingDivider {
     const int q = static_cast<int>((Magnitude(n) * magic_) >> shift_);
     return (n < 0) != negative_ ? -q : q;
   }
+  unsigned long long Magic() const { return magic_; }
+  int Shift() const { return shift_; }
   // The same for a dividend and a divisor known not to be negative.
   int NonNegative(int n) const {
     return static_cast<int>((static_cast<unsigned long long>(static_cast<unsigned>(n)) * magic_) >> shift_);
@@ -131,6 +133,7 @@ class KernelConvolver {
     // times 255 do; then the divider is exact.
     exactDivider_ = weightTotal * 255 < (1LL << 31);
     if (divisor_ < 0) nonNegative_ = false;
+    withinBytes_ = exactDivider_ && nonNegative_ && weightTotal <= divisor_;
     // What an in-place block sums whole, in groups of 16-bit partial sums.
     for (const auto* taps : {&otherRowTaps_, &ownAndRightTaps_})
       for (const Tap& t : *taps) {
@@ -324,6 +327,11 @@ class KernelConvolver {
     const TruncatingDivider divide(divisor_);
     if constexpr (K > 0) {
       if (offset[K - 1] == -3) {
+        if constexpr (std::is_same_v<Store, ConvolutionStoreClamped>)
+          if (withinBytes_) {
+            FinishRowWithinBytes<K>(sums, row, n, offset, weight, divide);
+            return;
+          }
         if (nonNegative_)
           FinishRowNear<K>(sums, row, n, store, offset, weight, [&](int v) { return divide.NonNegative(v); });
         else
@@ -336,6 +344,31 @@ class KernelConvolver {
 #pragma GCC unroll 8
       for (int i = 0; i < K; ++i) s += weight[i] * row[j + offset[i]];
       row[j] = store(divide(s), row[j]);
+    }
+  }
+  // The same when no sum is negative and none exceeds 255 times the divisor,
+  // so every quotient is a byte as it stands. The division's multiplication
+  // is spread over the sum: (a + w p) m = a m + (w m) p exactly, as every
+  // term is positive and the whole stays below 2^63, which leaves the new
+  // left neighbour p only one multiplication, an addition and a shift from
+  // the next byte.
+  template <int K>
+  static void FinishRowWithinBytes(const int* sums, BYTE* row, int n, const long long* offset, const int* weight,
+                                   const TruncatingDivider& divide) {
+    const unsigned long long magic = divide.Magic();
+    const int shift = divide.Shift();
+    const unsigned long long nearest = static_cast<unsigned long long>(weight[K - 1]) * magic;
+    unsigned long long before3 = row[-3], before2 = row[-2], before1 = row[-1];
+    for (int j = 0; j < n; ++j) {
+      int s = sums[j];
+#pragma GCC unroll 8
+      for (int i = 0; i < K - 1; ++i) s += weight[i] * row[j + offset[i]];
+      const unsigned long long v =
+          (static_cast<unsigned long long>(static_cast<unsigned>(s)) * magic + nearest * before3) >> shift;
+      row[j] = static_cast<BYTE>(v);
+      before3 = before2;
+      before2 = before1;
+      before1 = v;
     }
   }
   template <int K, class Store, class Divide>
@@ -387,6 +420,7 @@ class KernelConvolver {
   std::vector<BorderTap> borderTaps_;  // every non-zero weight, in kernel order
   bool exactDivider_ = false;
   bool nonNegative_ = true;  // no negative weight, a positive divisor: no negative sum
+  bool withinBytes_ = false; // and the weights add up to at most the divisor: no sum above 255 d
   std::vector<TapGroup> groups_;         // the in-place block's whole-row taps
   std::vector<long long> groupOffsets_;
   std::vector<short> groupWeights_;

@@ -1,10 +1,10 @@
 // The progress counters of a wavefront pass (Wavefront.h). A waiting row
-// spins briefly, then yields its processor: the row it waits for is on
-// another thread and usually a block away, but on a busy machine that thread
-// may have lost its processor and the waiter must not keep it from running.
+// spins briefly, then sleeps until the row it waits for announces progress:
+// that row is usually a block away, but on a busy machine its thread may
+// have lost its processor, and the waiter must neither take processor time
+// from it nor sleep past the moment it moves on.
 #include "model/image/Wavefront.h"
 
-#include <thread>
 
 namespace {
 
@@ -14,7 +14,7 @@ inline void Pause() {
 #endif
 }
 
-constexpr int kSpins = 200;
+constexpr int kSpins = 4000;
 
 }  // namespace
 
@@ -23,11 +23,18 @@ WavefrontRows::WavefrontRows(int first, int end)
 
 void WavefrontRows::WaitFor(int y, int units) const {
   if (y < first_ || y >= end_) return;
-  const std::atomic<int>& progress = progress_[y - first_].units;
-  for (int spin = 0; progress.load(std::memory_order_acquire) < units; ++spin) {
-    if (spin < kSpins)
-      Pause();
-    else
-      std::this_thread::yield();
+  const Progress& p = progress_[y - first_];
+  for (int spin = 0; spin < kSpins; ++spin) {
+    if (p.units.load(std::memory_order_acquire) >= units) return;
+    Pause();
   }
+  // Asleep until the row announces progress. The sleeper is counted before
+  // the progress is read again and the row's thread stores its progress
+  // before it looks for sleepers, both in one total order, so either this
+  // thread sees the new progress or that thread sees the sleeper and wakes it.
+  p.sleepers.fetch_add(1, std::memory_order_seq_cst);
+  for (int seen = p.units.load(std::memory_order_seq_cst); seen < units;
+       seen = p.units.load(std::memory_order_seq_cst))
+    p.units.wait(seen, std::memory_order_seq_cst);
+  p.sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }

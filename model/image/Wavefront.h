@@ -35,7 +35,10 @@ class WavefrontRows {
   void WaitFor(int y, int units) const;
   // Announces that row y has finished its first `units`.
   void Reached(int y, int units) {
-    if (y >= first_ && y < end_) progress_[y - first_].units.store(units, std::memory_order_release);
+    if (y < first_ || y >= end_) return;
+    Progress& p = progress_[y - first_];
+    p.units.store(units, std::memory_order_seq_cst);
+    if (p.sleepers.load(std::memory_order_seq_cst) > 0) p.units.notify_all();
   }
   // Announces that row y is done.
   void Done(int y) { Reached(y, INT_MAX); }
@@ -45,6 +48,7 @@ class WavefrontRows {
   // share its line with the rows other threads write.
   struct alignas(64) Progress {
     std::atomic<int> units{0};
+    mutable std::atomic<int> sleepers{0};  // threads asleep until units changes
   };
   int first_;
   int end_;

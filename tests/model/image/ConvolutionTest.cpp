@@ -340,6 +340,7 @@ std::vector<InPlaceKernel> InPlaceKernels() {
       {"random 3", RandomKernel(3, 1, 0, 4), 3, 11},
       {"signed 5, negative divisor", RandomKernel(5, 2, -6, 9), 5, -23},
       {"signed 7", RandomKernel(7, 3, -9, 30), 7, 100},
+      {"non-negative 5 within bytes", RandomKernel(5, 4, 0, 9), 5, 300},
       {"disc 9", Disc9(), 9, 57},
       {"pyramid 11", pyramid, 11, pyramidDivisor},
       {"line 11", Line11(), 11, 58},

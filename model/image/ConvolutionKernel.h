@@ -263,6 +263,10 @@ class KernelConvolver {
     for (const auto& block : kOrder) {
       const ConvolutionBand& rows = rowBands_[block[0]];
       const ConvolutionBand& cols = colBands_[block[1]];
+      if (block[1] == kInterior) {
+        for (int y = rows.begin; y < rows.end; ++y) BandRow(y, store);
+        continue;
+      }
       for (int y = rows.begin; y < rows.end; ++y) {
         for (int ky = -half_; ky <= half_; ++ky) rowAt[ky + half_] = Reflect(y + ky, height_) * stride_;
         for (int x = cols.begin; x < cols.end; ++x) {
@@ -289,6 +293,47 @@ class KernelConvolver {
 
  private:
   static constexpr int kChunk = 2048;
+
+  // One row of the bottom or top band between the border columns, whose
+  // columns need no mirroring: the row is summed a chunk at a time, each
+  // kernel row from its mirrored row. In place, the kernel rows that mirror
+  // onto the row itself read its new bytes to the left and its old bytes
+  // from the pixel's own on, like the row of an in-place interior block.
+  template <class Store>
+  void BandRow(int y, Store store) {
+    const ConvolutionBand& cols = colBands_[kInterior];
+    if (cols.empty()) return;
+    const bool inPlace = src_ == dst_;
+    std::vector<int> ownRow(static_cast<std::size_t>(size_), 0);  // by kx + half
+    std::vector<Tap> whole;
+    std::vector<Tap> left;
+    for (const BorderTap& t : borderTaps_) {
+      const int r = Reflect(y + t.ky, height_);
+      if (inPlace && r == y)
+        ownRow[static_cast<std::size_t>(t.kx + half_)] += t.weight;
+      else
+        whole.push_back({(r - y) * stride_ + t.kx * 3LL, t.weight});
+    }
+    for (int kx = -half_; kx <= half_; ++kx) {
+      const int w = ownRow[static_cast<std::size_t>(kx + half_)];
+      if (w != 0) (kx < 0 ? left : whole).push_back({kx * 3LL, w});
+    }
+    const long long first = y * stride_ + cols.begin * 3;
+    const int count = InteriorBytes();
+    int* sums = sums_.data();
+    for (int c = 0; c < count; c += kChunk) {
+      const int n = std::min(kChunk, count - c);
+      const BYTE* in = src_ + first + c;
+      BYTE* out = dst_ + first + c;
+      std::fill(sums, sums + n, 0);
+      for (const Tap& t : whole) AccumulateRow(sums, in + t.offset, t.weight, n);
+      for (int j = 0; j < n; ++j) {
+        int sum = sums[j];
+        for (const Tap& t : left) sum += t.weight * out[j + t.offset];
+        out[j] = store(sum / divisor_, in[j]);
+      }
+    }
+  }
 
   struct Tap {
     long long offset;  // bytes from the pixel's own byte

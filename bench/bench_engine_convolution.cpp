@@ -12,6 +12,8 @@
 #include <cstring>
 #include <random>
 
+#include <time.h>
+
 #include "bench/BenchShapes.h"
 #include "effects/edges/kernels/SketchEffects.h"
 #include "effects/engine/EffectKernels.h"
@@ -41,7 +43,17 @@ CQvImage& Photo() {
   return *img;
 }
 
-// Restores the pixels (untimed), frees the other layers and times op.
+// Processor time of the whole process (every thread), in seconds.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Restores the pixels (untimed), frees the other layers and times op. The
+// counter processor_ms is the processor time of all threads per run: on a
+// busy machine, where the threads wait for processors, it shows what the
+// run costs, and its ratio to one thread's shows the parallel overhead.
 template <class Op>
 void Run(benchmark::State& state, Op op) {
   ui::TestHost host;
@@ -50,14 +62,18 @@ void Run(benchmark::State& state, Op op) {
   state.counters["threads"] = RowPool::Shared().Threads();
   CQvImage& img = Photo();
   if (!img.pixels) img.EnsurePixels();
+  double processor = 0;
   for (auto _ : state) {
     state.PauseTiming();
     img.FreeOver();
     std::memcpy(img.pixels, img.basePixels, static_cast<std::size_t>(img.LayerBytes()));
+    const double before = ProcessSeconds();
     state.ResumeTiming();
     op(img);
     benchmark::ClobberMemory();
+    processor += ProcessSeconds() - before;
   }
+  state.counters["processor_ms"] = processor * 1e3 / static_cast<double>(state.iterations());
   img.FreeOver();
   RowPool::Shared().SetThreads(0);
 }

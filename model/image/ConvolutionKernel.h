@@ -15,7 +15,9 @@
 // The layer is split into three row bands and three column bands (the E rows
 // or columns at each edge and the interior between them). The interior block
 // needs no mirroring and is computed a row at a time by summing whole rows per
-// weight; the eight border blocks are computed pixel by pixel in a fixed order.
+// weight; the eight border blocks follow in a fixed order, the two bands
+// between the border columns a row at a time from their mirrored rows, the
+// strips beside the interior and the corners pixel by pixel.
 // Source and target may be the same layer: then each pixel is stored as soon
 // as it is computed and later pixels read the new values, which is why the
 // order of the blocks and of the pixels inside them is part of the result.
@@ -35,7 +37,7 @@
 #include "model/image/Wavefront.h"
 #include "platform/core/Types.h"
 
-// The three whole-row loops, in Convolution.cpp, where each is built for the
+// The whole-row loops, in Convolution.cpp, where each is built for the
 // vector units the processor has and the best version is chosen at load.
 // Only that file sees the versions: here they are plain functions, so no
 // other object file carries a chooser that refers to versions it cannot
@@ -267,6 +269,10 @@ class KernelConvolver {
         for (int y = rows.begin; y < rows.end; ++y) BandRow(y, store);
         continue;
       }
+      if (block[0] == kInterior) {
+        StripRows(rows, cols, store);
+        continue;
+      }
       for (int y = rows.begin; y < rows.end; ++y) {
         for (int ky = -half_; ky <= half_; ++ky) rowAt[ky + half_] = Reflect(y + ky, height_) * stride_;
         for (int x = cols.begin; x < cols.end; ++x) {
@@ -293,6 +299,44 @@ class KernelConvolver {
 
  private:
   static constexpr int kChunk = 2048;
+
+  // The left or right strip beside the interior rows, whose rows need no
+  // mirroring: each column's taps, mirrored columns included, become byte
+  // offsets from the pixel once, and every pixel of the column sums through
+  // them in the strip's order.
+  template <class Store>
+  void StripRows(const ConvolutionBand& rows, const ConvolutionBand& cols, Store store) {
+    if (rows.empty() || cols.empty()) return;
+    const std::size_t taps = borderTaps_.size();
+    std::vector<long long> offsets(static_cast<std::size_t>(cols.end - cols.begin) * taps);
+    for (int x = cols.begin; x < cols.end; ++x)
+      for (std::size_t t = 0; t < taps; ++t) {
+        const BorderTap& tap = borderTaps_[t];
+        offsets[static_cast<std::size_t>(x - cols.begin) * taps + t] =
+            tap.ky * stride_ + (Reflect(x + tap.kx, width_) - x) * 3LL;
+      }
+    for (int y = rows.begin; y < rows.end; ++y)
+      for (int x = cols.begin; x < cols.end; ++x) {
+        const long long at = y * stride_ + x * 3LL;
+        const BYTE* pixel = src_ + at;
+        const long long* offset = offsets.data() + static_cast<std::size_t>(x - cols.begin) * taps;
+        int sums[3] = {0, 0, 0};
+        for (std::size_t t = 0; t < taps; ++t) {
+          const BYTE* p = pixel + offset[t];
+          const int w = borderTaps_[t].weight;
+          sums[0] += w * p[0];
+          sums[1] += w * p[1];
+          sums[2] += w * p[2];
+        }
+        const BYTE b = store(sums[0] / divisor_, pixel[0]);
+        const BYTE g = store(sums[1] / divisor_, pixel[1]);
+        const BYTE r = store(sums[2] / divisor_, pixel[2]);
+        BYTE* out = dst_ + at;
+        out[0] = b;
+        out[1] = g;
+        out[2] = r;
+      }
+  }
 
   // One row of the bottom or top band between the border columns, whose
   // columns need no mirroring: the row is summed a chunk at a time, each

@@ -14,7 +14,7 @@ inline void Pause() {
 #endif
 }
 
-constexpr int kSpins = 4000;
+constexpr int kSpins = 300;
 
 }  // namespace
 
@@ -28,13 +28,13 @@ void WavefrontRows::WaitFor(int y, int units) const {
     if (p.units.load(std::memory_order_acquire) >= units) return;
     Pause();
   }
-  // Asleep until the row announces progress. The sleeper is counted before
-  // the progress is read again and the row's thread stores its progress
-  // before it looks for sleepers, both in one total order, so either this
-  // thread sees the new progress or that thread sees the sleeper and wakes it.
-  p.sleepers.fetch_add(1, std::memory_order_seq_cst);
+  // Asleep until the row has got far enough. The wish is stored before the
+  // progress is read again and the row's thread stores its progress before
+  // it reads the wish, both in one total order, so either this thread sees
+  // the new progress or that thread sees the wish and wakes it.
+  p.wanted.store(units, std::memory_order_seq_cst);
   for (int seen = p.units.load(std::memory_order_seq_cst); seen < units;
        seen = p.units.load(std::memory_order_seq_cst))
     p.units.wait(seen, std::memory_order_seq_cst);
-  p.sleepers.fetch_sub(1, std::memory_order_seq_cst);
+  p.wanted.store(0, std::memory_order_relaxed);
 }

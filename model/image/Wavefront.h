@@ -3,12 +3,12 @@
 //
 // A row is computed in blocks of its length from left to right and announces
 // how far it has got after each block; before a block, the row waits until
-// the row before it has got far enough (the pass says how far that is: the
-// block's end plus whatever the block reads to its right). Rows are handed
-// out in order, so the row waited for is always being computed or done and
-// the wait ends. A row that waits until the row before has finished what it
-// reads of its own old values, and the row before has in turn waited for its
-// own predecessor, so a wait covers every earlier row of the pass.
+// the row before it has got far enough (the pass says how far: typically the
+// block's end plus whatever the block reads to its right, which is also as
+// far as the row before reads the old values the block overwrites). The row
+// before waited in the same way for its own predecessor, so one wait covers
+// every earlier row. Rows are handed out in order, so the row waited for is
+// always being computed or done and every wait ends.
 //
 // Rows run in rounds with their row frames exactly as RunFramedItems runs
 // items (ParallelRows.h): frames on the calling thread while no row is being
@@ -31,14 +31,15 @@ class WavefrontRows {
   WavefrontRows(int first, int end);
 
   // Waits until row y has finished `units` of its length; rows outside the
-  // pass count as finished.
+  // pass count as finished. Only the row after y waits for y.
   void WaitFor(int y, int units) const;
   // Announces that row y has finished its first `units`.
   void Reached(int y, int units) {
     if (y < first_ || y >= end_) return;
     Progress& p = progress_[y - first_];
     p.units.store(units, std::memory_order_seq_cst);
-    if (p.sleepers.load(std::memory_order_seq_cst) > 0) p.units.notify_all();
+    const int wanted = p.wanted.load(std::memory_order_seq_cst);
+    if (wanted > 0 && units >= wanted) p.units.notify_all();
   }
   // Announces that row y is done.
   void Done(int y) { Reached(y, INT_MAX); }
@@ -48,7 +49,8 @@ class WavefrontRows {
   // share its line with the rows other threads write.
   struct alignas(64) Progress {
     std::atomic<int> units{0};
-    mutable std::atomic<int> sleepers{0};  // threads asleep until units changes
+    // What the row's one waiter, the row after it, sleeps for (0: none).
+    mutable std::atomic<int> wanted{0};
   };
   int first_;
   int end_;

@@ -398,7 +398,7 @@ class KernelConvolver {
   // the nearest is the pixel just before, its three bytes, written in the
   // last three steps, are carried in registers rather than read back.
   template <int K, class Store>
-  void FinishRow(const int* sums, BYTE* row, int n, Store store) const {
+  void FinishRow(int* sums, BYTE* row, int n, Store store) const {
     long long offset[K > 0 ? K : 1];
     int weight[K > 0 ? K : 1];
     for (int i = 0; i < K; ++i) {
@@ -411,6 +411,13 @@ class KernelConvolver {
         for (int i = 0; i < K; ++i) s += weight[i] * row[j + offset[i]];
         row[j] = store(s / divisor_, row[j]);
       }
+      return;
+    }
+    if constexpr (K == 0 && std::is_same_v<Store, ConvolutionStoreClamped>) {
+      // Without left neighbours the bytes are independent: divided and
+      // limited a whole chunk at a time, as out of place.
+      DivideSums(sums, n);
+      convolution_rows::Clamp(sums, row, n);
       return;
     }
     const TruncatingDivider divide(divisor_);

@@ -327,6 +327,15 @@ std::vector<short> Line11() {
   return k;
 }
 
+// The line with every other weight negated, for a negative divisor. Like the
+// line it has no weight left of the centre in the centre's row, so the bytes
+// of an in-place row do not depend on each other.
+std::vector<short> Line11Signed() {
+  std::vector<short> k = Line11();
+  for (std::size_t i = 0; i < k.size(); i += 2) k[i] = static_cast<short>(-k[i]);
+  return k;
+}
+
 struct InPlaceKernel {
   const char* name;
   std::vector<short> weights;
@@ -344,6 +353,7 @@ std::vector<InPlaceKernel> InPlaceKernels() {
       {"disc 9", Disc9(), 9, 57},
       {"pyramid 11", pyramid, 11, pyramidDivisor},
       {"line 11", Line11(), 11, 58},
+      {"signed line 11, none to the left", Line11Signed(), 11, -7},
   };
 }
 

@@ -136,20 +136,12 @@ class KernelConvolver {
     exactDivider_ = weightTotal * 255 < (1LL << 31);
     if (divisor_ < 0) nonNegative_ = false;
     withinBytes_ = exactDivider_ && nonNegative_ && weightTotal <= divisor_;
-    // What an in-place block sums whole, in groups of 16-bit partial sums.
-    for (const auto* taps : {&otherRowTaps_, &ownAndRightTaps_})
+    // What a row sums whole: out of place every weight, in place all but
+    // the left neighbours in the row itself.
+    for (const auto* taps : {&otherRowTaps_, &ownAndRightTaps_, &leftTaps_})
       for (const Tap& t : *taps) {
-        const int magnitude = t.weight < 0 ? -t.weight : t.weight;
-        if (magnitude > kGroupWeight) {
-          wideTaps_.push_back(t);
-          continue;
-        }
-        if (groups_.empty() || groups_.back().weight + magnitude > kGroupWeight)
-          groups_.push_back({static_cast<int>(groupOffsets_.size()), 0, 0});
-        groupOffsets_.push_back(t.offset);
-        groupWeights_.push_back(static_cast<short>(t.weight));
-        ++groups_.back().taps;
-        groups_.back().weight += magnitude;
+        allTaps_.Add(t);
+        if (taps != &leftTaps_) inPlaceTaps_.Add(t);
       }
     sums_.resize(kChunk);
   }
@@ -199,9 +191,7 @@ class KernelConvolver {
       const int n = std::min(kChunk, count - c);
       const BYTE* center = src_ + first + c;
       std::fill(sums, sums + n, 0);
-      for (const Tap& t : otherRowTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
-      for (const Tap& t : leftTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
-      for (const Tap& t : ownAndRightTaps_) AccumulateRow(sums, center + t.offset, t.weight, n);
+      allTaps_.Accumulate(sums, center, n);
       DivideSums(sums, n);
       BYTE* out = dst_ + first + c;
       if constexpr (std::is_same_v<Store, ConvolutionStoreClamped>)
@@ -235,10 +225,7 @@ class KernelConvolver {
       const int n = std::min(kChunk, end - c);
       BYTE* row = first + c;
       std::fill(sums, sums + n, 0);
-      for (const TapGroup& g : groups_)
-        convolution_rows::AccumulateGroup(sums, row, groupOffsets_.data() + g.first, groupWeights_.data() + g.first,
-                                          g.taps, n);
-      for (const Tap& t : wideTaps_) AccumulateRow(sums, row + t.offset, t.weight, n);
+      inPlaceTaps_.Accumulate(sums, row, n);
       switch (leftTaps_.size()) {
         case 0: FinishRow<0>(sums, row, n, store); break;
         case 1: FinishRow<1>(sums, row, n, store); break;
@@ -386,13 +373,42 @@ class KernelConvolver {
   struct BorderTap {
     int kx, ky, weight;
   };
-  // Taps first .. first + taps - 1 of the grouped taps, their weights'
-  // magnitudes adding up to weight.
-  struct TapGroup {
-    int first, taps, weight;
+  // Taps summed whole, in groups whose weights' magnitudes add up to at
+  // most 128, so that 128 x 255, the largest partial sum, fits 16 bits;
+  // a weight too large for any group is summed on its own in 32 bits.
+  class GroupedTaps {
+   public:
+    void Add(const Tap& t) {
+      const int magnitude = t.weight < 0 ? -t.weight : t.weight;
+      if (magnitude > kGroupWeight) {
+        wide_.push_back(t);
+        return;
+      }
+      if (groups_.empty() || groups_.back().weight + magnitude > kGroupWeight)
+        groups_.push_back({static_cast<int>(offsets_.size()), 0, 0});
+      offsets_.push_back(t.offset);
+      weights_.push_back(static_cast<short>(t.weight));
+      ++groups_.back().taps;
+      groups_.back().weight += magnitude;
+    }
+    // sums[j] += the taps' weighted bytes around center[j], for j < count.
+    void Accumulate(int* sums, const BYTE* center, int count) const {
+      for (const Group& g : groups_)
+        convolution_rows::AccumulateGroup(sums, center, offsets_.data() + g.first, weights_.data() + g.first,
+                                          g.taps, count);
+      for (const Tap& t : wide_) AccumulateRow(sums, center + t.offset, t.weight, count);
+    }
+
+   private:
+    static constexpr int kGroupWeight = 128;
+    struct Group {
+      int first, taps, weight;  // taps first .. first + taps - 1
+    };
+    std::vector<Group> groups_;
+    std::vector<long long> offsets_;
+    std::vector<short> weights_;
+    std::vector<Tap> wide_;
   };
-  // 128 x 255 is the largest such sum that fits 16 bits.
-  static constexpr int kGroupWeight = 128;
 
   // The left-to-right step of an in-place row with K left neighbours. When
   // the nearest is the pixel just before, its three bytes, written in the
@@ -517,10 +533,8 @@ class KernelConvolver {
   bool exactDivider_ = false;
   bool nonNegative_ = true;  // no negative weight, a positive divisor: no negative sum
   bool withinBytes_ = false; // and the weights add up to at most the divisor: no sum above 255 d
-  std::vector<TapGroup> groups_;         // the in-place block's whole-row taps
-  std::vector<long long> groupOffsets_;
-  std::vector<short> groupWeights_;
-  std::vector<Tap> wideTaps_;            // weights too large for a group
+  GroupedTaps allTaps_;      // what an out-of-place row sums whole
+  GroupedTaps inPlaceTaps_;  // what an in-place row sums whole
   std::vector<int> sums_;
 };
 

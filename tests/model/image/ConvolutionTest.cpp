@@ -428,8 +428,9 @@ TEST(Convolution, TruncatingDividerMatchesIntegerDivision) {
       const int n = any(gen);
       wrong += divide(n) != n / d;
     }
-    for (int n : {INT_MAX, INT_MAX - 1, INT_MIN + 1, INT_MIN + 2, d, -d, d - 1, d + 1})
-      if (n != INT_MIN) wrong += divide(n) != n / d;
+    const long long near[] = {INT_MAX, INT_MAX - 1LL, INT_MIN + 1LL, INT_MIN + 2LL, d, -1LL * d, d - 1LL, d + 1LL};
+    for (long long n : near)
+      if (n > INT_MIN && n <= INT_MAX) wrong += divide(static_cast<int>(n)) != static_cast<int>(n) / d;
     EXPECT_EQ(wrong, 0);
   }
 }

@@ -547,7 +547,8 @@ class KernelConvolver {
 // the old bytes the block overwrites and has written every new byte the
 // block reads, and the rows before it have got further still; the rows after
 // wait for this one in turn, so they read its new bytes, and it reads their
-// old ones, as in the serial pass.
+// old ones, as in the serial pass. Which thread computes a block does not
+// matter: each thread sums into its own copy's buffer.
 template <class Store, class Frame>
 int InteriorInPlaceOnPool(const KernelConvolver& convolver, Store store, Frame&& frame) {
   const ConvolutionBand& rows = convolver.RowBand(KernelConvolver::kInterior);
@@ -559,15 +560,10 @@ int InteriorInPlaceOnPool(const KernelConvolver& convolver, Store store, Frame&&
   // before it, each long enough for the whole-block sums to pay.
   const int wanted = length / (4 * threads);
   const int block = std::clamp(wanted - wanted % 64, 256, 4096);
-  return RunFramedWavefront(rows.begin, rows.end, frame, [&](int y, int slot, WavefrontRows& wave) {
-    KernelConvolver& own = copies[static_cast<std::size_t>(slot)];
-    for (int begin = 0; begin < length; begin += block) {
-      const int end = std::min(length, begin + block);
-      wave.WaitFor(y - 1, std::min(length, end + reach));
-      own.InteriorBlockInPlace(y, begin, end, store);
-      wave.Reached(y, end);
-    }
-  });
+  return RunFramedWavefront(rows.begin, rows.end, length, block, reach, frame,
+                            [&](int y, int begin, int end, int slot) {
+                              copies[static_cast<std::size_t>(slot)].InteriorBlockInPlace(y, begin, end, store);
+                            });
 }
 
 // The plain quotient, limited to 0..255.

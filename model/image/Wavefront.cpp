@@ -1,10 +1,10 @@
-// The progress counters of a wavefront pass (Wavefront.h). A waiting row
-// spins briefly, then sleeps until the row it waits for announces progress:
-// that row is usually a block away, but on a busy machine its thread may
-// have lost its processor, and the waiter must neither take processor time
-// from it nor sleep past the moment it moves on.
+// The block scheduler of a wavefront round (Wavefront.h). A thread that
+// finds no block to compute spins briefly, as the row it waits for is
+// usually a block away, then yields its processor, so that on a busy machine
+// it does not keep the thread computing that row from running.
 #include "model/image/Wavefront.h"
 
+#include <thread>
 
 namespace {
 
@@ -14,27 +14,26 @@ inline void Pause() {
 #endif
 }
 
-constexpr int kSpins = 300;
+constexpr int kSpins = 200;
 
 }  // namespace
 
-WavefrontRows::WavefrontRows(int first, int end)
-    : first_(first), end_(end), progress_(new Progress[end > first ? end - first : 1]) {}
+WavefrontRows::WavefrontRows(int first, int end, int length, int block, int reach)
+    : first_(first),
+      end_(std::max(first, end)),
+      length_(std::max(length, 0)),
+      block_(std::max(block, 1)),
+      reach_(std::max(reach, 0)),
+      blocks_((length_ + block_ - 1) / block_),
+      // A row trails the row before by at least one block, so no more rows
+      // than blocks can be under way at once.
+      window_(blocks_ + 1),
+      rows_(new Row[static_cast<std::size_t>(std::max(end_ - first_, 1))]),
+      low_(blocks_ > 0 ? first_ : end_) {}
 
-void WavefrontRows::WaitFor(int y, int units) const {
-  if (y < first_ || y >= end_) return;
-  const Progress& p = progress_[y - first_];
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (p.units.load(std::memory_order_acquire) >= units) return;
+void WavefrontRows::Idle(int rounds) {
+  if (rounds < kSpins)
     Pause();
-  }
-  // Asleep until the row has got far enough. The wish is stored before the
-  // progress is read again and the row's thread stores its progress before
-  // it reads the wish, both in one total order, so either this thread sees
-  // the new progress or that thread sees the wish and wakes it.
-  p.wanted.store(units, std::memory_order_seq_cst);
-  for (int seen = p.units.load(std::memory_order_seq_cst); seen < units;
-       seen = p.units.load(std::memory_order_seq_cst))
-    p.units.wait(seen, std::memory_order_seq_cst);
-  p.wanted.store(0, std::memory_order_relaxed);
+  else
+    std::this_thread::yield();
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+#include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "model/image/CQvImage.h"
+#include "model/image/ConvolutionKernel.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -252,4 +258,179 @@ TEST(Convolution, MissingLayersDoNothing) {
   EXPECT_EQ(img->pixels[0], 0);
   img->ConvolveOver(box, 3, 9);
   EXPECT_EQ(img->overPixels, nullptr);
+}
+
+namespace {
+
+// The bands of one axis as the header describes them: the e pixels at each
+// edge and the interior between them, the edge bands cut short on an axis
+// shorter than 2e so that they neither overlap nor leave the axis.
+struct Band {
+  int begin, end;
+};
+std::array<Band, 3> AxisBands(int n, int e) {
+  const int low = std::min(e, n);
+  return {Band{0, low}, Band{e, std::max(e, n - e)}, Band{std::max(n - e, low), n}};
+}
+
+// The in-place pass for any size: the interior block, then the eight border
+// blocks in their order, each row by row upwards and left to right, every
+// pixel read from the layer as it stands. Only the interior rows before
+// `interiorEnd` are computed when it is given, and then no border.
+void ReferenceInPlaceAnySize(BYTE* layer, int w, int h, long long stride, const short* k, int size, int divisor,
+                             int interiorEnd = -1) {
+  const int e = (size - 1) / 2;
+  const auto rows = AxisBands(h, e);
+  const auto cols = AxisBands(w, e);
+  const int order[9][2] = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {0, 0}, {1, 0}, {0, 1}, {0, 2}, {2, 0}};
+  for (const auto& block : order) {
+    const Band r = rows[static_cast<size_t>(block[0])];
+    const Band c = cols[static_cast<size_t>(block[1])];
+    const int rowEnd = interiorEnd >= 0 ? std::min(r.end, interiorEnd) : r.end;
+    for (int y = r.begin; y < rowEnd; ++y)
+      for (int x = c.begin; x < c.end; ++x) {
+        BYTE v[3];
+        ReferencePixel(layer, w, h, stride, k, size, divisor, x, y, v);
+        for (int ch = 0; ch < 3; ++ch) layer[y * stride + x * 3 + ch] = v[ch];
+      }
+    if (interiorEnd >= 0) return;
+  }
+}
+
+// Weights 8 - round(distance) over an 11 x 11 window, the blurs' pyramid.
+std::vector<short> Pyramid11(int* divisor) {
+  std::vector<short> k(121);
+  *divisor = 0;
+  for (int dy = -5; dy <= 5; ++dy)
+    for (int dx = -5; dx <= 5; ++dx) {
+      const short w = static_cast<short>(8 - std::lround(std::sqrt(dx * dx + dy * dy)));
+      k[static_cast<size_t>((dy + 5) * 11 + dx + 5)] = w;
+      *divisor += w;
+    }
+  return k;
+}
+
+// A disc of ones in a 9 x 9 window (zero weights in the corners).
+std::vector<short> Disc9() {
+  std::vector<short> k(81, 0);
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -4; dx <= 4; ++dx)
+      if (dx * dx + dy * dy <= 17) k[static_cast<size_t>((dy + 4) * 9 + dx + 4)] = 1;
+  return k;
+}
+
+// One weight per kernel row along a diagonal line: the flowing blur's shape,
+// with no weight left of the centre in the centre row.
+std::vector<short> Line11() {
+  std::vector<short> k(121, 0);
+  for (int t = -5; t <= 5; ++t) k[static_cast<size_t>((t + 5) * 11 + t + 5)] = static_cast<short>(8 - std::abs(t));
+  return k;
+}
+
+// The line with every other weight negated, for a negative divisor. Like the
+// line it has no weight left of the centre in the centre's row, so the bytes
+// of an in-place row do not depend on each other.
+std::vector<short> Line11Signed() {
+  std::vector<short> k = Line11();
+  for (std::size_t i = 0; i < k.size(); i += 2) k[i] = static_cast<short>(-k[i]);
+  return k;
+}
+
+struct InPlaceKernel {
+  const char* name;
+  std::vector<short> weights;
+  int size, divisor;
+};
+
+std::vector<InPlaceKernel> InPlaceKernels() {
+  int pyramidDivisor = 0;
+  std::vector<short> pyramid = Pyramid11(&pyramidDivisor);
+  return {
+      {"random 3", RandomKernel(3, 1, 0, 4), 3, 11},
+      {"signed 5, negative divisor", RandomKernel(5, 2, -6, 9), 5, -23},
+      {"signed 7", RandomKernel(7, 3, -9, 30), 7, 100},
+      {"non-negative 5 within bytes", RandomKernel(5, 4, 0, 9), 5, 300},
+      {"disc 9", Disc9(), 9, 57},
+      {"pyramid 11", pyramid, 11, pyramidDivisor},
+      {"line 11", Line11(), 11, 58},
+      {"signed line 11, none to the left", Line11Signed(), 11, -7},
+  };
+}
+
+}  // namespace
+
+TEST(Convolution, InPlaceOnEveryCoreGivesTheSerialBytes) {
+  ui::TestHost host;
+  const int sizes[][2] = {{1, 1}, {2, 3}, {4, 7}, {10, 3}, {37, 29}, {301, 40}, {1001, 23}, {613, 64}};
+  for (const InPlaceKernel& k : InPlaceKernels())
+    for (const auto& sz : sizes) {
+      const int w = sz[0], h = sz[1];
+      std::unique_ptr<CQvImage> img(MakeImage(w, h));
+      RandomLayer(*img, img->basePixels, static_cast<unsigned>(w * 7 + h + k.size));
+      const long long stride = img->Stride();
+      std::vector<BYTE> expected(img->basePixels, img->basePixels + img->LayerBytes());
+      ReferenceInPlaceAnySize(expected.data(), w, h, stride, k.weights.data(), k.size, k.divisor);
+      for (int threads : testsupport::PoolSizes()) {
+        SCOPED_TRACE(testing::Message() << k.name << ", " << w << "x" << h << ", " << threads << " threads");
+        testsupport::PoolThreads pool(threads);
+        img->BaseToOver();
+        host.SetProgressPos(0);
+        img->ConvolveOver(k.weights.data(), k.size, k.divisor);
+        ExpectPixelsEqual(img->overPixels, expected.data(), w, h, stride);
+        EXPECT_EQ(host.GetProgressPos(), std::max(0, h - (k.size - 1)));
+      }
+    }
+}
+
+TEST(Convolution, InPlaceRowsStoppedByAFrameAreWholeAndNoneFollow) {
+  int pyramidDivisor = 0;
+  const std::vector<short> pyramid = Pyramid11(&pyramidDivisor);
+  const int w = 613, h = 48;
+  std::unique_ptr<CQvImage> img(MakeImage(w, h));
+  RandomLayer(*img, img->basePixels, 5);
+  const long long stride = img->Stride();
+  for (int threads : testsupport::PoolSizes())
+    for (int stopAt : {5, 6, 12, 30, 42}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, stop at row " << stopAt);
+      testsupport::PoolThreads pool(threads);
+      std::vector<BYTE> layer(img->basePixels, img->basePixels + img->LayerBytes());
+      std::vector<BYTE> expected = layer;
+      ReferenceInPlaceAnySize(expected.data(), w, h, stride, pyramid.data(), 11, pyramidDivisor, stopAt);
+      const KernelConvolver convolver(layer.data(), layer.data(), w, h, stride, pyramid.data(), 11, pyramidDivisor);
+      const auto caller = std::this_thread::get_id();
+      std::vector<int> framed;
+      const int end = InteriorInPlaceOnPool(convolver, ConvolutionStoreClamped(), [&](int y) {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        framed.push_back(y);
+        return y != stopAt;
+      });
+      EXPECT_EQ(end, stopAt);
+      ASSERT_FALSE(framed.empty());
+      EXPECT_EQ(framed.front(), 5);
+      EXPECT_EQ(framed.back(), stopAt);
+      EXPECT_EQ(static_cast<int>(framed.size()), stopAt - 5 + 1) << "frames in order, none after the stop";
+      ExpectPixelsEqual(layer.data(), expected.data(), w, h, stride);
+    }
+}
+
+TEST(Convolution, TruncatingDividerMatchesIntegerDivision) {
+  const int divisors[] = {1,   2,    3,    7,     9,      11,    57,     58,      100,     472, 818,
+                          -1,  -3,   -23,  -472,  1024,   32767, -32768, 65537,   1 << 30, INT_MAX,
+                          INT_MIN + 1, INT_MIN};
+  std::mt19937 gen(9);
+  std::uniform_int_distribution<int> any(INT_MIN + 1, INT_MAX);
+  for (int d : divisors) {
+    SCOPED_TRACE(d);
+    const TruncatingDivider divide(d);
+    int wrong = 0;
+    for (int n = -(1 << 18); n <= (1 << 18); ++n) wrong += divide(n) != n / d;
+    for (int i = 0; i < 200000; ++i) {
+      const int n = any(gen);
+      wrong += divide(n) != n / d;
+    }
+    const long long near[] = {INT_MAX, INT_MAX - 1LL, INT_MIN + 1LL, INT_MIN + 2LL, d, -1LL * d, d - 1LL, d + 1LL};
+    for (long long n : near)
+      if (n > INT_MIN && n <= INT_MAX) wrong += divide(static_cast<int>(n)) != static_cast<int>(n) / d;
+    EXPECT_EQ(wrong, 0);
+  }
 }

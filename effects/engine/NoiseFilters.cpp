@@ -241,71 +241,16 @@ void CQvImage::AddRandomNoise(BYTE red, BYTE green, BYTE blue, int dotWidth, int
   if (!engine::BeginEffect(*this)) return;
   CopyPass(*this);
   const BYTE bgr[3] = {blue, green, red};
-  // One draw per position whose dot fits, rows framed; a rarity of 0 would
-  // divide by zero and paints nothing. Every dot has the one colour, so a
-  // pixel ends in it when any dot covers it, whatever the order: the rows of
-  // positions draw on every core from their states jumped ahead, noting
-  // where a dot lands, and then every row of pixels takes the dots that
-  // cover it, on every core.
-  const int drawRows = std::max(0, height - dotHeight);
-  const int drawColumns = std::max(0, width - dotWidth);
-  const bool paints = rarity != 0 && dotHeight > 0 && dotWidth > 0;
-  if (RowPool::Shared().Threads() <= 1 || RowPool::InsideItem()) {
-    // One thread paints each dot as it is drawn.
-    crt::Generator generator(0);
-    for (int y = 0; y < drawRows; ++y) {
-      RowFrame frame;
-      for (int x = 0; x < drawColumns; ++x) {
-        const int r = generator();
-        if (paints && r % rarity == 0) PaintDot(*this, x, y, dotWidth, dotHeight, bgr);
-      }
+  // One draw per position whose dot fits; a rarity of 0 would divide by
+  // zero and paints nothing.
+  for (int y = 0; y < height - dotHeight; ++y) {
+    RowFrame frame;
+    for (int x = 0; x < width - dotWidth; ++x) {
+      const int r = crt::rand();
+      if (rarity != 0 && r % rarity == 0 && dotHeight > 0)
+        PaintDot(*this, x, y, dotWidth, dotHeight, bgr);
     }
-    crt::SetState(generator.State());
-    return;
   }
-  std::vector<BYTE> hits(paints ? static_cast<std::size_t>(drawRows) * drawColumns : 0);
-  const auto rowStart = [&](int y) {
-    return crt::Advance(0, static_cast<std::uint64_t>(drawColumns) * static_cast<std::uint64_t>(y));
-  };
-  const int done = RunFramedItems(
-      0, drawRows,
-      [](int) {
-        RowFrame frame;
-        return true;
-      },
-      [&](int y, int) {
-        if (!paints) return;
-        crt::Generator generator(rowStart(y));
-        BYTE* hit = &hits[static_cast<std::size_t>(y) * drawColumns];
-        for (int x = 0; x < drawColumns; ++x) hit[x] = generator() % rarity == 0 ? 1 : 0;
-      });
-  crt::SetState(rowStart(done));
-  if (!paints || drawRows == 0) return;
-  // Row y of pixels lies in the dots of rows y - dotHeight + 1 .. y; a pixel
-  // x of it in those of columns x - dotWidth + 1 .. x.
-  std::vector<std::vector<BYTE>> scratch(static_cast<std::size_t>(engine::Slots()));
-  RowPool::Shared().ForEach(0, height, [&](int y, int slot) {
-    const int first = std::max(0, y - dotHeight + 1), last = std::min(y, drawRows - 1);
-    if (first > last) return;
-    std::vector<BYTE>& any = scratch[static_cast<std::size_t>(slot)];
-    any.assign(static_cast<std::size_t>(drawColumns), 0);
-    for (int row = first; row <= last; ++row) {
-      const BYTE* hit = &hits[static_cast<std::size_t>(row) * drawColumns];
-      for (int x = 0; x < drawColumns; ++x) any[static_cast<std::size_t>(x)] |= hit[x];
-    }
-    BYTE* out = engine::RowOf(pixels, *this, y);
-    int covering = 0;  // dots among columns x - dotWidth + 1 .. x
-    for (int x = 0; x < width; ++x) {
-      if (x < drawColumns) covering += any[static_cast<std::size_t>(x)];
-      if (x - dotWidth >= 0 && x - dotWidth < drawColumns) covering -= any[static_cast<std::size_t>(x - dotWidth)];
-      if (covering > 0) {
-        BYTE* p = out + x * 3LL;
-        p[0] = bgr[0];
-        p[1] = bgr[1];
-        p[2] = bgr[2];
-      }
-    }
-  });
 }
 
 void CQvImage::RemoveNoise() {

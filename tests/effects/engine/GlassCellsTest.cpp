@@ -10,6 +10,7 @@
 #include "platform/gdi/CRgn.h"
 #include "tests/effects/engine/EngineTestImage.h"
 #include "tests/effects/engine/MosaicReferences.h"
+#include "tests/support/PoolThreads.h"
 
 using enginetest::Layer;
 using enginetest::MakeImage;
@@ -166,6 +167,44 @@ TEST(GlassCells, PyramidMatchesReferenceWithTheApexInside) {
       img.GlassPyramid(k[0], k[1], k[2], k[3]);
       ASSERT_TRUE(SameLayer(expected, img.pixels));
     }
+}
+
+// The bands run side by side: hexagon bands overlap by a row (the later band
+// must win), narrow pictures and tall cells leave bands that inherit slots
+// from the band before, and odd pyramid heights make bands share pixels.
+// Every thread count gives the reference's bytes and the same progress.
+TEST(GlassCells, SameBytesOnEveryThreadCount) {
+  const enginetest::Size sizes[] = {{61, 47}, {5, 97}, {97, 13}};
+  const int cells[][2] = {{3, 3}, {30, 30}, {1, 2}, {7, 4}, {10, 10}, {3, 30}, {30, 3}};
+  const int blocks[][4] = {{40, 40, 20, 20}, {4, 4, 1, 3}, {200, 200, 150, 50}, {8, 12, 6, 3}, {5, 3, 2, 1}};
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    for (const auto& s : sizes) {
+      for (Shape shape : {Triangles, Diamonds, Hexagons})
+        for (const auto& cell : cells) {
+          SCOPED_TRACE(testing::Message() << threads << " threads, shape " << shape << ", " << s.width << " x "
+                                          << s.height << ", w " << cell[0] << ", l " << cell[1]);
+          CQvImage img;
+          MakeImage(img, s.width, s.height, 7u + cell[1]);
+          const Layer expected = GlassReference(img, shape, cell[0], cell[1]);
+          RunGlass(img, shape, cell[0], cell[1]);
+          ASSERT_TRUE(SameLayer(expected, img.pixels));
+        }
+      for (const auto& k : blocks) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, " << s.width << " x " << s.height << ", block "
+                                        << k[0] << " x " << k[1] << ", apex " << k[2] << ", " << k[3]);
+        CQvImage img;
+        MakeImage(img, s.width, s.height, 3u + k[1]);
+        const Layer expected = PyramidReference(img, k[0], k[1], k[2], k[3]);
+        img.GlassPyramid(k[0], k[1], k[2], k[3]);
+        ASSERT_TRUE(SameLayer(expected, img.pixels));
+      }
+    }
+    CQvImage img;
+    MakeImage(img, 30, 100, 1);
+    EXPECT_EQ(mosaicref::ProgressOf([&] { img.GlassEffect3(10, 10); }), 100);
+    EXPECT_EQ(mosaicref::ProgressOf([&] { img.GlassPyramid(16, 16, 8, 8); }), 120);
+  }
 }
 
 // With the apex outside its diamond two faces overlap; each pixel keeps the

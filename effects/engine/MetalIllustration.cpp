@@ -5,11 +5,12 @@
 // weight out of 255 (in double, truncated). Grey value: (0.11 x blue +
 // 0.59 x green) + 0.30 x red in double, stored by the byte rule. The metal
 // and liquid dialogs' previews use the same curve and blend (MetalCurve.h).
-#include <vector>
+#include <memory>
 
 #include "effects/engine/EffectFrame.h"
 #include "effects/engine/GreyRows.h"
 #include "effects/engine/MetalCurve.h"
+#include "model/image/LayerMemory.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ void IllustrationBytes(const BYTE* grey, const BYTE* in, BYTE* out, long long co
 namespace {
 
 using engine::MetalToneTable;
+
+struct GreyBlockFree {
+  void operator()(BYTE* block) const { layer_memory::FreeBlock(block); }
+};
 
 // Writes the grey value of every base pixel of row y into all three bytes of
 // the same pixel of target (which may be basePixels itself).
@@ -73,13 +78,18 @@ void CQvImage::MetalColor(int depth) {
 
 void CQvImage::Illustration(int depth, int weight) {
   if (!engine::BeginEffect(*this)) return;
-  std::vector<BYTE> grey(static_cast<std::size_t>(LayerBytes()));
-  engine::RunRowsInParallel(*this, [&](int y, int) { GreyRow(*this, grey.data(), y); });
+  // The grey picture's rows are all written before they are read, so its
+  // block is not zero-filled first: a layer-sized block from the layer
+  // allocator (often the spare, already faulted in), its pages otherwise
+  // faulted in by the threads that write its rows.
+  const std::unique_ptr<BYTE[], GreyBlockFree> grey(
+      layer_memory::NewBlock(static_cast<std::size_t>(LayerBytes()), false));
+  engine::RunRowsInParallel(*this, [&](int y, int) { GreyRow(*this, grey.get(), y); });
 
   const engine::ByteTable tone = MetalToneTable(depth);
   const long long rowBytes = static_cast<long long>(width) * 3;
   engine::RunRowsInParallel(*this, [&](int y, int) {
-    engine::IllustrationBytes(engine::RowOf(grey.data(), *this, y), engine::RowOf(basePixels, *this, y),
+    engine::IllustrationBytes(engine::RowOf(grey.get(), *this, y), engine::RowOf(basePixels, *this, y),
                               engine::RowOf(pixels, *this, y), rowBytes, tone, weight);
   });
 }

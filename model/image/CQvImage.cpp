@@ -1,13 +1,18 @@
 // Core of the image: construction, layer copies and frees, the composite.
+// Whole-layer copies, fills, the composite and the over layer's lightening
+// treat every row on its own, so they run on the row pool's threads.
 #include "model/image/CQvImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "model/image/ImageKitHandle.h"
 #include "model/image/LayerMemory.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
+#include "model/image/RowPool.h"
 #include "platform/ui/Host.h"
 
 namespace imagekit_handle {
@@ -33,6 +38,18 @@ void FillLayer(BYTE* layer, int width, int height, long long stride, BYTE blue, 
     }
   }
 }
+
+// Copies a whole layer of the image's size (LayerMemory.h: on every thread,
+// each taking whole pages of the target, so a fresh target's page faults run
+// side by side too). The bytes are those of one memcpy of the layer.
+void CopyLayer(const CQvImage& img, const BYTE* source, BYTE* target) {
+  const long long bytes = img.LayerBytes();
+  if (bytes > 0) layer_memory::CopyBytes(target, source, static_cast<std::size_t>(bytes));
+}
+
+// Rows per item of a layer-wide fill: about one 2 MB page of the layer, so
+// the threads seldom touch one fresh page together.
+int RowsPerBand(long long stride) { return static_cast<int>(std::max(1LL, (2LL << 20) / std::max(1LL, stride))); }
 
 }  // namespace
 
@@ -84,7 +101,7 @@ namespace {
 void ReplaceCopy(const CQvImage& img, const BYTE* source, BYTE*& target) {
   if (!source || source == target) return;
   if (!target) target = img.AllocLayer(false);
-  std::memcpy(target, source, static_cast<std::size_t>(img.LayerBytes()));
+  CopyLayer(img, source, target);
 }
 }  // namespace
 
@@ -97,7 +114,7 @@ void CQvImage::PixelsToMask() { ReplaceCopy(*this, pixels, maskPixels); }
 void CQvImage::BaseToOver() {
   if (!basePixels) return;
   if (!overPixels) overPixels = AllocLayer(false);
-  std::memcpy(overPixels, basePixels, static_cast<std::size_t>(LayerBytes()));
+  CopyLayer(*this, basePixels, overPixels);
 }
 
 void CQvImage::FreeBase() { FreeLayer(basePixels); }
@@ -106,24 +123,24 @@ void CQvImage::FreeMask() { FreeLayer(maskPixels); }
 
 void CQvImage::FillBase(BYTE blue, BYTE green, BYTE red) {
   FreeLayer(basePixels);
-  basePixels = AllocLayer(true);
-  FillLayer(basePixels, width, height, Stride(), blue, green, red);
-}
-
-void CQvImage::LightenOver() {
-  if (!basePixels) return;  // nothing to lighten from
-  if (!overPixels) overPixels = AllocLayer(true);
-  const long long stride = Stride();
-  const int rowBytes = width * 3;
-  for (int row = 0; row < height; ++row) {
-    RowFrame frame;
-    BYTE* o = overPixels + row * stride;
-    const BYTE* b = basePixels + row * stride;
-    for (int i = 0; i < rowBytes; ++i) {
-      if (b[i] > o[i]) o[i] = b[i];
-    }
+  if (LayerBytes() <= 0) {
+    basePixels = AllocLayer(true);
+    return;
   }
-  overChanged = 1;
+  // Every byte of the fresh layer is written once: the pixels with the colour
+  // and the padding at the end of each row with zero, the bytes a zero-filled
+  // block filled row by row holds. The bands run on every thread.
+  basePixels = AllocLayer(false);
+  const long long stride = Stride();
+  const long long rowBytes = width * 3LL;
+  const int bandRows = RowsPerBand(stride);
+  RowPool::Shared().ForEach(0, (height + bandRows - 1) / bandRows, [&](int band, int) {
+    const int first = band * bandRows;
+    const int rows = std::min(bandRows, height - first);
+    BYTE* layer = basePixels + first * stride;
+    FillLayer(layer, width, rows, stride, blue, green, red);
+    for (int row = 0; row < rows; ++row) std::memset(layer + row * stride + rowBytes, 0, stride - rowBytes);
+  });
 }
 
 // One row of the composite. The weighted sum is at most 255 x 255, so it fits
@@ -141,8 +158,33 @@ void ComposeRow(const BYTE* __restrict b, const BYTE* __restrict o, const BYTE* 
     out[i] = static_cast<BYTE>(sum / 255);
   }
 }
+
+// One row of the over layer lightened by the base: each byte keeps the larger
+// of the two.
+__attribute__((target_clones("avx2", "default")))
+void LightenRow(const BYTE* b, BYTE* o, int count) {
+  for (int i = 0; i < count; ++i) o[i] = b[i] > o[i] ? b[i] : o[i];
+}
 }  // namespace
 #pragma GCC pop_options
+
+void CQvImage::LightenOver() {
+  if (!basePixels) return;  // nothing to lighten from
+  if (!overPixels) overPixels = AllocLayer(true);
+  const long long stride = Stride();
+  const int rowBytes = width * 3;
+  // Each row reads its own row of base and over and writes only its own row
+  // of over, so the rows run on every thread, the row frames kept in order
+  // on the calling thread.
+  RunFramedItems(
+      0, height,
+      [](int) {
+        RowFrame frame;
+        return true;
+      },
+      [&](int row, int) { LightenRow(basePixels + row * stride, overPixels + row * stride, rowBytes); });
+  overChanged = 1;
+}
 
 void CQvImage::Compose() {
   // Needs all three input layers; without them there is nothing to compose.
@@ -150,14 +192,18 @@ void CQvImage::Compose() {
   EnsurePixels();
   const long long stride = Stride();
   const int rowBytes = width * 3;
-  for (int row = 0; row < height; ++row) {
-    StepProgress();
-    const long long off = row * stride;
-    const BYTE* b = basePixels + off;
-    const BYTE* o = overPixels + off;
-    const BYTE* m = maskPixels + off;
-    ComposeRow(b, o, m, pixels + off, rowBytes);
-  }
+  // Rows are independent (each reads the three input layers, writes its own
+  // row of pixels): they run on every thread, the steps kept in row order.
+  RunFramedItems(
+      0, height,
+      [](int) {
+        StepProgress();
+        return true;
+      },
+      [&](int row, int) {
+        const long long off = row * stride;
+        ComposeRow(basePixels + off, overPixels + off, maskPixels + off, pixels + off, rowBytes);
+      });
 }
 
 void CQvImage::CountHistogram(int red[256], int green[256], int blue[256]) {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "model/image/RowPool.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ZANTHORP_ADDRESS_SANITIZER 1
@@ -90,7 +92,43 @@ void Delete(BYTE* block, std::size_t capacity) {
   delete[] block;
 }
 
+// The pieces of ZeroBytes and CopyBytes: whole huge pages of the target.
+constexpr std::uintptr_t kPiece = std::uintptr_t{1} << 21;
+
+// Runs part(offset, length) over bytes 0 .. bytes - 1 of a block at `start`,
+// cut at the 2 MB boundaries of its addresses, on the row pool's threads.
+template <class Part>
+void InPieces(const BYTE* start, std::size_t bytes, Part&& part) {
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t end = begin + bytes;
+  const std::uintptr_t firstPiece = begin & ~(kPiece - 1);
+  const int pieces = static_cast<int>((end - firstPiece + kPiece - 1) / kPiece);
+  RowPool::Shared().ForEach(0, pieces, [&](int piece, int) {
+    const std::uintptr_t from = std::max(begin, firstPiece + static_cast<std::uintptr_t>(piece) * kPiece);
+    const std::uintptr_t to = std::min(end, firstPiece + static_cast<std::uintptr_t>(piece + 1) * kPiece);
+    part(static_cast<std::size_t>(from - begin), static_cast<std::size_t>(to - from));
+  });
+}
+
 }  // namespace
+
+void ZeroBytes(BYTE* block, std::size_t bytes) {
+  if (bytes < 2 * kPiece) {
+    std::memset(block, 0, bytes);
+    return;
+  }
+  InPieces(block, bytes, [block](std::size_t offset, std::size_t length) { std::memset(block + offset, 0, length); });
+}
+
+void CopyBytes(BYTE* to, const BYTE* from, std::size_t bytes) {
+  if (bytes < 2 * kPiece) {
+    std::memcpy(to, from, bytes);
+    return;
+  }
+  InPieces(to, bytes, [to, from](std::size_t offset, std::size_t length) {
+    std::memcpy(to + offset, from + offset, length);
+  });
+}
 
 BYTE* TakeSpare(std::size_t bytes) {
   Spare& spare = TheSpare();

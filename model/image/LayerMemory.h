@@ -63,6 +63,15 @@ void ReleaseSpare();
 // The bytes the spare block can hold; 0 when none is held.
 std::size_t SpareBytes();
 
+// memset(block, 0, bytes) and memcpy(to, from, bytes) for blocks of layer
+// size, in pieces of whole 2 MB pages of the target on every thread of the
+// row pool (RowPool.h). A fresh block's pages are faulted in and cleared by
+// the kernel on their first touch, one page at a time per thread that
+// touches it; giving each thread pages of its own lets those faults, and
+// the stores, run side by side. Small blocks are filled or copied in place.
+void ZeroBytes(BYTE* block, std::size_t bytes);
+void CopyBytes(BYTE* to, const BYTE* from, std::size_t bytes);
+
 // A block of `bytes` (at least 1), zero-filled when asked; throws
 // std::bad_alloc when it cannot be had.
 inline BYTE* NewBlock(std::size_t bytes, bool zeroFill) {
@@ -72,7 +81,7 @@ inline BYTE* NewBlock(std::size_t bytes, bool zeroFill) {
     block = new BYTE[n];
     AdviseHugePages(block, n);
   }
-  if (zeroFill) std::memset(block, 0, n);
+  if (zeroFill) ZeroBytes(block, n);
   return block;
 }
 
@@ -85,7 +94,7 @@ inline BYTE* TryNewBlock(std::size_t bytes, bool zeroFill) {
     if (!block) return nullptr;
     AdviseHugePages(block, n);
   }
-  if (zeroFill) std::memset(block, 0, n);
+  if (zeroFill) ZeroBytes(block, n);
   return block;
 }
 

@@ -20,6 +20,7 @@
 #include "imagekit/BmpFormat.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/Host.h"
 
@@ -162,10 +163,14 @@ void CQvImage::FillMaskGradientH(int from, int to, BYTE valueFrom, BYTE valueTo)
 void CQvImage::InvertMask() {
   if (!maskPixels) return;
   const long long stride = Stride();
-  for (int row = 0; row < height; ++row) {
-    BYTE* p = maskPixels + row * stride;
-    for (long long i = 0; i < width * 3LL; ++i) p[i] = static_cast<BYTE>(255 - p[i]);
-  }
+  // Each row is inverted in place on its own; no frames, so the rows simply
+  // run on every thread.
+  RunFramedItems(
+      0, height, [](int) { return true; },
+      [&](int row, int) {
+        BYTE* p = maskPixels + row * stride;
+        for (long long i = 0; i < width * 3LL; ++i) p[i] = static_cast<BYTE>(255 - p[i]);
+      });
   maskChanged = 1;
 }
 

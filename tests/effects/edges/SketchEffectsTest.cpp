@@ -12,6 +12,7 @@
 #include "effects/edges/kernels/SketchEffects.h"
 #include "model/image/CQvImage.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ void Outline(CQvImage& img, int direction, int level, int strength) {
   img.BackupPixels();
   edges::DrawOutline(img, direction, level, strength);
   img.FreeBase();
+}
+
+// The trace core as the image's operations one after the other, layer by
+// layer: the reference the one-pass form is held to.
+void TraceByLayers(CQvImage& img, const edges::SketchSettings& s) {
+  img.SnapshotOver();
+  img.BackupPixels();
+  edges::ApplyEdgeKernel(img, s);
+  img.BackupPixels();
+  img.ToGrayscale();
+  img.PixelsToMask();
+  img.InvertMask();
+  img.FillBase(255, 255, 255);
+  img.Compose();
+  img.FreeBase();
+  img.FreeOver();
+  img.FreeMask();
 }
 
 edges::SketchSettings Key(int direction, int level, int strength, int blur = 0, int brightness = 0,
@@ -186,5 +204,65 @@ TEST_F(SketchEffectsTest, KeysWithoutKernelChangeNothing) {
     EXPECT_EQ(std::vector<BYTE>(img->pixels, img->pixels + img->LayerBytes()), before);
     Outline(*img, key.direction, key.sensitivity, key.strength);
     EXPECT_EQ(std::vector<BYTE>(img->pixels, img->pixels + img->LayerBytes()), before);
+  }
+}
+
+// The trace core on every thread count gives the bytes, the progress steps
+// and the layers of the layer-by-layer steps, on a busy odd-sized picture
+// with padded rows and on pictures of one row or column; the sketch styles
+// built on it follow.
+TEST_F(SketchEffectsTest, TraceCoreMatchesTheLayerStepsOnEveryThreadCount) {
+  const auto busy = [](int x, int y) {
+    return Colour{BYTE(x * 37 + y * 11), BYTE((x ^ y) * 23), BYTE(x * y * 7 + 90)};
+  };
+  const auto bytes = [](const CQvImage& img) {
+    return std::vector<BYTE>(img.pixels, img.pixels + img.LayerBytes());
+  };
+  for (const std::array<int, 2>& size : {std::array<int, 2>{37, 29}, {1, 7}, {9, 1}}) {
+    for (const edges::SketchSettings& key : {Key(kernels::kLowerRight, 3, 1), Key(kernels::kLeft, 5, 2)}) {
+      auto reference = Picture(size[0], size[1], busy);
+      host.SetProgressPos(0);
+      TraceByLayers(*reference, key);
+      const int steps = host.GetProgressPos();
+      for (int threads : testsupport::PoolSizes()) {
+        SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + ", " +
+                     std::to_string(threads) + " threads");
+        testsupport::PoolThreads pool(threads);
+        auto img = Picture(size[0], size[1], busy);
+        host.SetProgressPos(0);
+        edges::TraceCore(*img, key);
+        EXPECT_EQ(bytes(*img), bytes(*reference));
+        EXPECT_EQ(host.GetProgressPos(), steps);
+        EXPECT_EQ(img->maskChanged, reference->maskChanged);
+        EXPECT_EQ(img->basePixels, nullptr);
+        EXPECT_EQ(img->overPixels, nullptr);
+        EXPECT_EQ(img->maskPixels, nullptr);
+      }
+    }
+  }
+  for (edges::SketchStyle style : {edges::SketchStyle::Pen, edges::SketchStyle::Conte}) {
+    auto reference = Picture(37, 29, busy);
+    const edges::SketchSettings key = Key(kernels::kLowerRight, 3, 1, 2, 120);
+    TraceByLayers(*reference, key);
+    {
+      // The finish as RunSketch adds it after the trace core.
+      CQvImage& r = *reference;
+      r.BackupPixels();
+      if (style == edges::SketchStyle::Pen) {
+        const kernels::Kernel k = kernels::PressureKernel(key.blur);
+        r.Convolve(k.Data(), k.size, k.divisor);
+      } else {
+        r.Spray(key.blur);
+      }
+      r.BackupPixels();
+      r.TwoTone(key.brightness);
+      r.FreeBase();
+    }
+    for (int threads : testsupport::PoolSizes()) {
+      testsupport::PoolThreads pool(threads);
+      auto img = Picture(37, 29, busy);
+      edges::RunSketch(*img, style, key);
+      EXPECT_EQ(bytes(*img), bytes(*reference)) << static_cast<int>(style) << " " << threads;
+    }
   }
 }

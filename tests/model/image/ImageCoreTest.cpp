@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "model/image/CQvImage.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -177,4 +179,74 @@ TEST(RowFrames, CancellableRowsStopOnceTheFlagIsCleared) {
   EXPECT_EQ(host.messages[0].text, "処理を中止しました。");
   EXPECT_EQ(host.GetProgressPos(), 0);
   EXPECT_EQ(host.waitCursorBegins, 0);
+}
+
+// The row passes on the row pool give the bytes of plain row-by-row loops on
+// one, two and every thread, on an odd-sized picture with padded rows: the
+// over layer lightened, the mask inverted, the composite, the base filled
+// (padding zero) and the layer copies; the lightening and the composite step
+// the progress once per row.
+TEST(ImageCore, LayerPassesGiveTheRowByRowBytesOnEveryThreadCount) {
+  const int w = 37, h = 29;
+  const auto busy = [](CQvImage& img, BYTE*& layer, int seed) {
+    CQvImage::FreeLayer(layer);
+    layer = img.AllocLayer(true);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * 3; ++i) layer[y * img.Stride() + i] = static_cast<BYTE>((i * 31 + y * 17) ^ (seed * 89));
+  };
+  const auto bytes = [](const CQvImage& img, const BYTE* layer) {
+    return std::vector<BYTE>(layer, layer + img.LayerBytes());
+  };
+  for (int threads : testsupport::PoolSizes()) {
+    SCOPED_TRACE(threads);
+    testsupport::PoolThreads pool(threads);
+    ui::TestHost host;
+    host.SetProgressRange(0, 1000);
+    CQvImage img(w, h, 0, 0, 0);
+    busy(img, img.basePixels, 1);
+    busy(img, img.overPixels, 2);
+    busy(img, img.maskPixels, 3);
+    const long long stride = img.Stride();
+    ASSERT_GT(stride, w * 3) << "rows are padded";
+
+    std::vector<BYTE> over = bytes(img, img.overPixels);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * 3; ++i) {
+        const long long k = y * stride + i;
+        over[k] = std::max(over[k], img.basePixels[k]);
+      }
+    img.LightenOver();
+    EXPECT_EQ(bytes(img, img.overPixels), over);
+    EXPECT_EQ(host.GetProgressPos(), h);
+
+    std::vector<BYTE> mask = bytes(img, img.maskPixels);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * 3; ++i) mask[y * stride + i] = static_cast<BYTE>(255 - mask[y * stride + i]);
+    img.InvertMask();
+    EXPECT_EQ(bytes(img, img.maskPixels), mask);
+
+    img.Compose();
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w * 3; ++i) {
+        const long long k = y * stride + i;
+        ASSERT_EQ(img.pixels[k], (img.basePixels[k] * (255 - mask[k]) + over[k] * mask[k]) / 255) << y << " " << i;
+      }
+    EXPECT_EQ(host.GetProgressPos(), 2 * h);
+    EXPECT_EQ(host.waitCursorDepth, 0);
+
+    img.BackupPixels();
+    EXPECT_EQ(bytes(img, img.basePixels), bytes(img, img.pixels));
+    img.BaseToOver();
+    EXPECT_EQ(bytes(img, img.overPixels), bytes(img, img.pixels));
+
+    img.FillBase(10, 20, 30);
+    std::vector<BYTE> filled(static_cast<std::size_t>(img.LayerBytes()), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        filled[y * stride + x * 3] = 10;
+        filled[y * stride + x * 3 + 1] = 20;
+        filled[y * stride + x * 3 + 2] = 30;
+      }
+    EXPECT_EQ(bytes(img, img.basePixels), filled);
+  }
 }

@@ -1,15 +1,18 @@
 // A layer taken over from another block (the image kit's bitmap of a loaded
 // file) is released with that block's own function, once, by FreeLayer; a
-// large freed block is kept for the next layer of its size.
+// large freed block is kept for the next layer of its size; large fills and
+// copies give the bytes of plain ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/image/CQvImage.h"
 #include "model/image/LayerMemory.h"
+#include "tests/support/PoolThreads.h"
 
 namespace {
 
@@ -64,4 +67,31 @@ TEST(LayerMemory, FreedLargeBlockServesTheNextRequestOfItsSize) {
   EXPECT_GE(layer_memory::SpareBytes(), bytes + layer_memory::kSpareMinBytes);
   layer_memory::ReleaseSpare();
   EXPECT_EQ(layer_memory::SpareBytes(), 0u);
+}
+
+// Layer-sized fills and copies split at the target's 2 MB pages give the
+// bytes of one memset or memcpy on every thread count, for blocks that start
+// and end inside a page, and touch nothing beyond their bytes.
+TEST(LayerMemory, PagedFillsAndCopiesMatchOneMemsetOrMemcpy) {
+  const std::size_t page = std::size_t{1} << 21;
+  for (int threads : testsupport::PoolSizes()) {
+    testsupport::PoolThreads pool(threads);
+    for (const std::size_t bytes : {std::size_t{100}, 2 * page + 37, 5 * page - 3}) {
+      for (const std::size_t offset : {std::size_t{0}, std::size_t{13}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(bytes) + " bytes at " +
+                     std::to_string(offset));
+        std::vector<BYTE> source(bytes);
+        for (std::size_t i = 0; i < bytes; ++i) source[i] = static_cast<BYTE>(i * 7 + i / 4093);
+        std::vector<BYTE> target(bytes + offset + 8, 0xAB);
+        layer_memory::CopyBytes(target.data() + offset, source.data(), bytes);
+        EXPECT_TRUE(std::equal(source.begin(), source.end(), target.begin() + offset));
+        layer_memory::ZeroBytes(target.data() + offset, bytes - 1);
+        EXPECT_EQ(std::count(target.begin() + offset, target.begin() + offset + bytes - 1, BYTE{0}),
+                  static_cast<std::ptrdiff_t>(bytes - 1));
+        EXPECT_EQ(target[offset + bytes - 1], source[bytes - 1]);
+        EXPECT_EQ(std::count(target.begin(), target.begin() + offset, BYTE{0xAB}), static_cast<std::ptrdiff_t>(offset));
+        EXPECT_EQ(std::count(target.end() - 8, target.end(), BYTE{0xAB}), 8);
+      }
+    }
+  }
 }

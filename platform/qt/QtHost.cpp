@@ -50,8 +50,18 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 QtHost::QtHost() : previous_(ui::InstalledHost()) {
   ui::SetHost(this);
   cursorTimer_.setSingleShot(true);
-  cursorTimer_.setInterval(100);
-  QObject::connect(&cursorTimer_, &QTimer::timeout, [this] { RestoreCursor(); });
+  // The timer is started by the end of a wait and left running through
+  // later waits (restarting it on every row frame costs more than the row
+  // of a fine-grained effect); when it fires it restores the cursor only
+  // once no wait has run for its whole interval, else it waits out the rest.
+  QObject::connect(&cursorTimer_, &QTimer::timeout, [this] {
+    if (waitDepth_ > 0 || !cursorShown_) return;  // the next end starts it again
+    const std::int64_t left = cursorEndNs_ + kCursorDelayNs - NowNs();
+    if (left > 0)
+      cursorTimer_.start(static_cast<int>((left + 999999) / 1000000));
+    else
+      RestoreCursor();
+  });
 }
 
 QtHost::~QtHost() {
@@ -136,18 +146,18 @@ void QtHost::WaitForMessages() {
 }
 
 void QtHost::BeginWaitCursor() {
-  if (waitDepth_++ == 0) {
-    cursorTimer_.stop();
-    if (!cursorShown_) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      cursorShown_ = true;
-    }
+  if (waitDepth_++ == 0 && !cursorShown_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorShown_ = true;
   }
 }
 
 void QtHost::EndWaitCursor() {
   if (waitDepth_ == 0) return;
-  if (--waitDepth_ == 0 && cursorShown_) cursorTimer_.start();
+  if (--waitDepth_ == 0 && cursorShown_) {
+    cursorEndNs_ = NowNs();
+    if (!cursorTimer_.isActive()) cursorTimer_.start(static_cast<int>(kCursorDelayNs / 1000000));
+  }
 }
 
 void QtHost::RestoreCursor() {

@@ -92,6 +92,8 @@ class QtHost : public ui::Host {
   long long pumpsProcessed_ = 0;
   int waitDepth_ = 0;
   bool cursorShown_ = false;
+  static constexpr std::int64_t kCursorDelayNs = 100000000;  // wait cursor kept after a wait ends
+  std::int64_t cursorEndNs_ = 0;                            // when the last wait ended
   QTimer cursorTimer_;
 };
 

@@ -26,6 +26,25 @@ struct SprayArgs {
   int b = 0;  // centre y
 };
 
+// Runs the engine's spray that op names.
+inline void RunSpray(CQvImage& img, SprayOp op, SprayArgs a) {
+  switch (op) {
+    case Horizontal: img.SprayHorizontal(a.spread); break;
+    case Vertical: img.SprayVertical(a.spread); break;
+    case UpRight: img.SprayUpRight(a.spread); break;
+    case UpLeft: img.SprayUpLeft(a.spread); break;
+    case Angle: img.SprayAngle(a.spread, a.a); break;
+    case Move0: img.SprayMove0(a.spread); break;
+    case Move1: img.SprayMove1(a.spread); break;
+    case Move2: img.SprayMove2(a.spread); break;
+    case Move3: img.SprayMove3(a.spread); break;
+    case Move4: img.SprayMove4(a.spread); break;
+    case Move5: img.SprayMove5(a.spread, a.a, a.b); break;
+    case Outline: img.SprayOutline(a.spread, a.a); break;
+    case White: img.SprayWhite(a.spread); break;
+  }
+}
+
 inline int Draw(int s) { return crt::rand() % s - s / 2; }
 
 inline bool Inside(const Layer& l, int x, int y) { return x >= 0 && x < l.width && y >= 0 && y < l.height; }

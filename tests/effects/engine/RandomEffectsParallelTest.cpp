@@ -35,25 +35,6 @@ struct Operation {
   std::function<Layer(const CQvImage&)> reference;
 };
 
-void RunSpray(CQvImage& img, SprayOp op, SprayArgs a) {
-  using namespace catalogue_reference;
-  switch (op) {
-    case Horizontal: img.SprayHorizontal(a.spread); break;
-    case Vertical: img.SprayVertical(a.spread); break;
-    case UpRight: img.SprayUpRight(a.spread); break;
-    case UpLeft: img.SprayUpLeft(a.spread); break;
-    case Angle: img.SprayAngle(a.spread, a.a); break;
-    case Move0: img.SprayMove0(a.spread); break;
-    case Move1: img.SprayMove1(a.spread); break;
-    case Move2: img.SprayMove2(a.spread); break;
-    case Move3: img.SprayMove3(a.spread); break;
-    case Move4: img.SprayMove4(a.spread); break;
-    case Move5: img.SprayMove5(a.spread, a.a, a.b); break;
-    case Outline: img.SprayOutline(a.spread, a.a); break;
-    case White: img.SprayWhite(a.spread); break;
-  }
-}
-
 using PileCall = void (CQvImage::*)(int, double, int, int);
 
 // The random noise dots as described: a copy of the base, then one draw per

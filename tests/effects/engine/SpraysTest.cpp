@@ -15,24 +15,6 @@ using namespace catalogue_reference;
 
 namespace {
 
-void RunOp(CQvImage& img, SprayOp op, SprayArgs a) {
-  switch (op) {
-    case Horizontal: img.SprayHorizontal(a.spread); break;
-    case Vertical: img.SprayVertical(a.spread); break;
-    case UpRight: img.SprayUpRight(a.spread); break;
-    case UpLeft: img.SprayUpLeft(a.spread); break;
-    case Angle: img.SprayAngle(a.spread, a.a); break;
-    case Move0: img.SprayMove0(a.spread); break;
-    case Move1: img.SprayMove1(a.spread); break;
-    case Move2: img.SprayMove2(a.spread); break;
-    case Move3: img.SprayMove3(a.spread); break;
-    case Move4: img.SprayMove4(a.spread); break;
-    case Move5: img.SprayMove5(a.spread, a.a, a.b); break;
-    case Outline: img.SprayOutline(a.spread, a.a); break;
-    case White: img.SprayWhite(a.spread); break;
-  }
-}
-
 Layer BaseAsPixels(const CQvImage& img) {
   const Layer base(img, img.basePixels);
   Layer out(img, img.pixels);
@@ -64,11 +46,11 @@ TEST(Sprays, EveryOperationMatchesTheReferenceAndRepeats) {
           std::copy(start.bytes.begin(), start.bytes.end(), img.pixels);
           const Layer expected = Spray(img, static_cast<SprayOp>(op), args);
           const int before = host.GetProgressPos();
-          RunOp(img, static_cast<SprayOp>(op), args);
+          RunSpray(img, static_cast<SprayOp>(op), args);
           EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " spread " << spread << " extra " << e;
           EXPECT_EQ(host.GetProgressPos() - before, size.height);
           std::copy(start.bytes.begin(), start.bytes.end(), img.pixels);
-          RunOp(img, static_cast<SprayOp>(op), args);
+          RunSpray(img, static_cast<SprayOp>(op), args);
           EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " second run differs";
         }
 }
@@ -82,7 +64,7 @@ TEST(Sprays, SpreadOneMovesNothing) {
       // Pixels as the command leaves them: a copy of the base picture.
       const Layer expected = BaseAsPixels(img);
       std::copy(expected.bytes.begin(), expected.bytes.end(), img.pixels);
-      RunOp(img, static_cast<SprayOp>(op), {spread, 4, 3});
+      RunSpray(img, static_cast<SprayOp>(op), {spread, 4, 3});
       EXPECT_TRUE(SameLayer(expected, img.pixels)) << "op " << op << " spread " << spread;
     }
   CQvImage img;

@@ -37,6 +37,26 @@ class RoundPlan {
   int size_;
 };
 
+// The rounds of a parallel pass: frames the next round's items on the
+// calling thread, in order, then has round(begin, stop) compute the framed
+// items begin .. stop - 1; returns the first item whose frame answered
+// false, or end.
+template <class Frame, class Round>
+int RunFramedRounds(int first, int end, Frame&& frame, Round&& round) {
+  RoundPlan plan(RowPool::Shared().Threads());
+  for (int i = first; i < end;) {
+    const int limit = std::min(end, i + plan.Size());
+    int framed = i;
+    while (framed < limit && frame(framed)) ++framed;
+    const auto start = std::chrono::steady_clock::now();
+    round(i, framed);
+    plan.Took(std::chrono::steady_clock::now() - start);
+    if (framed < limit) return framed;
+    i = framed;
+  }
+  return end;
+}
+
 // Runs frame(i) (on the calling thread) and work(i, slot) (on any thread of
 // the pool) for the items first .. end - 1, frame(i) always before work(i);
 // returns the first item whose frame answered false, or end.
@@ -50,16 +70,5 @@ int RunFramedItems(int first, int end, Frame&& frame, Work&& work) {
     }
     return end;
   }
-  RoundPlan plan(pool.Threads());
-  for (int i = first; i < end;) {
-    const int limit = std::min(end, i + plan.Size());
-    int framed = i;
-    while (framed < limit && frame(framed)) ++framed;
-    const auto start = std::chrono::steady_clock::now();
-    pool.ForEach(i, framed, work);
-    plan.Took(std::chrono::steady_clock::now() - start);
-    if (framed < limit) return framed;
-    i = framed;
-  }
-  return end;
+  return RunFramedRounds(first, end, frame, [&](int begin, int stop) { pool.ForEach(begin, stop, work); });
 }

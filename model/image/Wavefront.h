@@ -119,21 +119,11 @@ int RunFramedWavefront(int first, int end, int length, int block, int reach, Fra
     }
     return end;
   }
-  RoundPlan plan(pool.Threads());
-  for (int i = first; i < end;) {
-    const int limit = std::min(end, i + plan.Size());
-    int framed = i;
-    while (framed < limit && frame(framed)) ++framed;
-    const auto start = std::chrono::steady_clock::now();
-    if (framed > i && length > 0) {
-      WavefrontRows rows(i, framed, length, block, reach);
-      pool.ForEach(0, pool.Threads(), [&](int, int slot) {
-        rows.Drain([&](int y, int begin, int stop) { work(y, begin, stop, slot); });
-      });
-    }
-    plan.Took(std::chrono::steady_clock::now() - start);
-    if (framed < limit) return framed;
-    i = framed;
-  }
-  return end;
+  return RunFramedRounds(first, end, frame, [&](int begin, int stop) {
+    if (stop == begin || length <= 0) return;
+    WavefrontRows rows(begin, stop, length, block, reach);
+    pool.ForEach(0, pool.Threads(), [&](int, int slot) {
+      rows.Drain([&](int y, int from, int to) { work(y, from, to, slot); });
+    });
+  });
 }

@@ -1,7 +1,8 @@
 // The kit's file functions: load by content, save in four formats. A save
-// writes a temporary file beside the target and renames it over the target
-// only once the whole file is on disk, so a failed or killed save leaves the
-// file that was there byte for byte and never a half file under its name.
+// goes through FileReplacement: the target is replaced only by a complete new
+// file that keeps the old one's owner, group, permissions and attributes, so
+// a failed or killed save leaves the file that was there byte for byte and
+// never a half file under its name.
 #include <cstdio>
 #include <cstring>
 
@@ -26,16 +27,23 @@ Format Recognise(const unsigned char* b, std::size_t n) {
   return Format::Unknown;
 }
 
-// Writes through a stdio stream on the replacement's temporary file; the
-// target is replaced only when the encoder, every write and the flush to
-// disk succeeded.
+// The program's own scratch files are not flushed to disk; every other file
+// is.
+FileReplacement::Flush FlushFor(int options) {
+  return options == IK5_SAVE_SCRATCH ? FileReplacement::Flush::Skip : FileReplacement::Flush::ToDisk;
+}
+
+// Writes through a stdio stream on the replacement's new file; the target
+// is replaced only when the encoder, every write and the flush to disk
+// succeeded.
 template <typename Encode>
-int SaveThroughStream(const char* path, const void* bitmap, Encode encode) {
+int SaveThroughStream(const char* path, const void* bitmap, int options, Encode encode) {
   if (!path || !packed::IsValid24(bitmap)) return 0;
-  FileReplacement file(path);
-  std::FILE* stream = file.Stream();
-  if (!stream) return 0;
-  return encode(stream) && file.Commit() ? 1 : 0;
+  const auto content = [&](FileReplacement& file) {
+    std::FILE* stream = file.Stream();
+    return stream && encode(stream);
+  };
+  return FileReplacement::Replace(path, content, FileReplacement::Existing::Replace, FlushFor(options)) ? 1 : 0;
 }
 
 }  // namespace
@@ -75,32 +83,33 @@ extern "C" void* IK5FileLoadMonitored(const char* path, IK5LoadMonitorFn monitor
   return bitmap;
 }
 
-extern "C" int IK5JpegFileSave(const char* path, void* bitmap, int progressive, int quality, int,
+extern "C" int IK5JpegFileSave(const char* path, void* bitmap, int progressive, int quality, int options,
                                const char*, int, const char*, const char*, const char*) {
   if (quality < 0 || quality > 100) return 0;
-  return SaveThroughStream(path, bitmap, [&](std::FILE* f) {
+  return SaveThroughStream(path, bitmap, options, [&](std::FILE* f) {
     return imagekit::EncodeJpeg(f, bitmap, quality, progressive != 0);
   });
 }
 
-extern "C" int IK5PngFileSave(const char* path, void* bitmap, int interlace, int, int, int, int,
+extern "C" int IK5PngFileSave(const char* path, void* bitmap, int interlace, int options, int, int, int,
                               const char*, int, const char*, const char*, const char*) {
-  return SaveThroughStream(path, bitmap, [&](std::FILE* f) {
+  return SaveThroughStream(path, bitmap, options, [&](std::FILE* f) {
     return imagekit::EncodePng(f, bitmap, interlace != 0);
   });
 }
 
-extern "C" int IK5BmpFileSave(const char* path, void* bitmap, int, int, const char*, const char*,
+extern "C" int IK5BmpFileSave(const char* path, void* bitmap, int options, int, const char*, const char*,
                               const char*) {
-  return SaveThroughStream(path, bitmap,
+  return SaveThroughStream(path, bitmap, options,
                            [&](std::FILE* f) { return imagekit::EncodeBmp(f, bitmap); });
 }
 
-extern "C" int IK5TiffFileSave(const char* path, void* bitmap, int compression, int, int, const char*,
-                               int, const char*, const char*, const char*) {
+extern "C" int IK5TiffFileSave(const char* path, void* bitmap, int compression, int options, int,
+                               const char*, int, const char*, const char*, const char*) {
   if (!path || !packed::IsValid24(bitmap)) return 0;
   if (compression != 0 && compression != 5) return 0;
-  FileReplacement file(path);
-  if (!file.IsOpen()) return 0;
-  return imagekit::EncodeTiff(file.Descriptor(), path, bitmap, compression == 5) && file.Commit() ? 1 : 0;
+  const auto content = [&](FileReplacement& file) {
+    return imagekit::EncodeTiff(file.Descriptor(), path, bitmap, compression == 5);
+  };
+  return FileReplacement::Replace(path, content, FileReplacement::Existing::Replace, FlushFor(options)) ? 1 : 0;
 }

@@ -6,6 +6,11 @@
 // ignored. Paths are 8-bit strings (UTF-8 on this system).
 #pragma once
 
+// The first reserved argument of a save may carry IK5_SAVE_SCRATCH: the file
+// is one of the program's own scratch files, replaced as safely as any other
+// but not flushed to disk. Any other value saves as usual.
+constexpr int IK5_SAVE_SCRATCH = 1;
+
 extern "C" {
 
 // Releases a packed bitmap made by the kit. Null is accepted.

@@ -68,7 +68,7 @@ void CSorrelinDoc::OnTimeLapseTest() {
       g_pMainView->GrabScreenRect();
       const std::string name = TestFrameName(n + 1);
       // A frame that cannot be written is passed over.
-      if (m_pImage) m_pImage->SaveJpeg(JoinPath(m_strScratchFolder, name).c_str());
+      if (m_pImage) m_pImage->SaveScratchJpeg(JoinPath(m_strScratchFolder, name).c_str());
       if (g_pMainFrame) g_pMainFrame->AddHistoryText(name);
       host.PumpMessages();
     }

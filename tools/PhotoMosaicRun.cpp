@@ -601,7 +601,7 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     m_materialMeanG.push_back(m_pImage->meanGreen);
     m_materialMeanB.push_back(m_pImage->meanBlue);
     // A tile that cannot be written is found unreadable when it is placed.
-    m_pImage->SaveJpeg(m_materialTempPaths[i].c_str());
+    m_pImage->SaveScratchJpeg(m_materialTempPaths[i].c_str());
   }
   if (materials > 0 && m_pImage) {
     m_pImage->LoadImageFile(m_materialPaths.back().c_str());

@@ -95,9 +95,9 @@ void CSorrelinDoc::OnSavePoints() {
     const std::vector<BYTE> bytes = EncodePointSet(set);
     // The old file goes only when the complete new one takes its name. When
     // there was no file to ask about, one that appeared since is left alone.
-    FileReplacement file(path);
-    const bool written = file.Write(bytes.data(), bytes.size()) &&
-                         file.Commit(overwrite ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
+    const bool written = FileReplacement::Replace(
+        path, [&](FileReplacement& file) { return file.Write(bytes.data(), bytes.size()); },
+        overwrite ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
     if (!written) ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK);
     return;
   }

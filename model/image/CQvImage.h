@@ -155,6 +155,9 @@ class CQvImage {
   // Saves through the image kit; FALSE when the layer is missing, the kit
   // or its function is missing, or the kit fails. JPEG saves use quality 100.
   BOOL SaveJpeg(const char* path);
+  // SaveJpeg for the program's own scratch files (the photo mosaic's tiles,
+  // the capture test's frames): the same file, not flushed to disk.
+  BOOL SaveScratchJpeg(const char* path);
   BOOL SaveOverJpeg(const char* path);
   BOOL SavePng(const char* path);
   BOOL SaveOverPng(const char* path);

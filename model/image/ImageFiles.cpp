@@ -75,8 +75,8 @@ BOOL SaveLayer(CQvImage& img, const BYTE* layer, const char* path, Save save) {
   return TRUE;
 }
 
-int SaveJpegQuality100(const char* path, void* dib) {
-  return g_pfnIK5JpegFileSave && g_pfnIK5JpegFileSave(path, dib, 0, 100, 0, "", 0, "", "", "");
+int SaveJpegQuality100(const char* path, void* dib, int options = 0) {
+  return g_pfnIK5JpegFileSave && g_pfnIK5JpegFileSave(path, dib, 0, 100, options, "", 0, "", "", "");
 }
 
 int SavePngPlain(const char* path, void* dib, BOOL interlace) {
@@ -162,6 +162,11 @@ void SetSaveOptionsAsker(SaveOptionsAsker* asker) { g_asker = asker; }
 
 BOOL CQvImage::SaveJpeg(const char* path) {
   return SaveLayer(*this, pixels, path, [path](void* dib) { return SaveJpegQuality100(path, dib); });
+}
+
+BOOL CQvImage::SaveScratchJpeg(const char* path) {
+  return SaveLayer(*this, pixels, path,
+                   [path](void* dib) { return SaveJpegQuality100(path, dib, IK5_SAVE_SCRATCH); });
 }
 
 BOOL CQvImage::SaveOverJpeg(const char* path) {

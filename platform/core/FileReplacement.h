@@ -1,14 +1,28 @@
 // Writing a file the user named so that it is only ever replaced by a
-// complete new one. The new content goes to a temporary file beside the
+// complete new one, and so that a save never changes who may read or write
+// it.
+//
+// The ordinary way: the new content goes to a temporary file beside the
 // target (same folder, so the final rename stays on one file system, and
 // hidden, so a half file never shows under a picture's name). Commit flushes
-// it to disk, gives it the replaced file's permission bits and renames it
-// over the target, then syncs the folder. Until Commit succeeds the target is
-// untouched; a failed or abandoned replacement removes only its temporary
-// file. A process killed part-way leaves the target as it was (and at worst
-// a hidden temporary file beside it). Files in the system's temporary folder
-// are renamed into place the same way but not synced: they are not kept
-// across a restart, and the program writes its scratch files there.
+// it to disk, gives it the replaced file's permission bits and extended
+// attributes (its access list among them; the owner and group were given
+// when it was made) and renames it over the target, then syncs the folder.
+// Until Commit succeeds the target is untouched; a failed or abandoned
+// replacement removes only its temporary file. A process killed part-way
+// leaves the target as it was and at worst a hidden temporary file beside
+// it, which the next completed save of the same target removes.
+//
+// Where a new file cannot carry all the old one did (an owner or group this
+// process may not give, other hard links, an attribute that cannot be
+// copied, a folder that refuses a new file or that has no room for two
+// copies), the target is written in place instead: the whole new content is
+// first written to the scratch folder, a copy of the old content is kept
+// there, the new length is reserved in the target so that a full disk
+// refuses before one byte is overwritten, and only then is the target
+// overwritten, cut to length and flushed. Any failure from there on writes
+// the old content back. The scratch files have no name, so a killed process
+// leaves none behind.
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A
@@ -20,23 +34,41 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 
 class FileReplacement {
  public:
   // What Commit does when a file exists under the target's name by then.
   enum class Existing { Replace, Keep };
+  // Whether the new file is synced to disk. Only the program's own scratch
+  // files (thrown away at exit, written by the hundred) skip it.
+  enum class Flush { ToDisk, Skip };
+  // Where the new content is written; InPlace is what Replace falls back to.
+  enum class Way { Rename, InPlace };
 
-  // Resolves the target and creates the temporary file (mode 0600 until
-  // Commit). IsOpen tells whether that worked.
-  explicit FileReplacement(const std::string& target);
+  // Runs content on a new replacement of target and commits it. When the
+  // folder turns out to lack room for the new file beside the old one, it
+  // runs content once more on an in-place replacement. True only when the
+  // new content is in place.
+  static bool Replace(const std::string& target, const std::function<bool(FileReplacement&)>& content,
+                      Existing existing = Existing::Replace, Flush flush = Flush::ToDisk);
+
+  // The folder the in-place way writes its scratch copies in: "" (the
+  // default) is $TMPDIR when it names a folder, else /tmp.
+  static void SetScratchFolder(const std::string& folder);
+
+  // Resolves the target and creates the file the content goes to (mode 0600
+  // until Commit). IsOpen tells whether that worked.
+  explicit FileReplacement(const std::string& target, Flush flush = Flush::ToDisk, Way way = Way::Rename);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
-  // The temporary file, open for reading and writing. Encoders that close
-  // what they are given take a dup of it.
+  // The file the content goes to, open for reading and writing. Encoders
+  // that close what they are given take a dup of it.
   int Descriptor() const { return fd_; }
   // A stdio stream on a duplicate of the descriptor, made on the first call
   // and closed (its errors counted) by Commit; null when not open.
@@ -46,26 +78,48 @@ class FileReplacement {
 
   // The file that Commit replaces: the target with its links followed.
   const std::string& ResolvedTarget() const { return resolved_; }
+  // The hidden file beside the target; "" when the content goes to the
+  // scratch folder.
   const std::string& TemporaryPath() const { return temporary_; }
+  // Whether the target is written in place rather than renamed over.
+  bool InPlace() const { return inPlace_; }
+  // Whether a failed write or commit ran out of room beside the target
+  // while an in-place write could still fit.
+  bool ShortOfRoom();
 
-  // Flushes, syncs and renames the temporary file over the resolved target.
-  // With Existing::Keep a file that exists under that name by then is left
-  // alone and Commit fails. True only when the new file is in place.
+  // Flushes and puts the new content in place. With Existing::Keep a file
+  // that exists under that name by then is left alone and Commit fails.
+  // True only when the new content is in place.
   bool Commit(Existing existing = Existing::Replace);
   // Removes the temporary file; the target stays as it was.
   void Abandon();
 
+  // How many times this process has synced a file or folder to disk for a
+  // replacement, so a test can tell whether a save was flushed.
+  static long SyncCount();
+
  private:
-  bool Prepare(const std::string& target);
+  bool Prepare(const std::string& target, Way way);
+  bool OpenBeside();
+  bool OpenScratch();
+  bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
+  bool WriteInPlace(int source);
+  bool Sync(int fd);
+  void RemoveStaleTemporaries() const;
 
   std::string resolved_;
   std::string folder_;
+  std::string name_;
   std::string temporary_;
   int fd_ = -1;
   std::FILE* stream_ = nullptr;
+  Flush flush_ = Flush::ToDisk;
   bool replacing_ = false;  // the resolved target existed when prepared
+  bool inPlace_ = false;
+  bool shortOfRoom_ = false;
   mode_t mode_ = 0;  // permission bits the new file gets
   uid_t owner_ = 0;
   gid_t group_ = 0;
+  timespec started_{};
 };

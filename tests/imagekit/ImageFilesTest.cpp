@@ -47,12 +47,13 @@ struct KitCall {
   std::string function;
   int option1 = -1;  // progressive, interlace or compression
   int option2 = -1;  // JPEG quality
+  int reserved = -1;  // the JPEG save's first reserved argument
 };
 KitCall g_call;
 
-int RecordJpeg(const char*, void*, int progressive, int quality, int, const char*, int, const char*,
+int RecordJpeg(const char*, void*, int progressive, int quality, int reserved, const char*, int, const char*,
                const char*, const char*) {
-  g_call = {"jpeg", progressive, quality};
+  g_call = {"jpeg", progressive, quality, reserved};
   return 1;
 }
 int RecordPng(const char*, void*, int interlace, int, int, int, int, const char*, int, const char*,
@@ -286,6 +287,36 @@ TEST_F(ImageFiles, OptionsReachTheKitAsTheDialogsAnswer) {
     EXPECT_EQ(g_call.option2, c.option2) << c.name;
     EXPECT_EQ(img->dibHandle, nullptr) << c.name;
   }
+}
+
+// Only the program's scratch saves tell the kit to skip the flush; the file
+// written is the same either way.
+TEST_F(ImageFiles, OnlyScratchSavesReachTheKitMarkedAsScratch) {
+  ui::TestHost host;
+  auto img = PatternImage(5, 3);
+  {
+    RecordingSaves recording;
+    const struct {
+      const char* name;
+      BOOL (CQvImage::*save)(const char*);
+      int reserved;
+    } cases[] = {{"result save", &CQvImage::SaveJpeg, 0},
+                 {"over-layer save", &CQvImage::SaveOverJpeg, 0},
+                 {"scratch save", &CQvImage::SaveScratchJpeg, IK5_SAVE_SCRATCH}};
+    img->overPixels = PatternLayer(*img, 3);
+    for (const auto& c : cases) {
+      g_call = {};
+      EXPECT_TRUE((img.get()->*c.save)("/x")) << c.name;
+      EXPECT_EQ(g_call.function, "jpeg") << c.name;
+      EXPECT_EQ(g_call.option2, 100) << c.name;
+      EXPECT_EQ(g_call.reserved, c.reserved) << c.name;
+    }
+  }
+  const std::string user = temp.Path("user.jpg");
+  const std::string scratch = temp.Path("scratch.jpg");
+  ASSERT_TRUE(img->SaveJpeg(user.c_str()));
+  ASSERT_TRUE(img->SaveScratchJpeg(scratch.c_str()));
+  EXPECT_EQ(ReadAll(scratch), ReadAll(user));
 }
 
 TEST_F(ImageFiles, UnknownFormatCancelAndMissingLayerWriteNothing) {

@@ -1,8 +1,11 @@
 // Saves of all four formats over a file that is already there: a full disk
 // or a save killed part-way leaves the old file byte for byte and nothing
 // half-written under its name; a save through a symbolic link keeps the link
-// and replaces the file it points at with its permission bits.
+// and replaces the file it points at with its permission bits; a file with
+// other names, or on a disk with room for only one copy, is written in
+// place.
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -190,5 +193,44 @@ TEST_F(SafeSaves, ASaveThroughALinkKeepsTheLinkAndThePermissionBitsOfTheFileItRe
     EXPECT_EQ(FolderEntries(temp.Folder()).size(), 2u);
     fs::remove(real);
     fs::remove(shown);
+  }
+}
+
+// Every name of a file shows the new picture, and a disk that holds the new
+// file only once the old one is gone still takes the save, whatever the
+// encoder writes through.
+TEST_F(SafeSaves, ASaveWritesInPlaceWhereANewFileWouldLoseANameOrFindNoRoom) {
+  NoiseDib dib(300, 200, 6);
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.ext);
+    const std::string name = std::string("picture.") + f.ext;
+    const std::string target = temp.Path(name);
+    const std::string second = temp.Path("second-name");
+    WriteAll(target, kOldBytes);
+    ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    ASSERT_EQ(f.save(target.c_str(), dib.p), 1);
+    const std::vector<std::uint8_t> saved = ReadAll(target);
+    EXPECT_NE(saved, kOldBytes);
+    EXPECT_EQ(ReadAll(second), saved);
+    EXPECT_EQ(FolderEntries(temp.Folder()), (std::vector<std::string>{name, "second-name"}));
+    fs::remove(second);
+
+    // A disk as large as the picture and half again.
+    const std::string disk = temp.Path(std::string("disk-") + f.ext);
+    fs::create_directory(disk);
+    const std::string size = "size=" + std::to_string((saved.size() * 3 / 2 + 4095) / 4096 * 4) + "k";
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, size.c_str()) != 0) {
+      fs::remove(target);
+      fs::remove(disk);
+      continue;  // no small file system to be had here
+    }
+    const std::string onDisk = disk + "/" + name;
+    WriteAll(onDisk, std::vector<std::uint8_t>(saved.size(), 'o'));
+    EXPECT_EQ(f.save(onDisk.c_str(), dib.p), 1);
+    EXPECT_EQ(ReadAll(onDisk), saved);
+    EXPECT_EQ(FolderEntries(disk), std::vector<std::string>{name});
+    ::umount2(disk.c_str(), MNT_DETACH);
+    fs::remove(disk);
+    fs::remove(target);
   }
 }

@@ -2,8 +2,9 @@
 // name from the kit module at start-up. Pictures travel as packed bitmaps
 // (imagekit/PackedBitmap.h) allocated by the kit and released with
 // IK5FreeMemory. Every function returns nonzero (or a non-null bitmap) on
-// success; arguments the program always passes as 0 or "" are accepted and
-// ignored. Paths are 8-bit strings (UTF-8 on this system).
+// success; arguments the program passes as 0 or "" are accepted and ignored,
+// except the scratch mark below. Paths are 8-bit strings (UTF-8 on this
+// system).
 #pragma once
 
 // The first reserved argument of a save may carry IK5_SAVE_SCRATCH: the file

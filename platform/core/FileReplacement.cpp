@@ -203,6 +203,7 @@ bool IsUniqueChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 bool Earlier(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
+
 }  // namespace
 
 bool FileReplacement::Replace(const std::string& target, const std::function<bool(FileReplacement&)>& content,

@@ -7,12 +7,15 @@
 // toolkit's reserve: no crash, the message, nothing changed, the reserve
 // held again.
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -118,6 +121,14 @@ Layers LayersOf(const CQvImage& img) {
 }
 
 constexpr UINT kCustomFilter = 32820;
+
+// The bytes of address space the process holds now.
+long long AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0;
+  statm >> pages;
+  return pages * ::sysconf(_SC_PAGESIZE);
+}
 
 }  // namespace
 
@@ -227,36 +238,61 @@ TEST_F(EffectShortageTest, DialogControlsMadeShortOfMemoryEndWithTheMessage) {
   OpenPicture(24, 16, 5);
   const Layers before = LayersOf(Image());
   const int pos = doc->m_nHistoryPos, last = doc->m_nHistoryLast;
-  for (long from : {total / 16, total / 8, total / 4, total / 2, 3 * total / 4}) {
+  // Runs the command in a child process after setUp there, and checks that
+  // it ended with the message, the picture and history as they were and
+  // the reserve held again.
+  const auto runShort = [&](const std::string& name, const std::function<void()>& setUp, bool dialogShown) {
     host.log.clear();
     dialogsShown = 0;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      gDialogAllocations.store(0);
-      gDialogFailFrom.store(from);
+      setUp();
       Dispatch(kCustomFilter);
       gDialogFailFrom.store(-1);
       int faults = 0;
       const auto check = [&](bool ok, const char* what) {
         if (!ok) {
-          std::fprintf(stderr, "failing from allocation %ld: %s\n", from, what);
+          std::fprintf(stderr, "%s: %s\n", name.c_str(), what);
           ++faults;
         }
       };
       check(OutOfMemoryMessages() == 1, "the out-of-memory message, once");
+      check((dialogsShown > 0) == dialogShown, dialogShown ? "the dialog shown" : "no dialog shown");
       check(LayersOf(Image()) == before, "the picture");
       check(doc->m_nHistoryPos == pos && doc->m_nHistoryLast == last, "the history");
-      check(ui::memory_reserve::Held(), "the reserve held again");
+      check(dialogShown == ui::memory_reserve::Held(), "the reserve held again");
       std::fflush(stderr);
       ::_exit(faults == 0 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "failing from allocation " << from << ": the child ended by signal "
-                                   << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failing from allocation " << from;
+    ASSERT_TRUE(WIFEXITED(status)) << name << ": the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+  };
+  for (long from : {total / 16, total / 8, total / 4, total / 2, 3 * total / 4}) {
+    runShort("failing from allocation " + std::to_string(from), [from] {
+      gDialogAllocations.store(0);
+      gDialogFailFrom.store(from);
+    }, true);
   }
+  // With no room for the reserve and as much again, no control is made:
+  // the address space is limited, what is left of it taken in blocks of a
+  // megabyte, and two of them given back for the message.
+  runShort("the address space used up", [] {
+    const rlim_t limit = static_cast<rlim_t>(AddressSpaceInUse() + (64 << 20));
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(90);
+    std::vector<void*> blocks;
+    blocks.reserve(1024);
+    while (blocks.size() < blocks.capacity())
+      if (void* block = std::malloc(1 << 20)) blocks.push_back(block);
+      else break;
+    for (int k = 0; k < 2 && !blocks.empty(); ++k) {
+      std::free(blocks.back());
+      blocks.pop_back();
+    }
+  }, false);
   std::set_new_handler(nullptr);
 #endif
 }

@@ -163,12 +163,19 @@ TEST_F(EffectShortageTest, EngineShortOfMemoryLeavesEveryLayerAsItWas) {
   testsupport::AllocationFaultScope faults(FailEngineAllocations);
   std::set<UINT> shortOfMemory;
   for (const effects::EffectCommand& original : effects::AllEffectCommands()) {
-    if (original.flow == effects::Flow::LayerTool) continue;
     const effects::EffectCommand row = UnderShortage(original);
     SCOPED_TRACE(::testing::Message() << "command " << row.id << " " << row.text);
     const bool composition = row.flow == effects::Flow::Composition || row.flow == effects::Flow::CompositionSilent;
     const auto prepare = [&] {
       OpenPicture(96, 64, row.id);
+      if (original.flow == effects::Flow::LayerTool) {
+        // Layer tools work on the layers of composition mode as they stand.
+        std::unique_ptr<CQvImage> base(MakeTestPicture(96, 64, row.id + 1));
+        std::unique_ptr<CQvImage> over(MakeTestPicture(96, 64, row.id + 2));
+        std::swap(Image().basePixels, base->pixels);
+        std::swap(Image().overPixels, over->pixels);
+        Image().PixelsToMask();
+      }
       if (composition) {
         // Composition mode: a base layer and a cut mask of its own.
         std::unique_ptr<CQvImage> other(MakeTestPicture(96, 64, row.id + 1));

@@ -37,7 +37,8 @@ void StartProgress(const EffectCommand& row, const CQvImage& img, EffectDialog* 
 }
 
 // The engine call; false when it refused, or ran out of memory, for its
-// result (it then left the image as it was, an exception aside).
+// result (a refusal leaves the image as it was; after a shortage the flows
+// put back what it had written).
 bool CallEngine(const EffectCommand& row, CQvImage& img, EffectDialog* dialog) {
   try {
     return row.engine(img, dialog);

@@ -1,14 +1,25 @@
 #include "platform/ui/MemoryReserve.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 namespace ui::memory_reserve {
 
 namespace {
 
-// Allocated with malloc, not new, so that taking it never calls the handler.
+// The reserve and the room probed beside it are mapped directly, never
+// through the allocator: taking them never calls the handler, and giving
+// them back returns the address space to the system at once, whatever the
+// allocator would keep.
+void* Map() {
+  void* block = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+void Unmap(void* block) { munmap(block, kReserveBytes); }
+
 std::atomic<void*> gReserve{nullptr};
 std::atomic<bool> gSpent{false};
 
@@ -24,17 +35,17 @@ void InstallHandler() { std::set_new_handler(GiveBackOrThrow); }
 bool Take() {
   gSpent.store(false, std::memory_order_release);
   if (!gReserve.load(std::memory_order_acquire)) {
-    void* block = std::malloc(kReserveBytes);
+    void* block = Map();
     if (!block) return false;
     void* none = nullptr;
-    if (!gReserve.compare_exchange_strong(none, block, std::memory_order_acq_rel)) std::free(block);
+    if (!gReserve.compare_exchange_strong(none, block, std::memory_order_acq_rel)) Unmap(block);
   }
-  void* room = std::malloc(kReserveBytes);
+  void* room = Map();
   if (!room) {
     Release();
     return false;
   }
-  std::free(room);
+  Unmap(room);
   return true;
 }
 
@@ -45,7 +56,7 @@ bool Held() { return gReserve.load(std::memory_order_acquire) != nullptr; }
 bool Release() {
   void* block = gReserve.exchange(nullptr, std::memory_order_acq_rel);
   if (!block) return false;
-  std::free(block);
+  Unmap(block);
   return true;
 }
 

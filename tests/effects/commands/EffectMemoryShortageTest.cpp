@@ -1,11 +1,13 @@
-// Memory shortage in the effect flow. Every effect row is run while the
-// scratch allocations of the row pool's worker fail, the calling thread's
-// bands having had theirs and written first: where the shortage was met, the
+// Memory shortage in the effect flow. Every effect row, layer tools
+// included, is run with its engine short of memory: once with the
+// allocations inside the pool worker's bands failing after a band of the
+// calling thread has written, and once each with every allocation failing
+// from a point of the engine's run on. Where the shortage was met, the
 // out-of-memory message is shown once, the history is unchanged and every
 // layer is byte for byte as before the command. And the custom filter's
 // dialog, whose controls are made while allocations fail, runs on the
 // toolkit's reserve: no crash, the message, nothing changed, the reserve
-// held again.
+// held again; with no room for the reserve no control is made at all.
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -5,10 +5,14 @@
 #include "app/CSorrelinApp.h"
 #include "app/GuardedApplication.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/ui/MemoryReserve.h"
 
 CSorrelinApp theApp;
 
 int main(int argc, char** argv) {
+  // Room held back for the toolkit while a shortage is reported.
+  ui::memory_reserve::InstallHandler();
+  ui::memory_reserve::Take();
   GuardedApplication application(argc, argv);
   qtui::Platform platform;
   theApp.InstallToolkitTranslation();

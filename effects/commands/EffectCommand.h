@@ -78,6 +78,9 @@ enum Variant : unsigned {
   kOwnLayerSteps = 1u << 0,  // the engine call makes its own base copy and frees
   kReFit = 1u << 1,          // the size may change: re-fit the main view, repaint it whole
   kActualSize = 1u << 2,     // EnsureActualSizeView once the frame is enabled again
+  // The engine call overwrites the base copy between its passes: the flow
+  // keeps a copy of its own to put the pixels back from when it fails.
+  kRewritesBase = 1u << 3,
 };
 
 // Layers a command needs; without them it does nothing at all (no dialog,

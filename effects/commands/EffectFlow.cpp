@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "effects/commands/BusyFrameScope.h"
 #include "effects/commands/EffectCommand.h"
@@ -12,7 +13,9 @@
 #include "model/document/CutOutViews.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/LayerMemory.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/MemoryReserve.h"
 #include "res/CutOutResources.h"
 #include "res/EffectCommandResources.h"
 #include "views/CSorrelinView.h"
@@ -34,7 +37,8 @@ void StartProgress(const EffectCommand& row, const CQvImage& img, EffectDialog* 
 }
 
 // The engine call; false when it refused, or ran out of memory, for its
-// result (it then left the image as it was, an exception aside).
+// result (a refusal leaves the image as it was; after a shortage the flows
+// put back what it had written).
 bool CallEngine(const EffectCommand& row, CQvImage& img, EffectDialog* dialog) {
   try {
     return row.engine(img, dialog);
@@ -42,6 +46,62 @@ bool CallEngine(const EffectCommand& row, CQvImage& img, EffectDialog* dialog) {
     return false;
   }
 }
+
+// How a row's dialog ended.
+enum class DialogEnd { Ok, Cancelled, OutOfMemory };
+
+// Makes the row's dialog and runs it. Its controls are made with the
+// toolkit's reserve at hand (platform/ui/MemoryReserve.h): when the reserve
+// cannot be held, nothing is made; when a dialog had to use it, the dialog
+// is closed and the command ends with the out-of-memory message, the
+// reserve taken again. A row without a dialog answers Ok.
+DialogEnd RunDialog(CSorrelinDoc& doc, const EffectCommand& row, CQvImage& img,
+                    std::unique_ptr<EffectDialog>& dialog) {
+  if (!row.HasDialog()) return DialogEnd::Ok;
+  if (!ui::memory_reserve::Take()) return DialogEnd::OutOfMemory;
+  dialog = row.makeDialog(doc, img);
+  const int answer = dialog->DoModal();
+  if (ui::memory_reserve::Spent()) {
+    dialog.reset();
+    ui::memory_reserve::Take();
+    return DialogEnd::OutOfMemory;
+  }
+  return answer == ui::IDCANCEL ? DialogEnd::Cancelled : DialogEnd::Ok;
+}
+
+// Puts the pixels back from a copy of the same size taken before the engine
+// ran. An engine that runs out of memory part way may already have written
+// some of them: the bands of a pass that ran before the one whose scratch
+// could not be had, or the passes before it.
+void PutPixelsBack(CQvImage& img, const BYTE* copy, int width, int height) {
+  if (!copy || img.width != width || img.height != height) return;
+  if (!img.pixels) img.pixels = img.AllocLayer(false);
+  const long long bytes = img.LayerBytes();
+  if (bytes > 0) layer_memory::CopyBytes(img.pixels, copy, static_cast<std::size_t>(bytes));
+}
+
+// The layers an engine may make as scratch (over and mask for many; the
+// base for those that make their own base copies): those it made are
+// dropped when it fails, as it would have freed them at its end.
+class ScratchLayers {
+ public:
+  explicit ScratchLayers(const CQvImage& img)
+      : base_(img.basePixels != nullptr), over_(img.overPixels != nullptr), mask_(img.maskPixels != nullptr) {}
+  void Drop(CQvImage& img) const {
+    if (!base_) CQvImage::FreeLayer(img.basePixels);
+    if (!over_) CQvImage::FreeLayer(img.overPixels);
+    if (!mask_) CQvImage::FreeLayer(img.maskPixels);
+  }
+
+ private:
+  bool base_, over_, mask_;
+};
+
+// A layer block owned for the length of one command.
+struct OwnedLayer {
+  BYTE* block = nullptr;
+  ~OwnedLayer() { CQvImage::FreeLayer(block); }
+};
 
 // The picture changed at its size: composite display, visible part repainted.
 void RepaintMainView() {
@@ -67,9 +127,9 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   std::optional<BusyFrameScope> busy;
   if (dialogFirst) busy.emplace();
   std::unique_ptr<EffectDialog> dialog;
-  if (row.HasDialog()) {
-    dialog = row.makeDialog(doc, img);
-    if (dialog->DoModal() == ui::IDCANCEL) return;
+  if (const DialogEnd end = RunDialog(doc, row, img, dialog); end != DialogEnd::Ok) {
+    if (end == DialogEnd::OutOfMemory) TellOutOfMemory();
+    return;
   }
   if (!busy) busy.emplace();
 
@@ -80,12 +140,26 @@ void RunStandard(CSorrelinDoc& doc, const EffectCommand& row) {
   const bool ownLayers = (row.variants & kOwnLayerSteps) != 0;
   bool done = false;
   const int width = img.width, height = img.height;
+  // The copy the pixels are put back from when the engine fails: the base
+  // copy, or, for an engine that makes its own base copies or overwrites
+  // the flow's, one the flow keeps.
+  const bool ownCopy = ownLayers || (row.variants & kRewritesBase) != 0;
+  OwnedLayer before;
+  const ScratchLayers layersBefore(img);
   try {
+    if (ownCopy && img.pixels) {
+      before.block = img.AllocLayer(false);
+      layer_memory::CopyBytes(before.block, img.pixels, static_cast<std::size_t>(img.LayerBytes()));
+    }
     if (!ownLayers) img.BackupPixels();
     ui::host().SetOperationText(row.text);
     done = CallEngine(row, img, dialog.get());
+    if (!done) {
+      PutPixelsBack(img, ownCopy ? before.block : img.basePixels, width, height);
+      layersBefore.Drop(img);
+    }
   } catch (const std::bad_alloc&) {
-    done = false;  // the base copy could not be made; nothing changed
+    done = false;  // a copy could not be made; nothing changed
   }
   if (!dialogFirst) dialog.reset();
   if (!ownLayers) img.FreeBase();
@@ -120,9 +194,9 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
   if (!img.basePixels) return;
   const bool texts = row.flow == Flow::Composition;
   std::unique_ptr<EffectDialog> dialog;
-  if (row.HasDialog()) {
-    dialog = row.makeDialog(doc, img);
-    if (dialog->DoModal() == ui::IDCANCEL) return;
+  if (const DialogEnd end = RunDialog(doc, row, img, dialog); end != DialogEnd::Ok) {
+    if (end == DialogEnd::OutOfMemory) TellOutOfMemory();
+    return;
   }
   struct EnableFrameAtEnd {
     ~EnableFrameAtEnd() { ui::host().EnableFrame(true); }
@@ -143,25 +217,42 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
   }
 
   bool done = false;
+  // The mask the full one replaces, kept until the engine has its result so
+  // that a failed run leaves the mask as it found it.
+  OwnedLayer oldMask;
+  const BYTE oldMaskChanged = img.maskChanged;
+  const int width = img.width, height = img.height;
+  const ScratchLayers layersBefore(img);
   try {
     img.BackupPixels();
     if (texts) host.SetOperationText(row.text + res::effect::kMaskSuffix);
+    std::swap(oldMask.block, img.maskPixels);
     img.FillMask(255);
     if (texts) host.SetOperationText(row.text);
     done = CallEngine(row, img, dialog.get());
+    if (!done) {
+      PutPixelsBack(img, img.basePixels, width, height);
+      layersBefore.Drop(img);
+    }
   } catch (const std::bad_alloc&) {
     done = false;
+  }
+  if (!done && img.width == width && img.height == height) {
+    std::swap(oldMask.block, img.maskPixels);
+    img.maskChanged = oldMaskChanged;
   }
   try {
     img.LoadBaseFromFile(scratch.c_str());
   } catch (const FileException&) {
     // The base layer is freed next whatever it holds.
+    img.FreeBase();
   }
-  img.FreeBase();
   if (!done) {
+    // The picture is as it was, its base layer included.
     TellOutOfMemory();
     return;
   }
+  img.FreeBase();
   history.CutOffRedo();
 
   if (texts) {
@@ -181,9 +272,9 @@ void RunComposition(CSorrelinDoc& doc, const EffectCommand& row) {
 void RunLayerTool(CSorrelinDoc& doc, const EffectCommand& row) {
   CQvImage& img = *doc.m_pImage;
   std::unique_ptr<EffectDialog> dialog;
-  if (row.HasDialog()) {
-    dialog = row.makeDialog(doc, img);
-    dialog->DoModal();
+  if (RunDialog(doc, row, img, dialog) == DialogEnd::OutOfMemory) {
+    TellOutOfMemory();
+    return;
   }
   const bool done = CallEngine(row, img, dialog.get());
   if (row.repaint == LayerRepaint::VisibleImage && g_pMainView) {

@@ -111,6 +111,7 @@ EffectCommandList GradationFamily() {
       EffectRow(33071, "OnGaussianBlur", "ガウスぼかし")
           .Dialog<CBlurDlg>(Mode(4))
           .Range([](const CQvImage& img) { return img.width + 2 * img.height; })
+          .Variants(kRewritesBase)
           .Engine([](CQvImage& img, const CBlurDlg& dlg) { img.GaussianBlur(static_cast<double>(dlg.m_nStrength)); }),
   };
 }

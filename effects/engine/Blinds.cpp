@@ -73,14 +73,28 @@ void BlindsRows::operator()(int y) const {
 
 namespace {
 
-// One pass of one form from basePixels into target (pixels, or basePixels
-// itself for the first pass of the two-direction forms).
-void BlindsPass(CQvImage& img, BYTE* target, engine::BlindsForm form, int pitch, double depth) {
+// One pass of one form from basePixels into pixels.
+void BlindsPass(CQvImage& img, engine::BlindsForm form, int pitch, double depth) {
   if (img.height <= 0) return;
-  engine::PixelView planes = engine::LayerView(img);
-  planes.target = target;
-  const engine::BlindsRows rows(planes, form, pitch, depth, engine::RampProduct::Double);
+  const engine::BlindsRows rows(engine::LayerView(img), form, pitch, depth, engine::RampProduct::Double);
   engine::RunRows(img, rows);
+}
+
+// The two passes of a two-direction form: the first from basePixels into
+// basePixels itself, the second from there into pixels. Both passes' rows
+// are made before the first writes, so a shortage of memory leaves the base
+// copy as it was.
+void TwoBlindsPasses(CQvImage& img, int pitch, engine::BlindsForm first, double firstDepth,
+                     engine::BlindsForm second, double secondDepth) {
+  if (img.height <= 0) return;
+  engine::PixelView firstPlanes = engine::LayerView(img);
+  firstPlanes.target = img.basePixels;
+  engine::PixelView secondPlanes = engine::LayerView(img);
+  secondPlanes.target = img.pixels;
+  const engine::BlindsRows firstRows(firstPlanes, first, pitch, firstDepth, engine::RampProduct::Double);
+  const engine::BlindsRows secondRows(secondPlanes, second, pitch, secondDepth, engine::RampProduct::Double);
+  engine::RunRows(img, firstRows);
+  engine::RunRows(img, secondRows);
 }
 
 // A pitch below 1 has no slats (and the phase would divide by zero).
@@ -91,29 +105,27 @@ bool BeginBlinds(CQvImage& img, int pitch) { return engine::BeginEffect(img) && 
 using engine::BlindsForm;
 
 void CQvImage::BlindsVertical(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::Vertical, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, BlindsForm::Vertical, pitch, depth);
 }
 
 void CQvImage::BlindsHorizontal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::Horizontal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, BlindsForm::Horizontal, pitch, depth);
 }
 
 void CQvImage::BlindsLeftDiagonal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::LeftDiagonal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, BlindsForm::LeftDiagonal, pitch, depth);
 }
 
 void CQvImage::BlindsRightDiagonal(int pitch, double depth) {
-  if (BeginBlinds(*this, pitch)) BlindsPass(*this, pixels, BlindsForm::RightDiagonal, pitch, depth);
+  if (BeginBlinds(*this, pitch)) BlindsPass(*this, BlindsForm::RightDiagonal, pitch, depth);
 }
 
 void CQvImage::BlindsCross(int pitch, double depthVertical, double depthHorizontal) {
-  if (!BeginBlinds(*this, pitch)) return;
-  BlindsPass(*this, basePixels, BlindsForm::Vertical, pitch, depthVertical);
-  BlindsPass(*this, pixels, BlindsForm::Horizontal, pitch, depthHorizontal);
+  if (BeginBlinds(*this, pitch))
+    TwoBlindsPasses(*this, pitch, BlindsForm::Vertical, depthVertical, BlindsForm::Horizontal, depthHorizontal);
 }
 
 void CQvImage::BlindsBothDiagonals(int pitch, double depthLeft, double depthRight) {
-  if (!BeginBlinds(*this, pitch)) return;
-  BlindsPass(*this, basePixels, BlindsForm::LeftDiagonal, pitch, depthLeft);
-  BlindsPass(*this, pixels, BlindsForm::RightDiagonal, pitch, depthRight);
+  if (BeginBlinds(*this, pitch))
+    TwoBlindsPasses(*this, pitch, BlindsForm::LeftDiagonal, depthLeft, BlindsForm::RightDiagonal, depthRight);
 }

@@ -144,6 +144,17 @@ class KernelConvolver {
         if (taps != &leftTaps_) inPlaceTaps_.Add(t);
       }
     sums_.resize(kChunk);
+    // The border passes' scratch is had here, before any byte is written,
+    // so that a shortage of memory never leaves a layer half convolved.
+    const std::size_t side = static_cast<std::size_t>(size_);
+    const int strip =
+        std::max(colBands_[kLow].end - colBands_[kLow].begin, colBands_[kHigh].end - colBands_[kHigh].begin);
+    borderRowAt_.resize(side);
+    borderColumnAt_.resize(side);
+    stripOffsets_.resize(static_cast<std::size_t>(std::max(strip, 0)) * borderTaps_.size());
+    bandOwnRow_.resize(side);
+    bandWhole_.reserve(borderTaps_.size() + side);
+    bandLeft_.reserve(side);
   }
 
   // Mirror index i into 0..n-1 (see the header comment).
@@ -247,8 +258,8 @@ class KernelConvolver {
                                          {kLow, kHigh},      {kHigh, kLow}};
     // Each pixel reads the layer as it is when the pixel comes, through the
     // mirrored rows of its row and the mirrored columns of its column.
-    std::vector<long long> rowAt(static_cast<std::size_t>(size_));
-    std::vector<long long> columnAt(static_cast<std::size_t>(size_));
+    std::vector<long long>& rowAt = borderRowAt_;
+    std::vector<long long>& columnAt = borderColumnAt_;
     for (const auto& block : kOrder) {
       const ConvolutionBand& rows = rowBands_[block[0]];
       const ConvolutionBand& cols = colBands_[block[1]];
@@ -295,7 +306,7 @@ class KernelConvolver {
   void StripRows(const ConvolutionBand& rows, const ConvolutionBand& cols, Store store) {
     if (rows.empty() || cols.empty()) return;
     const std::size_t taps = borderTaps_.size();
-    std::vector<long long> offsets(static_cast<std::size_t>(cols.end - cols.begin) * taps);
+    std::vector<long long>& offsets = stripOffsets_;  // (cols.end - cols.begin) x taps of it
     for (int x = cols.begin; x < cols.end; ++x)
       for (std::size_t t = 0; t < taps; ++t) {
         const BorderTap& tap = borderTaps_[t];
@@ -335,9 +346,12 @@ class KernelConvolver {
     const ConvolutionBand& cols = colBands_[kInterior];
     if (cols.empty()) return;
     const bool inPlace = src_ == dst_;
-    std::vector<int> ownRow(static_cast<std::size_t>(size_), 0);  // by kx + half
-    std::vector<Tap> whole;
-    std::vector<Tap> left;
+    std::vector<int>& ownRow = bandOwnRow_;  // by kx + half
+    std::fill(ownRow.begin(), ownRow.end(), 0);
+    std::vector<Tap>& whole = bandWhole_;
+    std::vector<Tap>& left = bandLeft_;
+    whole.clear();
+    left.clear();
     for (const BorderTap& t : borderTaps_) {
       const int r = Reflect(y + t.ky, height_);
       if (inPlace && r == y)
@@ -536,6 +550,11 @@ class KernelConvolver {
   GroupedTaps allTaps_;      // what an out-of-place row sums whole
   GroupedTaps inPlaceTaps_;  // what an in-place row sums whole
   std::vector<int> sums_;
+  // Scratch of the border passes (Borders, StripRows, BandRow), sized or
+  // reserved in full by the constructor.
+  std::vector<long long> borderRowAt_, borderColumnAt_, stripOffsets_;
+  std::vector<int> bandOwnRow_;
+  std::vector<Tap> bandWhole_, bandLeft_;
 };
 
 // The interior rows of an in-place pass on every thread of the row pool, each

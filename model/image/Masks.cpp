@@ -20,6 +20,7 @@
 #include "imagekit/BmpFormat.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/LayerMemory.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
 #include "platform/ui/Host.h"
@@ -118,7 +119,13 @@ bool DepthSupported(bmp::Status status) {
 
 // Replaces the mask by a zero-filled layer of the image's size.
 void NewZeroMask(CQvImage& img) {
-  CQvImage::FreeLayer(img.maskPixels);
+  // A present mask has the picture's size: it is cleared in place, so a
+  // shortage of memory can never leave the picture without one.
+  if (img.maskPixels) {
+    const long long bytes = img.LayerBytes();
+    if (bytes > 0) layer_memory::ZeroBytes(img.maskPixels, static_cast<std::size_t>(bytes));
+    return;
+  }
   img.maskPixels = img.AllocLayer(true);
 }
 

@@ -1,8 +1,11 @@
 // Regions as canonical band lists, polygon scan conversion and set operations.
 #include "platform/gdi/CRgn.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 namespace {
 
@@ -47,6 +50,44 @@ int ClampToInt(std::int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int>(v);
+}
+
+// The lists polygon scan conversion reuses from call to call: tile effects
+// build one small region per cell, millions of times, on every thread of the
+// row pool. Each thread has its own, reached through a plain pointer and
+// freed by a thread-specific key when the thread ends. A thread_local object
+// with a destructor would register that destructor on its first use, and
+// the C library ends the process when the registration finds no memory; here
+// a shortage is a std::bad_alloc the caller can report.
+struct ScanScratch {
+  std::vector<int> row;
+  std::vector<EdgeStart> edges;
+  std::vector<ActiveEdge> active;
+  std::vector<Crossing> crossings;
+  std::vector<int> spans;
+};
+
+pthread_key_t gScratchKey;
+pthread_once_t gScratchKeyOnce = PTHREAD_ONCE_INIT;
+bool gScratchKeyMade = false;
+thread_local ScanScratch* tScratch = nullptr;
+
+void MakeScratchKey() {
+  gScratchKeyMade =
+      pthread_key_create(&gScratchKey, [](void* scratch) { delete static_cast<ScanScratch*>(scratch); }) == 0;
+}
+
+ScanScratch& Scratch() {
+  if (tScratch) return *tScratch;
+  pthread_once(&gScratchKeyOnce, MakeScratchKey);
+  if (!gScratchKeyMade) throw std::bad_alloc();
+  auto* scratch = new ScanScratch;
+  if (pthread_setspecific(gScratchKey, scratch) != 0) {
+    delete scratch;
+    throw std::bad_alloc();
+  }
+  tScratch = scratch;
+  return *scratch;
 }
 
 // Writes into out the boundaries of op(inA, inB) over two sorted span lists
@@ -101,7 +142,7 @@ void CRgn::Builder::AddRow(int y, const int* pairs, std::size_t spanCount) {
 
 void CRgn::Builder::AddBand(int top, int bottom, const int* pairs, std::size_t spanCount) {
   if (bottom <= top) return;
-  thread_local std::vector<int> row;
+  std::vector<int>& row = Scratch().row;
   row.clear();
   for (std::size_t k = 0; k < spanCount; ++k) {
     const int x0 = pairs[2 * k];
@@ -151,9 +192,8 @@ BOOL CRgn::CreatePolygonRgn(const CPoint* points, int count, int fillMode) {
   Builder builder(*this);
   if (count < 3) return TRUE;
 
-  // Scratch lists kept between calls: tile effects build one small region
-  // per cell, millions of times.
-  thread_local std::vector<EdgeStart> edges;
+  ScanScratch& scratch = Scratch();
+  std::vector<EdgeStart>& edges = scratch.edges;
   edges.clear();
   for (int k = 0; k < count; ++k) {
     CPoint p = points[k];
@@ -180,9 +220,9 @@ BOOL CRgn::CreatePolygonRgn(const CPoint* points, int count, int fillMode) {
             [](const EdgeStart& a, const EdgeStart& b) { return a.yStart < b.yStart; });
 
   const bool winding = fillMode == WINDING;
-  thread_local std::vector<ActiveEdge> active;
-  thread_local std::vector<Crossing> crossings;
-  thread_local std::vector<int> spans;
+  std::vector<ActiveEdge>& active = scratch.active;
+  std::vector<Crossing>& crossings = scratch.crossings;
+  std::vector<int>& spans = scratch.spans;
   active.clear();
   std::size_t next = 0;
   std::int64_t y = edges.front().yStart;

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +55,6 @@ void StopWithMessage(CSorrelinView& view, const std::string& text) {
 constexpr int kLongestFrameNumber = 999999999;
 // Names taken by something else, one after the other, before a tick gives up.
 constexpr int kFrameNameTries = 100;
-// The frame as the kit encodes it, in the program's temporary folder.
-constexpr const char* kFrameScratchName = "zbwpx_capture_frame.tmp";
 
 // The highest n for which the folder holds an entry of any kind named
 // FrameFileName(prefix, n); 0 for none or a folder that cannot be listed.
@@ -76,10 +75,18 @@ int HighestFrameInFolder(const std::string& folder, const std::string& prefix) {
   return highest;
 }
 
-// The frame as a JPEG file's bytes: the kit encodes it into `scratch`, which
-// is read back and removed. False when the frame cannot be encoded there.
-bool EncodeFrame(CQvImage& image, const std::string& scratch, std::vector<char>& bytes) {
-  if (!image.SaveJpeg(scratch.c_str())) return false;
+// The frame as a JPEG file's bytes: the kit encodes it into a new file of
+// this program's own in `folder`, which is read back and removed. False
+// when the frame cannot be encoded there.
+bool EncodeFrame(CQvImage& image, const std::string& folder, std::vector<char>& bytes) {
+  std::string scratch = JoinPath(folder, ".zbwpx_capture_frame.XXXXXX");
+  const int made = ::mkostemp(scratch.data(), O_CLOEXEC);
+  if (made < 0) return false;
+  ::close(made);
+  if (!image.SaveJpeg(scratch.c_str())) {
+    ::unlink(scratch.c_str());
+    return false;
+  }
   bool read = false;
   if (std::FILE* in = OpenRegularFileStream(scratch.c_str())) {
     char block[65536];
@@ -208,10 +215,11 @@ void CSorrelinView::OnTimer(UINT idEvent) {
 
   GrabScreenRect();
   const int counted = m_nFrameCount;
+  // Encoded in the temporary folder; without one, beside the frames.
   std::vector<char> bytes;
-  const bool encoded =
-      g_pDoc->m_pImage && !g_pDoc->m_strTempFolder.empty() &&
-      EncodeFrame(*g_pDoc->m_pImage, JoinPath(g_pDoc->m_strTempFolder, kFrameScratchName), bytes);
+  const std::string& scratchFolder =
+      g_pDoc->m_strTempFolder.empty() ? g_pDoc->m_strWorkFolder : g_pDoc->m_strTempFolder;
+  const bool encoded = g_pDoc->m_pImage && EncodeFrame(*g_pDoc->m_pImage, scratchFolder, bytes);
   std::string name, path;
   FrameWrite written = FrameWrite::Failed;
   for (int tries = 0; tries < kFrameNameTries; ++tries) {

@@ -272,6 +272,21 @@ TEST_F(CaptureTest, ANameTakenJustBeforeTheWriteIsPassedOver) {
   EXPECT_EQ(host.messages[0].text, res::kFrameLimitReached) << "the frame limit counts frames, not names";
   EXPECT_EQ(testsupport::FolderEntries(WorkFolder()),
             (std::vector<std::string>{"pic_000001.jpg", "pic_000002.jpg", "pic_000003.jpg"}));
+  for (const std::string& name : testsupport::FolderEntries(doc->m_strTempFolder))
+    EXPECT_EQ(name.find("capture"), std::string::npos) << "the encoded frames are removed";
+}
+
+TEST_F(CaptureTest, WithoutATemporaryFolderFramesAreEncodedBesideThemselves) {
+  const std::string temporary = doc->m_strTempFolder;
+  doc->m_strTempFolder.clear();  // it could not be made at start
+  Prepare(100);
+  view->StartCapture();
+  Tick();
+  Tick();
+  doc->m_strTempFolder = temporary;
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(testsupport::FolderEntries(WorkFolder()), (std::vector<std::string>{"pic_000001.jpg", "pic_000002.jpg"}))
+      << "nothing left beside the frames";
 }
 
 TEST_F(CaptureTest, TicksAreDroppedWhileTheImageIsInUseNeverQueued) {

@@ -4,8 +4,10 @@
 // tile of it is measured and replaced by the tile of a material chosen for
 // it, optionally tinted toward the tile's colour. The states before and
 // after are kept in state files of their own, between which the back and
-// forward commands switch. Also the tile save and the choice of a tile's
-// material.
+// forward commands switch (a mosaic whose state cannot be written is kept
+// in memory instead). A tile file or state that cannot be written ends the
+// run with a message naming the temporary folder, never with 「完了」. Also
+// the tile save and the choice of a tile's material.
 //
 // The run drains messages and tests the processing flag before each
 // material, before each tile row of the measuring and of the placing; the
@@ -621,7 +623,8 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     m_materialMeanB.push_back(m_pImage->meanBlue);
     // A tile that cannot be written is no fault of the material: the run
     // stops, as a cancel does, and the material stays enabled.
-    if (!m_pImage->SaveJpeg(m_materialTempPaths[i].c_str())) return EndMosaicRun(SaveFailedIn(m_strScratchFolder), true);
+    if (!m_pImage->SaveJpeg(m_materialTempPaths[i].c_str()))
+      return EndMosaicRun(SaveFailedIn(m_strScratchFolder), true);
   }
   if (materials > 0 && m_pImage) {
     // A cancel here is reported by the check that follows.

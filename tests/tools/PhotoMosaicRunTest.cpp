@@ -363,7 +363,8 @@ TEST_F(PhotoMosaicFullDisk, NoRoomForTheBackgroundOrTheTilesStopsTheRunNamingThe
     SCOPED_TRACE(c.room);
     host.messages.clear();
     RunWithRoomFor(c.room);
-    EXPECT_EQ(MessageTexts(host), std::vector<std::string>{std::string(res::cutout::IDS_SAVE_FAILED) + "\n" + c.folder});
+    EXPECT_EQ(MessageTexts(host),
+              std::vector<std::string>{std::string(res::cutout::IDS_SAVE_FAILED) + "\n" + c.folder});
     // The background as it was, no material taken for unreadable, and no
     // file left behind.
     ASSERT_EQ(doc->m_pWorkImage->width, 8);

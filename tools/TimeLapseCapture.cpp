@@ -89,10 +89,11 @@ bool EncodeFrame(CQvImage& image, const std::string& folder, std::vector<char>& 
   }
   bool read = false;
   if (std::FILE* in = OpenRegularFileStream(scratch.c_str())) {
-    char block[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, in)) > 0) bytes.insert(bytes.end(), block, block + n);
-    read = !std::ferror(in);
+    struct stat file {};
+    if (::fstat(::fileno(in), &file) == 0 && file.st_size > 0) {
+      bytes.resize(static_cast<std::size_t>(file.st_size));
+      read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    }
     std::fclose(in);
   }
   ::unlink(scratch.c_str());

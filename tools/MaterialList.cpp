@@ -86,7 +86,7 @@ BOOL CSorrelinDoc::LoadDecodedMaterialTile(int n, void* decoded) {
   }
   auto* image = new CQvImage();
   // A tile of another size than the run's tiles would not fit its place.
-  if (!image->LoadDecodedFile(m_materialTempPaths[n].c_str(), decoded) ||
+  if (!image->LoadDecodedFile(m_materialTempPaths[n].c_str(), decoded, CQvImage::CancelNotice::LeftToCaller) ||
       (m_nTileWidth > 0 && m_nTileHeight > 0 && (image->width != m_nTileWidth || image->height != m_nTileHeight))) {
     delete image;
     return FALSE;

@@ -49,6 +49,8 @@ void CSorrelinDoc::DropMosaicStates() {
   if (m_bMosaicSaved) DeleteQuietly(GetMosaicStateFileName(1));
   m_bOriginalSaved = 0;
   m_bMosaicSaved = 0;
+  m_bMosaicInMemory = 0;
+  m_pMosaicAside.reset();
 }
 
 void CSorrelinDoc::DeleteMosaicStateFiles() {
@@ -92,20 +94,29 @@ void CSorrelinDoc::OnOpenBackImage() {
 
 bool CSorrelinDoc::ShowMosaicState(int which) {
   if (m_bBusy) return false;
-  // The state is read whole before the cut image is replaced: a file that
-  // cannot be read leaves the picture on show as it is.
-  auto state = std::make_unique<CQvImage>();
-  state->width = which == 0 ? m_nOriginalWidth : m_nMosaicWidth;
-  state->height = which == 0 ? m_nOriginalHeight : m_nMosaicHeight;
-  state->bytesPerPixel = 3;
-  try {
-    state->LoadHistoryFile(GetMosaicStateFileName(which).c_str());
-  } catch (const FileException&) {
-    ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-    return false;
+  std::unique_ptr<CQvImage> state;
+  if (which == 1 && m_pMosaicAside) {
+    state = std::move(m_pMosaicAside);
+  } else {
+    // The state is read whole before the cut image is replaced: a file that
+    // cannot be read leaves the picture on show as it is.
+    state = std::make_unique<CQvImage>();
+    state->width = which == 0 ? m_nOriginalWidth : m_nMosaicWidth;
+    state->height = which == 0 ? m_nOriginalHeight : m_nMosaicHeight;
+    state->bytesPerPixel = 3;
+    try {
+      state->LoadHistoryFile(GetMosaicStateFileName(which).c_str());
+    } catch (const FileException&) {
+      ui::host().MessageBox(res::kOpenFailedMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+      return false;
+    }
+    state->bytesPerPixel = 3;
   }
-  state->bytesPerPixel = 3;
-  delete m_pWorkImage;
+  // A mosaic that lives only in memory is on show until it is put aside.
+  if (which == 0 && m_bMosaicInMemory && !m_pMosaicAside)
+    m_pMosaicAside.reset(m_pWorkImage);
+  else
+    delete m_pWorkImage;
   m_pWorkImage = state.release();
   if (g_pDKPView) {
     g_pDKPView->UpdateFitScale();
@@ -124,7 +135,7 @@ void CSorrelinDoc::OnUpdateMosaicBack(ui::CmdUI& cmd) const {
 }
 
 void CSorrelinDoc::OnUpdateMosaicForward(ui::CmdUI& cmd) const {
-  cmd.Enable(m_bShowingOriginal != 0 && m_bMosaicSaved != 0 && !m_bBusy);
+  cmd.Enable(m_bShowingOriginal != 0 && (m_bMosaicSaved != 0 || m_pMosaicAside) && !m_bBusy);
 }
 
 // ---- save as ----------------------------------------------------------------------------

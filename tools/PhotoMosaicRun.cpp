@@ -4,8 +4,10 @@
 // tile of it is measured and replaced by the tile of a material chosen for
 // it, optionally tinted toward the tile's colour. The states before and
 // after are kept in state files of their own, between which the back and
-// forward commands switch. Also the tile save and the choice of a tile's
-// material.
+// forward commands switch (a mosaic whose state cannot be written is kept
+// in memory instead). A tile file or state that cannot be written ends the
+// run with a message naming the temporary folder, never with 「完了」. Also
+// the tile save and the choice of a tile's material.
 //
 // The run drains messages and tests the processing flag before each
 // material, before each tile row of the measuring and of the placing; the
@@ -258,6 +260,21 @@ bool AnyEnabled(const std::vector<int>& enabled) {
 COLORREF TileColor(const CSorrelinDoc& doc, std::size_t i) {
   return RGB(static_cast<int>(doc.m_tileMeanR[i]), static_cast<int>(doc.m_tileMeanG[i]),
              static_cast<int>(doc.m_tileMeanB[i]));
+}
+
+// The save-failed message naming the folder in which one of the run's own
+// files could not be written.
+std::string SaveFailedIn(const std::string& folder) {
+  return std::string(res::cutout::IDS_SAVE_FAILED) + "\n" + folder;
+}
+
+// Removes what a failed write of a state file left behind.
+void DeletePartialFile(const std::string& path) {
+  try {
+    CQvImage::DeleteFileIfPresent(path.c_str());
+  } catch (const FileException&) {
+    // Nothing more can be done about it; the next run replaces it.
+  }
 }
 
 void RepaintMainView() {
@@ -548,6 +565,9 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
   }
 
   ResetRunLists();
+  // A mosaic kept only in memory and on show is this run's background: the
+  // state written next holds it.
+  if (!m_pMosaicAside) m_bMosaicInMemory = 0;
   m_bBusy = 1;
   if (g_pMainView) g_pMainView->ShowProcessingDialog();
 
@@ -560,7 +580,8 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     m_bOriginalSaved = 0;
     background->SaveHistoryFile(GetMosaicStateFileName(0).c_str());
   } catch (const FileException&) {
-    EndMosaicRun(res::cutout::IDS_SAVE_FAILED, false);
+    DeletePartialFile(GetMosaicStateFileName(0));
+    EndMosaicRun(SaveFailedIn(m_strTempFolder), false);
     return;
   }
   m_bOriginalSaved = 1;
@@ -581,7 +602,7 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     }
     delete m_pImage;
     m_pImage = new CQvImage();
-    if (!m_pImage->LoadImageFile(m_materialPaths[i].c_str())) {
+    if (!m_pImage->LoadImageFile(m_materialPaths[i].c_str(), CQvImage::CancelNotice::LeftToCaller)) {
       if (!host.IsProcessing()) return EndMosaicRun(kCancelledMessage, true);
       delete m_pImage;
       m_pImage = nullptr;
@@ -600,11 +621,14 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
     m_materialMeanR.push_back(m_pImage->meanRed);
     m_materialMeanG.push_back(m_pImage->meanGreen);
     m_materialMeanB.push_back(m_pImage->meanBlue);
-    // A tile that cannot be written is found unreadable when it is placed.
-    m_pImage->SaveScratchJpeg(m_materialTempPaths[i].c_str());
+    // A tile that cannot be written is no fault of the material: the run
+    // stops, as a cancel does, and the material stays enabled.
+    if (!m_pImage->SaveScratchJpeg(m_materialTempPaths[i].c_str()))
+      return EndMosaicRun(SaveFailedIn(m_strScratchFolder), true);
   }
   if (materials > 0 && m_pImage) {
-    m_pImage->LoadImageFile(m_materialPaths.back().c_str());
+    // A cancel here is reported by the check that follows.
+    m_pImage->LoadImageFile(m_materialPaths.back().c_str(), CQvImage::CancelNotice::LeftToCaller);
     if (g_pMainView) g_pMainView->UpdateFitScale();
   }
   RepaintMainView();
@@ -659,18 +683,22 @@ void CSorrelinDoc::OnPhotoMosaicRun() {
 
   // Completion.
   m_bMosaicSaved = 0;
+  m_pMosaicAside.reset();
   try {
     CQvImage::DeleteFileIfPresent(GetMosaicStateFileName(1).c_str());
     background->SaveHistoryFile(GetMosaicStateFileName(1).c_str());
     m_bMosaicSaved = 1;
   } catch (const FileException&) {
-    // The mosaic stays on show; only 進む has nothing to show.
+    // The mosaic stays on show and can be saved; it is kept in memory, so
+    // 戻る does not lose it, and the user is told it was not stored.
+    DeletePartialFile(GetMosaicStateFileName(1));
   }
+  m_bMosaicInMemory = m_bMosaicSaved ? 0 : 1;
   m_bShowingOriginal = 0;
   DeleteMosaicTempFiles();
   if (g_pMainView) g_pMainView->HideProcessingDialog();
   m_bBusy = 0;
-  host.MessageBox(kDoneMessage, ui::MB_OK);
+  host.MessageBox(m_bMosaicSaved ? std::string(kDoneMessage) : SaveFailedIn(m_strTempFolder), ui::MB_OK);
   if (g_pDKPView) g_pDKPView->TrackMosaicTileAt(0, 0);
   if (g_pMainFrame && !m_tileMaterial.empty()) g_pMainFrame->SelectHistoryFromEnd(m_tileMaterial.front());
 }
@@ -738,7 +766,7 @@ void CSorrelinDoc::RepaintTileRow(int row) const {
   view->InvalidateRect(&r, TRUE);
 }
 
-void CSorrelinDoc::EndMosaicRun(const char* message, bool restore) {
+void CSorrelinDoc::EndMosaicRun(const std::string& message, bool restore) {
   if (g_pMainView) g_pMainView->HideProcessingDialog();
   m_bBusy = 0;
   ui::host().EnableFrame(true);

@@ -2,8 +2,11 @@
 // into the document's image every m_nIntervalMs, writes it as a numbered
 // JPEG file into the work folder and appends it to the material list, until
 // a stop condition, an overrun, a failed write or the stop command ends the
-// run. Also the screen grab itself, the range panel's handlers, the adding
-// of a folder of pictures as materials and the commands' enable rules.
+// run. A frame never replaces a file: each run numbers on after the highest
+// frame of its prefix already in the folder, and a name that something else
+// takes meanwhile is passed over. Also the screen grab itself, the range
+// panel's handlers, the adding of a folder of pictures as materials and the
+// commands' enable rules.
 //
 // Clocks: the records keep the time of day in universal time as read; the
 // elapsed time of the time limit and the duration of a tick are measured on
@@ -14,12 +17,21 @@
 #include <QGuiApplication>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "app/CMainFrame.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
+#include "platform/core/FileReplacement.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RegularFile.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/FileSystem.h"
 #include "platform/ui/Host.h"
@@ -36,6 +48,69 @@ namespace {
 void StopWithMessage(CSorrelinView& view, const std::string& text) {
   view.StopCapture();
   ui::host().MessageBox(text, ui::MB_OK);
+}
+
+// Frame numbers of more digits are taken for no frame: the numbering never
+// reaches them, and a counter below this plus a frame limit stays an int.
+constexpr int kLongestFrameNumber = 999999999;
+// Names taken by something else, one after the other, before a tick gives up.
+constexpr int kFrameNameTries = 100;
+
+// The highest n for which the folder holds an entry of any kind named
+// FrameFileName(prefix, n); 0 for none or a folder that cannot be listed.
+int HighestFrameInFolder(const std::string& folder, const std::string& prefix) {
+  int highest = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 || !name.ends_with(".jpg"))
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const int number = std::stoi(digits);
+    if (number > highest && number <= kLongestFrameNumber && CSorrelinView::FrameFileName(prefix, number) == name)
+      highest = number;
+  }
+  return highest;
+}
+
+// The frame as a JPEG file's bytes: the kit encodes it into a new file of
+// this program's own in `folder`, which is read back and removed. False
+// when the frame cannot be encoded there.
+bool EncodeFrame(CQvImage& image, const std::string& folder, std::vector<char>& bytes) {
+  std::string scratch = JoinPath(folder, ".zbwpx_capture_frame.XXXXXX");
+  const int made = ::mkostemp(scratch.data(), O_CLOEXEC);
+  if (made < 0) return false;
+  ::close(made);
+  if (!image.SaveJpeg(scratch.c_str())) {
+    ::unlink(scratch.c_str());
+    return false;
+  }
+  bool read = false;
+  if (std::FILE* in = OpenRegularFileStream(scratch.c_str())) {
+    struct stat file {};
+    if (::fstat(::fileno(in), &file) == 0 && file.st_size > 0) {
+      bytes.resize(static_cast<std::size_t>(file.st_size));
+      read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+    }
+    std::fclose(in);
+  }
+  ::unlink(scratch.c_str());
+  return read;
+}
+
+enum class FrameWrite { Written, NameTaken, Failed };
+
+// Writes the bytes as a new file under `path` through a replacement that
+// keeps an existing file, so a file that appears between any check and the
+// write is never replaced either.
+FrameWrite WriteNewFile(const std::vector<char>& bytes, const std::string& path) {
+  FileReplacement file(path);
+  if (file.IsOpen() && file.Write(bytes.data(), bytes.size()) && file.Commit(FileReplacement::Existing::Keep))
+    return FrameWrite::Written;
+  struct stat entry {};
+  return ::lstat(path.c_str(), &entry) == 0 ? FrameWrite::NameTaken : FrameWrite::Failed;
 }
 
 }  // namespace
@@ -60,6 +135,9 @@ void CSorrelinView::FlushWindowSystem() {
 // ---- states ---------------------------------------------------------------
 
 void CSorrelinView::StartCapture() {
+  // Frames of an earlier session in the folder stay: the numbering goes on
+  // after the highest of them (within a session it goes on anyway).
+  if (g_pDoc) m_nFrameCount = std::max(m_nFrameCount, HighestFrameInFolder(g_pDoc->m_strWorkFolder, m_strFilePrefix));
   ui::timers().SetTimer(this, kCaptureTimerId, static_cast<UINT>(m_nIntervalMs), [this] { OnTimer(kCaptureTimerId); });
   m_nStartFrameCount = m_nFrameCount;
   m_bRestartClock = 1;
@@ -137,16 +215,31 @@ void CSorrelinView::OnTimer(UINT idEvent) {
   }
 
   GrabScreenRect();
-  ++m_nFrameCount;
-  const std::string name = FrameFileName(m_strFilePrefix, m_nFrameCount);
-  const std::string path = JoinPath(g_pDoc->m_strWorkFolder, name);
-  if (!g_pDoc->m_pImage || !g_pDoc->m_pImage->SaveJpeg(path.c_str())) {
+  const int counted = m_nFrameCount;
+  // Encoded in the temporary folder; without one, beside the frames.
+  std::vector<char> bytes;
+  const std::string& scratchFolder =
+      g_pDoc->m_strTempFolder.empty() ? g_pDoc->m_strWorkFolder : g_pDoc->m_strTempFolder;
+  const bool encoded = g_pDoc->m_pImage && EncodeFrame(*g_pDoc->m_pImage, scratchFolder, bytes);
+  std::string name, path;
+  FrameWrite written = FrameWrite::Failed;
+  for (int tries = 0; tries < kFrameNameTries; ++tries) {
+    ++m_nFrameCount;
+    name = FrameFileName(m_strFilePrefix, m_nFrameCount);
+    path = JoinPath(g_pDoc->m_strWorkFolder, name);
+    if (!encoded) break;
+    written = WriteNewFile(bytes, path);
+    if (written != FrameWrite::NameTaken) break;
+  }
+  if (written != FrameWrite::Written) {
     // A full disk or an unwritable folder: the frames written so far stay,
     // this one is neither counted nor listed, and the run ends.
-    --m_nFrameCount;
+    m_nFrameCount = counted;
     StopWithMessage(*this, std::string(res::kFrameSaveFailed) + "\n" + path);
     return;
   }
+  // The frame limit counts the frames taken, not the names passed over.
+  m_nStartFrameCount += m_nFrameCount - counted - 1;
   g_pDoc->AppendMaterial(path, name);
 
   UpdateFitScale();

@@ -115,7 +115,8 @@ class CSorrelinDoc : public ui::CommandTarget {
   // Loads material n's tile file into the scratch image (slot C), which is
   // replaced by a new image; on failure the slot is left empty and the
   // result is FALSE. Once a tile size is set, a picture of another size
-  // fails too.
+  // fails too. A cancel is not reported here: the run that reads the tile
+  // reports it as it ends.
   BOOL LoadMaterialTile(int n);
   // The same with the tile file already decoded (CQvImage::DecodeImageFile),
   // which it takes over; nullptr fails like an unreadable file.
@@ -168,7 +169,8 @@ class CSorrelinDoc : public ui::CommandTarget {
   // The file of the state before (0) or after (1) the last run, in the
   // temporary folder apart from the history steps; empty without the folder.
   std::string GetMosaicStateFileName(int which) const;
-  // Deletes the stored states whose flags are set and clears both flags.
+  // Deletes the stored states whose flags are set and clears both flags;
+  // a mosaic kept in memory goes too.
   void DropMosaicStates();
   // Deletes both state files, flags or not.
   void DeleteMosaicStateFiles();
@@ -314,6 +316,11 @@ class CSorrelinDoc : public ui::CommandTarget {
   int m_bShowingOriginal = 1;
   int m_bOriginalSaved = 0;
   int m_bMosaicSaved = 0;
+  // The last mosaic's state could not be written: the mosaic lives on in
+  // memory, as the cut image while it is on show and in m_pMosaicAside while
+  // 戻る shows the background, so 進む still brings it back.
+  int m_bMosaicInMemory = 0;
+  std::unique_ptr<CQvImage> m_pMosaicAside;
   int m_nMosaicWidth = 0;
   int m_nMosaicHeight = 0;
   int m_nTileWidth = 0;
@@ -458,7 +465,7 @@ class CSorrelinDoc : public ui::CommandTarget {
   // when `restore`, the tile files deleted).
   bool MeasureTiles();
   void RepaintTileRow(int row) const;
-  void EndMosaicRun(const char* message, bool restore);
+  void EndMosaicRun(const std::string& message, bool restore);
   bool ShowMosaicState(int which);
   // Gives the cut image the image's size and the image's pixels in both its
   // remainder and piece layers (layers of another size are dropped first,

@@ -161,16 +161,20 @@ class CQvImage {
   BOOL SaveOverJpeg(const char* path);
   BOOL SavePng(const char* path);
   BOOL SaveOverPng(const char* path);
+  // Whether a load that the user cancels says so itself. A caller that
+  // ends its own work on the cancel, and reports it there, loads with
+  // LeftToCaller so the user sees one message per cancel.
+  enum class CancelNotice { Shown, LeftToCaller };
   // Decodes a file through the kit into pixels; cancellable while the kit
   // decodes and once per row after ("処理を中止しました。"). On FALSE the
   // image is unchanged.
-  BOOL LoadImageFile(const char* path);
+  BOOL LoadImageFile(const char* path, CancelNotice notice = CancelNotice::Shown);
   // The two halves of LoadImageFile. DecodeImageFile is the kit's decode
   // alone (no message is pumped, so any thread may call it): a kit image, or
   // nullptr. LoadDecodedFile then does the rest of LoadImageFile with that
   // kit image, which it takes over whatever the answer; nullptr fails.
   static void* DecodeImageFile(const char* path);
-  BOOL LoadDecodedFile(const char* path, void* decoded);
+  BOOL LoadDecodedFile(const char* path, void* decoded, CancelNotice notice = CancelNotice::Shown);
   // format: 0 JPEG, 1 BMP, 2 PNG, 3 TIFF; options come from the installed
   // SaveOptionsAsker (model/image/SaveOptions.h). FALSE on cancel too.
   BOOL SaveImage(const char* path, int format);

@@ -202,7 +202,7 @@ int KeepDecoding(void* cancelled) {
 
 }  // namespace
 
-BOOL CQvImage::LoadImageFile(const char* path) {
+BOOL CQvImage::LoadImageFile(const char* path, CancelNotice notice) {
   ReleaseDib();
   if (!path || !g_pfnIK5FileLoad) return FALSE;
   bool cancelled = false;
@@ -211,10 +211,10 @@ BOOL CQvImage::LoadImageFile(const char* path) {
   if (cancelled) {
     dibHandle = decoded;
     ReleaseDib();
-    ReportCancelled();
+    if (notice == CancelNotice::Shown) ReportCancelled();
     return FALSE;
   }
-  return LoadDecodedFile(path, decoded);
+  return LoadDecodedFile(path, decoded, notice);
 }
 
 void* CQvImage::DecodeImageFile(const char* path) {
@@ -222,7 +222,7 @@ void* CQvImage::DecodeImageFile(const char* path) {
   return g_pfnIK5FileLoad(path, 0, 0, "", "", "");
 }
 
-BOOL CQvImage::LoadDecodedFile(const char* path, void* decoded) {
+BOOL CQvImage::LoadDecodedFile(const char* path, void* decoded, CancelNotice notice) {
   ReleaseDib();
   dibHandle = decoded;
   if (!dibHandle || !path) {
@@ -240,8 +240,9 @@ BOOL CQvImage::LoadDecodedFile(const char* path, void* decoded) {
   // pixels, so the picture is not copied a second time. Rows are still
   // taken one by one, each after a pump and a test of the processing flag.
   for (int row = 0; row < newHeight; ++row) {
-    if (!ContinueRow()) {
+    if (!PumpAndTestProcessing()) {
       ReleaseDib();
+      if (notice == CancelNotice::Shown) ReportCancelled();
       return FALSE;
     }
   }

@@ -63,6 +63,12 @@ class CaptureTest : public DocumentTest {
   std::string WorkFolder() const { return workDir.path().toStdString(); }
   bool FrameFileExists(const std::string& name) const { return QFileInfo::exists(workDir.filePath(QString::fromStdString(name))); }
   int FrameFileCount() const { return static_cast<int>(QDir(workDir.path()).entryList(QDir::Files).size()); }
+  // A work folder without the frames of earlier cases, which a new session
+  // would number on after.
+  void EmptyWorkFolder() const {
+    QDir(workDir.path()).removeRecursively();
+    QDir().mkpath(workDir.path());
+  }
 
   // Lets `ms` pass: the clock moves, then every timer due fires.
   void Wait(long long ms) {

@@ -1,8 +1,8 @@
 // The photo-mosaic run end to end on small JPEG materials: the result byte
 // for byte against the reference, the tile order, the use counts and the
-// history lines, a cancel at a chosen tile row, the run without a usable
-// material, tiles of the wrong size, and the states kept apart from the
-// undo history.
+// history lines, a cancel at a chosen tile row and at every pump, the run
+// without a usable material, tiles of the wrong size, the states kept apart
+// from the undo history, and the run's own files on a disk that fills up.
 #include <QFileInfo>
 #include <sys/stat.h>
 
@@ -13,6 +13,8 @@
 #include "model/image/RowFrame.h"
 #include "platform/ui/Modal.h"
 #include "res/PhotoMosaicResources.h"
+#include "res/CutOutResources.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PoolThreads.h"
 #include "tests/support/Watchdog.h"
 #include "tests/tools/PhotoMosaicFixture.h"
@@ -284,4 +286,150 @@ TEST_F(PhotoMosaicRun, StatesStayApartFromTheUndoHistory) {
   const std::string folder = doc->m_strTempFolder;
   doc.reset();
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
+}
+
+TEST_F(PhotoMosaicRun, OneCancelGivesOneMessageWhateverTheRunIsDoing) {
+  Materials();
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  long long pumps = 0;
+  {
+    ui::TestHost counting;
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(MessageTexts(counting), std::vector<std::string>{kDoneMessage});
+    pumps = counting.pumpCalls;
+  }
+  // The processing dialog's cancel at every pump of the run in turn: before
+  // a material, inside the decode of a picture or of a tile, at a tile row,
+  // while a state is written.
+  for (long long at = 1; at <= pumps; ++at) {
+    SCOPED_TRACE(at);
+    SetBackground(64, 48);
+    std::fill(doc->m_materialEnabled.begin(), doc->m_materialEnabled.end(), 1);
+    ui::TestHost cancelling;
+    cancelling.clearProcessingAfterPumps = at;
+    ASSERT_TRUE(Run());
+    const std::vector<std::string> texts = MessageTexts(cancelling);
+    ASSERT_EQ(texts.size(), 1u);
+    if (texts[0] == kDoneMessage) continue;  // the cancel came after the last check
+    EXPECT_EQ(texts[0], kCancelledMessage);
+    EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+    // Only the file that is no picture is ever found unreadable.
+    doc->m_materialEnabled[2] = 1;
+    EXPECT_EQ(doc->m_materialEnabled, std::vector<int>(6, 1));
+  }
+}
+
+// The run's own files in a temporary folder that fills up: the background
+// before the run, the tiles and the finished mosaic each in turn find no room.
+class PhotoMosaicFullDisk : public PhotoMosaicTest {
+ protected:
+  // Tiles of 40 x 40 from pictures of texture (JPEG files of a few KB) on a
+  // background of 8 x 8 (a state file of 200 bytes); the mosaic of 2 x 2
+  // tiles is a state file of 19208 bytes.
+  void SetUp() override {
+    PhotoMosaicTest::SetUp();
+    AddMaterial("red.jpg", 50, 50, RGB(200, 30, 20));
+    AddMaterial("green.jpg", 60, 45, RGB(20, 180, 40));
+    AddMaterial("blue.jpg", 45, 60, RGB(30, 40, 210));
+    SetBackground(8, 8);
+    Settings(40, 40, 2, 2, 0);
+    const QString probe = QString::fromStdString(WriteMaterial("tile-size.jpg", 40, 40, RGB(200, 30, 20)));
+    ASSERT_GT(QFileInfo(probe).size(), static_cast<qint64>(kRoomForTheBackground));
+    ASSERT_LT(QFileInfo(probe).size(), static_cast<qint64>(kRoomForTheTiles));
+    QFile::remove(probe);
+  }
+
+  // Runs with no file allowed to grow past `bytes`.
+  void RunWithRoomFor(rlim_t bytes) {
+    testsupport::FileSizeLimit full(bytes);
+    ASSERT_TRUE(Run());
+  }
+
+  static constexpr rlim_t kRoomForTheBackground = 600;
+  static constexpr rlim_t kRoomForTheTiles = 12000;
+};
+
+TEST_F(PhotoMosaicFullDisk, NoRoomForTheBackgroundOrTheTilesStopsTheRunNamingTheFolder) {
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  const struct {
+    rlim_t room;
+    std::string folder;
+    int backgroundStored;
+  } cases[] = {
+      {100, doc->m_strTempFolder, 0},
+      {kRoomForTheBackground, doc->m_strScratchFolder, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    host.messages.clear();
+    RunWithRoomFor(c.room);
+    EXPECT_EQ(MessageTexts(host),
+              std::vector<std::string>{std::string(res::cutout::IDS_SAVE_FAILED) + "\n" + c.folder});
+    // The background as it was, no material taken for unreadable, and no
+    // file left behind.
+    ASSERT_EQ(doc->m_pWorkImage->width, 8);
+    EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+    EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(doc->m_bBusy, 0);
+    EXPECT_EQ(doc->m_bOriginalSaved, c.backgroundStored);
+    EXPECT_EQ(FileExists(doc->GetMosaicStateFileName(0)), c.backgroundStored == 1);
+    EXPECT_FALSE(FileExists(doc->GetMosaicStateFileName(1)));
+    for (const std::string& tile : doc->m_materialTempPaths) EXPECT_FALSE(FileExists(tile)) << tile;
+  }
+
+  // With room again every material is used.
+  host.messages.clear();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MessageTexts(host), std::vector<std::string>{kDoneMessage});
+  EXPECT_EQ(doc->m_materialEnabled, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(doc->m_tileMaterial.size(), 4u);
+}
+
+TEST_F(PhotoMosaicFullDisk, AMosaicThatCannotBeStoredIsReportedAndKeptForForward) {
+  const PixelLayer background(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  RunWithRoomFor(kRoomForTheTiles);
+  EXPECT_EQ(MessageTexts(host),
+            std::vector<std::string>{std::string(res::cutout::IDS_SAVE_FAILED) + "\n" + doc->m_strTempFolder});
+  // The mosaic is on show; no partial state is left.
+  ASSERT_EQ(doc->m_pWorkImage->width, 80);
+  const PixelLayer mosaic(*doc->m_pWorkImage, doc->m_pWorkImage->pixels);
+  EXPECT_EQ(doc->m_tileMaterial.size(), 4u);
+  EXPECT_EQ(doc->m_bShowingOriginal, 0);
+  EXPECT_EQ(doc->m_bMosaicSaved, 0);
+  EXPECT_FALSE(FileExists(doc->GetMosaicStateFileName(1)));
+
+  // Back and forward, twice: the mosaic comes back each time.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_BACK));
+    EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+    EXPECT_FALSE(Enabled(ID_MOSAIC_BACK));
+    ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_FORWARD)) << round;
+    ASSERT_EQ(doc->m_pWorkImage->width, 80);
+    EXPECT_TRUE(enginetest::SameLayer(mosaic, doc->m_pWorkImage->pixels));
+    EXPECT_FALSE(Enabled(ID_MOSAIC_FORWARD));
+  }
+  EXPECT_EQ(MessageTexts(host).size(), 1u);
+
+  // A cancelled run from the background keeps the way forward to that mosaic.
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_BACK));
+  {
+    ui::TestHost cancelling;
+    cancelling.clearProcessingAfterPumps = 3;
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(MessageTexts(cancelling), std::vector<std::string>{kCancelledMessage});
+  }
+  EXPECT_TRUE(enginetest::SameLayer(background, doc->m_pWorkImage->pixels));
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_FORWARD));
+  EXPECT_TRUE(enginetest::SameLayer(mosaic, doc->m_pWorkImage->pixels));
+
+  // A run that stores its mosaic replaces the one kept in memory.
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_BACK));
+  host.messages.clear();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(MessageTexts(host), std::vector<std::string>{kDoneMessage});
+  EXPECT_EQ(doc->m_bMosaicSaved, 1);
+  EXPECT_FALSE(doc->m_pMosaicAside);
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_BACK));
+  ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_MOSAIC_FORWARD));
+  EXPECT_TRUE(enginetest::SameLayer(mosaic, doc->m_pWorkImage->pixels)) << "the same settings, the same mosaic";
 }

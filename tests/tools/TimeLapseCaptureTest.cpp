@@ -3,11 +3,14 @@
 // folder, and every way a run ends.
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 
 #include <functional>
+#include <optional>
 
 #include "model/image/CQvImage.h"
 #include "res/CaptureResources.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/tools/CaptureFixture.h"
 
 namespace {
@@ -77,6 +80,7 @@ TEST_F(CaptureTest, ATickLongerThanTheIntervalStopsAfterItsFrameIsListed) {
     bool stops;
   } cases[] = {{100, false}, {101, true}};
   for (const auto& c : cases) {
+    EmptyWorkFolder();
     view->OnInitialUpdate();
     Prepare(100);
     host.messages.clear();
@@ -98,6 +102,7 @@ TEST_F(CaptureTest, TimeLimitCountsFromTheFirstTickAcrossTheHourAndMidnight) {
                                    {2024, 5, 3, 10, 23, 59, 45, 0}};
   for (const ui::SystemTime& start : starts) {
     clock.SetTimeOfDay(start);
+    EmptyWorkFolder();
     view->OnInitialUpdate();
     Prepare(10000, 0, 1);
     host.messages.clear();
@@ -165,22 +170,26 @@ TEST_F(CaptureTest, DiskLimitStopsAtOrBelowTheLimitOnTheWorkFolderDisk) {
     EXPECT_EQ(view->m_nFrameCount, c.stops ? 0 : 1) << c.available;
     EXPECT_EQ(!host.messages.empty() && host.messages[0].text == res::kDiskLimitReached, c.stops) << c.available;
     view->StopCapture();
-    QDir(workDir.path()).removeRecursively();
-    QDir().mkpath(workDir.path());
+    EmptyWorkFolder();
   }
 }
 
 TEST_F(CaptureTest, AFailedWriteStopsTheRunAndKeepsTheFramesWritten) {
   Prepare(100);
-  // Something that is no file already holds the second frame's name.
-  ASSERT_TRUE(QDir(workDir.path()).mkdir("pic_000002.jpg"));
+  // The disk fills up while the second frame is grabbed.
+  std::optional<testsupport::FileSizeLimit> full;
+  screen.onGrab = [&] {
+    if (screen.grabs == 2) full.emplace(16);
+  };
   view->StartCapture();
   Tick();
   Tick();
+  full.reset();
   EXPECT_FALSE(view->m_bCapturing);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, std::string(res::kFrameSaveFailed) + "\n" + WorkFolder() + "/pic_000002.jpg");
   EXPECT_TRUE(FrameFileExists("pic_000001.jpg"));
+  EXPECT_EQ(testsupport::FolderEntries(WorkFolder()), std::vector<std::string>{"pic_000001.jpg"}) << "no half file";
   EXPECT_EQ(view->m_nFrameCount, 1);
   EXPECT_EQ(doc->m_materialNames, std::vector<std::string>{"pic_000001.jpg"});
   EXPECT_EQ(frame->GetHistoryCount(), 1);
@@ -193,6 +202,91 @@ TEST_F(CaptureTest, AFailedWriteStopsTheRunAndKeepsTheFramesWritten) {
   EXPECT_FALSE(view->m_bCapturing);
   EXPECT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(doc->m_materialNames.size(), 1u);
+}
+
+TEST_F(CaptureTest, FramesOfAnEarlierSessionAreNeverReplaced) {
+  // What the folder holds before a new session starts, and the name its
+  // first frame gets: the one after the highest frame of the same prefix.
+  const struct {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    const char* first;
+  } cases[] = {
+      {{}, {}, "pic_000001.jpg"},
+      {{"pic_000001.jpg", "pic_000002.jpg"}, {}, "pic_000003.jpg"},
+      {{"pic_000002.jpg"}, {"pic_000007.jpg"}, "pic_000008.jpg"},  // a gap; a folder holds a name too
+      {{"pic_1234567.jpg"}, {}, "pic_1234568.jpg"},
+      // Names this numbering never gives: another prefix or extension, a
+      // padded long number, no number, a number too long to count.
+      {{"x_000009.jpg", "pic_000009.JPG", "pic_0000009.jpg", "pic_.jpg", "pic_00000a.jpg", "pic_1000000000.jpg"},
+       {},
+       "pic_000001.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    EmptyWorkFolder();
+    for (const std::string& name : c.files) {
+      QFile file(workDir.filePath(QString::fromStdString(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray::fromStdString("earlier " + name));
+    }
+    for (const std::string& name : c.folders) ASSERT_TRUE(QDir(workDir.path()).mkdir(QString::fromStdString(name)));
+    view->OnInitialUpdate();  // a new session numbers from 1
+    Prepare(100, 2);
+    host.messages.clear();
+    doc->ResetMaterialLists();
+    view->StartCapture();
+    Tick();
+    Tick();
+    Tick();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, res::kFrameLimitReached) << "two frames, whatever the numbering";
+    ASSERT_EQ(doc->m_materialNames.size(), 2u);
+    EXPECT_EQ(doc->m_materialNames[0], c.first);
+    EXPECT_TRUE(FrameFileExists(c.first));
+    for (const std::string& name : c.files) {
+      QFile file(workDir.filePath(QString::fromStdString(name)));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll().toStdString(), "earlier " + name);
+    }
+  }
+}
+
+TEST_F(CaptureTest, ANameTakenJustBeforeTheWriteIsPassedOver) {
+  Prepare(100, 2);
+  // Another program writes the name of the frame being taken, after the
+  // folder was looked at and before the frame is written.
+  screen.onGrab = [this] {
+    if (screen.grabs != 1) return;
+    QFile file(workDir.filePath("pic_000001.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("theirs");
+  };
+  view->StartCapture();
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_EQ(doc->m_materialNames, (std::vector<std::string>{"pic_000002.jpg", "pic_000003.jpg"}));
+  QFile theirs(workDir.filePath("pic_000001.jpg"));
+  ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+  EXPECT_EQ(theirs.readAll().toStdString(), "theirs");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, res::kFrameLimitReached) << "the frame limit counts frames, not names";
+  EXPECT_EQ(testsupport::FolderEntries(WorkFolder()),
+            (std::vector<std::string>{"pic_000001.jpg", "pic_000002.jpg", "pic_000003.jpg"}));
+  for (const std::string& name : testsupport::FolderEntries(doc->m_strTempFolder))
+    EXPECT_EQ(name.find("capture"), std::string::npos) << "the encoded frames are removed";
+}
+
+TEST_F(CaptureTest, WithoutATemporaryFolderFramesAreEncodedBesideThemselves) {
+  const std::string temporary = doc->m_strTempFolder;
+  doc->m_strTempFolder.clear();  // it could not be made at start
+  Prepare(100);
+  view->StartCapture();
+  Tick();
+  Tick();
+  doc->m_strTempFolder = temporary;
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(testsupport::FolderEntries(WorkFolder()), (std::vector<std::string>{"pic_000001.jpg", "pic_000002.jpg"}))
+      << "nothing left beside the frames";
 }
 
 TEST_F(CaptureTest, TicksAreDroppedWhileTheImageIsInUseNeverQueued) {

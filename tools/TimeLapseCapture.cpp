@@ -83,7 +83,7 @@ bool EncodeFrame(CQvImage& image, const std::string& folder, std::vector<char>& 
   const int made = ::mkostemp(scratch.data(), O_CLOEXEC);
   if (made < 0) return false;
   ::close(made);
-  if (!image.SaveJpeg(scratch.c_str())) {
+  if (!image.SaveScratchJpeg(scratch.c_str())) {
     ::unlink(scratch.c_str());
     return false;
   }

@@ -1,7 +1,9 @@
 // A termination signal ends the program from any state within seconds: an
 // effect dialog opened after the frame was disabled, a message box or a file
-// chooser closes as cancelled, then the frame closes as usual, the message
-// loop ends with 0 and the history folder goes. Each case runs in a child
+// chooser closes as cancelled, an open under way stops as its 中止 button
+// stops it, an effect that has no stop button runs to its end, then the
+// frame closes as usual, the message loop ends with 0
+// and the history folder goes. Each case runs in a child
 // of this program that the parent signals from outside once the window is
 // up, as a logout or `kill` would.
 #include <QApplication>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -29,12 +33,15 @@ namespace {
 
 constexpr const char* kChildFlag = "ZANTHORP_SIGNAL_CHILD";
 constexpr const char* kStateVariable = "ZANTHORP_SIGNAL_STATE";
+constexpr const char* kSignalVariable = "ZANTHORP_SIGNAL_NUMBER";  // for a run that signals itself
 constexpr const char* kReadyLine = "window-up";
 // Run's result when the watchdog, not the signal, ended the loop.
 constexpr int kStillRunning = 3;
 // The two-colour ordered print: its dialog opens after the frame has been
 // disabled.
 constexpr UINT kPrintTwoOrdered = 33059;
+// The monochrome ordered print: no dialog, no stop button.
+constexpr UINT kPrintMonoOrdered = 32924;
 
 struct SignalCase {
   const char* state;
@@ -47,6 +54,8 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
   const SignalCase cases[] = {
       {"effect-dialog", SIGTERM}, {"effect-dialog", SIGINT}, {"effect-dialog", SIGHUP},
       {"message-box", SIGTERM},   {"file-chooser", SIGINT},  {"message-box", SIGHUP},
+      // The child signals itself once the run is under way.
+      {"open-under-way", SIGTERM}, {"effect-under-way", SIGINT},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(std::string(c.state) + ", signal " + std::to_string(c.signal));
@@ -60,6 +69,8 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
     env.insert(kStateVariable, c.state);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    env.insert(kSignalVariable, QString::number(c.signal));
+    child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SignalChild.RunsUntilSignalled"});
     ASSERT_TRUE(child.waitForStarted(5000));
     QByteArray out;
@@ -70,7 +81,8 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
       out += child.readAll();
     }
     ASSERT_TRUE(out.contains(kReadyLine)) << out.toStdString();
-    ::kill(static_cast<pid_t>(child.processId()), c.signal);
+    const bool underWay = std::string(c.state).ends_with("under-way");
+    if (!underWay) ::kill(static_cast<pid_t>(child.processId()), c.signal);
     const bool ended = child.waitForFinished(5000);
     if (!ended) {
       child.kill();
@@ -108,15 +120,42 @@ TEST_F(SignalChild, RunsUntilSignalled) {
   g_pDoc->m_pImage = picture;
 
   int answer = 0;
+  BOOL opened = -1;
+  const std::string jpeg = StartPath("picture.jpg");
+  if (state.endsWith("under-way")) {
+    // A picture of many rows, each of which pumps messages as it is loaded
+    // or worked on; a mid grey, which the print turns into black and white.
+    auto* tall = new CQvImage();
+    tall->width = 8;
+    tall->height = 2000;
+    tall->bytesPerPixel = 3;
+    tall->pixels = tall->AllocLayer(false);
+    std::fill_n(tall->pixels, tall->LayerBytes(), BYTE{100});
+    ASSERT_TRUE(tall->SaveJpeg(jpeg.c_str()));
+    delete g_pDoc->m_pImage;
+    g_pDoc->m_pImage = picture = tall;
+    qtHost.SetPumpInterval(std::chrono::microseconds(0));
+  }
   QTimer::singleShot(0, [&] {
     if (state == "effect-dialog") ui::router().Execute(kPrintTwoOrdered);
     else if (state == "message-box") answer = ui::host().MessageBox("続けますか？", ui::MB_YESNO);
     else if (state == "file-chooser") ui::router().Execute(ui::ID_FILE_OPEN);
+    if (!state.endsWith("under-way")) return;
+    // The signal comes at the run's first pump: the open has its 中止
+    // button up, the print has none.
+    QTimer::singleShot(0, [] {
+      std::printf("%s\n", kReadyLine);
+      std::fflush(stdout);
+      ::raise(qEnvironmentVariableIntValue(kSignalVariable));
+    });
+    if (state == "open-under-way") opened = g_pDoc->LoadImageSlots(jpeg);
+    else ui::router().Execute(kPrintMonoOrdered);
   });
   // Says so once the modal window is on the screen (and, for the effect,
   // once its frame is disabled).
   QTimer ready;
   QObject::connect(&ready, &QTimer::timeout, [&] {
+    if (state == "open-under-way") return;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
     if (state == "effect-dialog" && frame->isEnabled()) return;
@@ -137,6 +176,19 @@ TEST_F(SignalChild, RunsUntilSignalled) {
   // A yes/no box closed by the signal is a "no", never a "yes".
   if (state == "message-box") {
     EXPECT_EQ(answer, ui::IDNO);
+  }
+  // The open stopped as its 中止 button stops it: the picture stays.
+  if (state == "open-under-way") {
+    EXPECT_EQ(opened, FALSE);
+    EXPECT_EQ(g_pDoc->m_pImage, picture);
+  }
+  // The print cannot be stopped: the frame closed once it had ended.
+  if (state == "effect-under-way") {
+    ASSERT_EQ(g_pDoc->m_pImage, picture);
+    const BYTE* begin = picture->pixels;
+    const BYTE* end = begin + picture->LayerBytes();
+    EXPECT_TRUE(std::all_of(begin, end, [](BYTE b) { return b == 0 || b == 255; }));
+    EXPECT_NE(std::find(begin, end, BYTE{255}), end);
   }
   app->ExitInstance(exitCode);
   app.reset();

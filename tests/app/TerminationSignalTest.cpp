@@ -1,11 +1,10 @@
 // A termination signal ends the program from any state within seconds: an
 // effect dialog opened after the frame was disabled, a message box or a file
 // chooser closes as cancelled, an open under way stops as its 中止 button
-// stops it, an effect that has no stop button runs to its end, then the
-// frame closes as usual, the message loop ends with 0
-// and the history folder goes. Each case runs in a child
-// of this program that the parent signals from outside once the window is
-// up, as a logout or `kill` would.
+// stops it, an effect that has no stop button runs to its end; then the
+// frame closes as usual, the message loop ends with 0 and the history folder
+// goes. Each case runs in a child of this program that the parent signals
+// from outside once the window is up, as a logout or `kill` would.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,13 +14,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "app/CSorrelinApp.h"
+#include "app/TerminationSignals.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "platform/qt/QtChoosers.h"
@@ -95,6 +99,27 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
     EXPECT_TRUE(QDir(tmp.path()).entryList({"Zanthorp-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
   }
+}
+
+// The handler may interrupt code that is about to read errno, so errno comes
+// out of it as it went in, even once requests have filled the pipe and its
+// write fails. Tried in a child: the handlers stay for good.
+TEST(TerminationSignal, TheHandlerKeepsErrno) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    termination::Install();
+    for (int n = 0; n < 100000; ++n) {
+      errno = EDOM;
+      ::raise(SIGTERM);
+      if (errno != EDOM) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 class SignalChild : public ShellTest {};

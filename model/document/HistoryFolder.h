@@ -7,8 +7,9 @@
 // the owner lock, a file held with flock() for as long as the folder is in
 // use; the system releases it when the process ends, however it ends. At
 // start the folders of the same name pattern that belong to this user and
-// whose lock is free are removed with everything in them; a folder whose lock is held, or that has
-// no lock (one being made right now), is left alone.
+// whose lock is free are removed with everything in them; a folder whose
+// lock is held, or that has no lock (one being made right now), is left
+// alone.
 #pragma once
 
 #include <string>

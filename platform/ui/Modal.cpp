@@ -17,8 +17,6 @@ bool HasResponder() { return g_ended || static_cast<bool>(Current()); }
 
 void EndModalInteraction() { g_ended = true; }
 
-bool ModalInteractionEnded() { return g_ended; }
-
 int CancellingAnswer(const ModalRequest& request) {
   if (request.kind != ModalKind::MessageBox) return IDCANCEL;
   switch (request.type & 0xF) {

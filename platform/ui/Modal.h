@@ -88,7 +88,6 @@ bool HasResponder();
 // shown and every dialog, message box, chooser and context menu answers at
 // once as cancelled, as if its responder had said so. There is no way back.
 void EndModalInteraction();
-bool ModalInteractionEnded();
 // The answer that cancels a request: IDCANCEL, but for message boxes the
 // one that declines (IDNO for yes/no, IDOK where OK is the only button).
 int CancellingAnswer(const ModalRequest& request);

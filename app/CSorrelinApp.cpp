@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,11 +21,14 @@
 #include "app/TerminationSignals.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/KitBinding.h"
+#include "platform/qt/CDialog.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
+#include "platform/ui/Modal.h"
 #include "res/ShellResources.h"
 #include "views/CCenterView.h"
 #include "views/CDKPView.h"
+#include "views/CProcessingDlg.h"
 #include "views/CSorrelinView.h"
 
 namespace {
@@ -50,6 +54,29 @@ QIcon ApplicationIcon() {
     icon.addPixmap(pixmap);
   }
   return icon;
+}
+
+// Closes every context menu and modal window open now as cancelled: a
+// dialog's own cancel runs first, and one that stays open is ended with
+// "cancel" all the same. Each one's loop ends once control is back in it.
+void CancelModalWindows() {
+  for (int guard = 0; guard < 32; ++guard) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    popup->close();
+  }
+  QList<QPointer<QDialog>> dialogs;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog && dialog->isVisible() && dialog->windowModality() != Qt::NonModal) dialogs.append(dialog);
+  }
+  for (const QPointer<QDialog>& dialog : dialogs) {
+    if (!dialog || !dialog->isVisible()) continue;
+    dialog->reject();
+    if (!dialog || !dialog->isVisible()) continue;
+    if (auto* own = qobject_cast<CDialog*>(dialog.data())) own->EndDialog(ui::IDCANCEL);
+    else dialog->done(QDialog::Rejected);
+  }
 }
 
 }  // namespace
@@ -162,18 +189,33 @@ int CSorrelinApp::ExitInstance(int exitCode) {
 }
 
 int CSorrelinApp::Run() {
-  // A signal closes the frame as its close box would; the frame's own rule
-  // defers that while a long operation runs. Without a frame nothing is
-  // left to wait for.
-  termination::Install([] {
-    CSorrelinApp* app = Current();
-    if (app && app->m_pMainWnd) app->m_pMainWnd->close();
-    else QCoreApplication::exit(0);
-  });
+  termination::Listen(&CSorrelinApp::OnTerminationSignal);
+  if (termination::Requested())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &CSorrelinApp::OnTerminationSignal, Qt::QueuedConnection);
   m_bRunning = true;
   const int exitCode = QApplication::exec();
   m_bRunning = false;
   return exitCode;
+}
+
+void CSorrelinApp::OnTerminationSignal() {
+  ui::EndModalInteraction();
+  if (g_pMainView && g_pMainView->m_pProcessingDlg && g_pMainView->m_pProcessingDlg->isVisible())
+    g_pMainView->m_pProcessingDlg->OnAbort();
+  CancelModalWindows();
+  CSorrelinApp* app = Current();
+  if (!app) {
+    QCoreApplication::exit(0);
+    return;
+  }
+  // During start-up the frame is not closed under InitInstance's feet; Run
+  // closes it once the loop runs.
+  if (!app->m_bRunning) return;
+  // The frame's own rule defers the close while an operation runs or its
+  // dialog keeps the frame disabled; with the dialogs cancelled that ends
+  // soon. Without a frame nothing is left to wait for.
+  if (app->m_pMainWnd) app->m_pMainWnd->close();
+  else QCoreApplication::exit(0);
 }
 
 void CSorrelinApp::OnFrameClosed() {

@@ -42,6 +42,13 @@ class CSorrelinApp : public QObject, public ui::CommandTarget {
   // and the floating capture window have no owner that would take them
   // along) and the message loop ends, so the program ends with the frame.
   void OnFrameClosed();
+  // A termination signal (SIGTERM, SIGINT, SIGHUP) ends the program from any
+  // state: nothing asks the user anything any more, every open menu, modal
+  // dialog, message box and chooser closes as cancelled, a running
+  // operation that has a 中止 button stops as with that button, and the
+  // frame closes as its close box would once what runs has ended. A signal
+  // that comes during start-up is acted on as soon as Run starts the loop.
+  static void OnTerminationSignal();
 
   // ---- framework commands
   void OnAppAbout();

@@ -49,27 +49,63 @@ bool IsFolderName(const char* name, const std::string& prefix) {
   return true;
 }
 
-// Deletes every entry of the folder but sub-folders (the folder only ever
-// holds plain files); a sub-folder keeps the folder.
-void DeleteEntries(int folderFd) {
+// The names in the folder open at folderFd, "." and ".." left out.
+std::vector<std::string> EntryNames(int folderFd) {
+  std::vector<std::string> names;
   const int listFd = ::dup(folderFd);
-  if (listFd < 0) return;
+  if (listFd < 0) return names;
   DIR* dir = ::fdopendir(listFd);
   if (!dir) {
     ::close(listFd);
-    return;
+    return names;
   }
-  std::vector<std::string> names;
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     names.emplace_back(entry->d_name);
   }
   ::closedir(dir);
-  for (const std::string& name : names) {
+  return names;
+}
+
+// Sub-folders deeper than this are left (with the folder above them): a
+// dead history folder never holds such a tree, and each level keeps a
+// descriptor open.
+constexpr int kMaxFolderDepth = 64;
+
+// Deletes every entry of the folder open at folderFd, sub-folders with
+// everything in them, except the one named `keep` ("" for none). A link is
+// deleted itself, never followed; a sub-folder on another file system (a
+// mount point) is not entered. True when nothing but `keep` is left.
+bool DeleteTree(int folderFd, const char* keep, int depth) {
+  struct stat folderStat {};
+  if (::fstat(folderFd, &folderStat) != 0) return false;
+  bool emptied = true;
+  for (const std::string& name : EntryNames(folderFd)) {
+    if (name == keep) continue;
     struct stat st {};
-    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
-    ::unlinkat(folderFd, name.c_str(), 0);
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      emptied = emptied && errno == ENOENT;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      bool inner = false;
+      if (depth < kMaxFolderDepth && st.st_dev == folderStat.st_dev) {
+        // O_NOFOLLOW: an entry swapped for a link since the check is not
+        // entered.
+        const int innerFd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (innerFd >= 0) {
+          struct stat opened {};
+          inner = ::fstat(innerFd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+                  DeleteTree(innerFd, "", depth + 1);
+          ::close(innerFd);
+        }
+      }
+      if (!inner || ::unlinkat(folderFd, name.c_str(), AT_REMOVEDIR) != 0) emptied = false;
+    } else if (::unlinkat(folderFd, name.c_str(), 0) != 0 && errno != ENOENT) {
+      emptied = false;
+    }
   }
+  return emptied;
 }
 
 // Removes root/name when it is this user's folder and its owner lock can be
@@ -86,8 +122,11 @@ bool RemoveIfAbandoned(int rootFd, const char* name) {
   // No lock: a folder being made, or not ours to judge; left alone.
   if (lockFd >= 0 && ::fstat(lockFd, &lockStat) == 0 && S_ISREG(lockStat.st_mode) &&
       ::flock(lockFd, LOCK_EX | LOCK_NB) == 0) {
-    DeleteEntries(folderFd);
-    removed = ::unlinkat(rootFd, name, AT_REMOVEDIR) == 0;
+    // The lock goes last: a folder that cannot be emptied keeps it, so a
+    // later start tries again.
+    removed = DeleteTree(folderFd, HistoryFolder::kLockName, 0) &&
+              ::unlinkat(folderFd, HistoryFolder::kLockName, 0) == 0 &&
+              ::unlinkat(rootFd, name, AT_REMOVEDIR) == 0;
   }
   if (lockFd >= 0) ::close(lockFd);
   ::close(folderFd);

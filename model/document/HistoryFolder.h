@@ -7,8 +7,9 @@
 // the owner lock, a file held with flock() for as long as the folder is in
 // use; the system releases it when the process ends, however it ends. At
 // start the folders of the same name pattern that belong to this user and
-// whose lock is free are removed; a folder whose lock is held, or that has
-// no lock (one being made right now), is left alone.
+// whose lock is free are removed with everything in them; a folder whose
+// lock is held, or that has no lock (one being made right now), is left
+// alone.
 #pragma once
 
 #include <string>
@@ -27,7 +28,8 @@ class HistoryFolder {
   static std::string TemporaryRoot();
 
   // Removes the folders root/prefix-XXXXXX of this user whose owner lock is
-  // free, with the files in them; returns how many were removed.
+  // free, whole: files, sub-folders and links inside them (a link is removed,
+  // never followed). Returns how many were removed.
   static int RemoveAbandoned(const std::string& root, const std::string& prefix);
 
   // Makes a new folder root/prefix-XXXXXX and takes its owner lock; false

@@ -112,6 +112,9 @@ int QtHost::MessageBox(const std::string& text, unsigned type, const std::string
   }
   box.setDefaultButton(first);
   box.exec();
+  // Closed without a click (the program is being ended): the box is
+  // cancelled, never taken as its first answer.
+  if (!box.clickedButton()) return ui::CancellingAnswer(request);
   return box.clickedButton() == second && second ? secondAnswer : firstAnswer;
 }
 

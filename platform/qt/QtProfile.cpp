@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "platform/core/Numbers.h"
 #include "platform/ui/Host.h"
 
@@ -28,6 +32,24 @@ void TellLater(const QString& text) {
   else tell();
 }
 
+// The file a path names once every symbolic link in front of it is followed,
+// the same one the writer replaces, so settings kept elsewhere through a link
+// stay there. A path that is no link is itself; a chain too long to be real
+// ends where it was cut.
+QString EndOfLinks(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.filePath();
+}
+
+// True when something that is no regular file (a named pipe, a device, a
+// folder) stands at the end of the path. Reading a pipe would block the
+// start until a writer came; stat() itself never blocks on one.
+bool IsSomethingElse(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 QString QtProfile::DefaultPath() {
@@ -36,16 +58,22 @@ QString QtProfile::DefaultPath() {
 }
 
 QtProfile::QtProfile(const QString& filePath) : filePath_(filePath), previous_(ui::InstalledProfile()) {
-  Open();
-  // The reader parses a section when it is first used; all of them are
-  // parsed now, so a damaged file is found before anything is written.
-  settings_->allKeys();
-  if (settings_->status() == QSettings::FormatError) KeepAsideAndStartAfresh();
+  // Something other than a file at the path is kept aside like a damaged
+  // file before the reader ever opens it.
+  if (IsSomethingElse(filePath_)) {
+    KeepAsideAndStartAfresh();
+  } else {
+    Open();
+    // The reader parses a section when it is first used; all of them are
+    // parsed now, so a damaged file is found before anything is written.
+    settings_->allKeys();
+    if (settings_->status() == QSettings::FormatError) KeepAsideAndStartAfresh();
+  }
   ui::SetProfile(this);
 }
 
 QtProfile::~QtProfile() {
-  settings_->sync();
+  if (settings_) settings_->sync();
   if (ui::InstalledProfile() == this) ui::SetProfile(previous_);
 }
 
@@ -53,17 +81,28 @@ void QtProfile::Open() { settings_ = std::make_unique<QSettings>(filePath_, QSet
 
 void QtProfile::KeepAsideAndStartAfresh() {
   settings_.reset();
-  const QString base = filePath_ + ".broken-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+  // Through a link the file at its end is kept aside and the fresh one
+  // started there; the link stays as the user made it.
+  const QString damaged = EndOfLinks(filePath_);
+  const QString base = damaged + ".broken-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
   QString aside = base;
   for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
     aside = base + "-" + QString::number(n);
-  if (QFile::rename(filePath_, aside)) {
+  // A plain rename: the toolkit's would fall back to copying the file,
+  // and reading a named pipe blocks.
+  if (::rename(QFile::encodeName(damaged).constData(), QFile::encodeName(aside).constData()) == 0) {
     keptAside_ = aside;
     TellLater(QString::fromUtf8("設定ファイルを読み込めなかったため、次の名前で残し、新しい設定ファイルで始めます。\n") +
               aside);
   } else {
     // Its folder cannot be written: no setting will be kept.
     TellUnsaved();
+  }
+  // What still cannot be read as a file is not used at all: the settings
+  // of this session are kept in memory only.
+  if (IsSomethingElse(filePath_)) {
+    unusable_ = std::make_unique<ui::MemoryProfile>();
+    return;
   }
   Open();
 }
@@ -93,6 +132,7 @@ bool QtProfile::Flush() {
 }
 
 int QtProfile::GetInt(const std::string& section, const std::string& key, int defaultValue) {
+  if (unusable_) return unusable_->GetInt(section, key, defaultValue);
   const QVariant v = settings_->value(KeyOf(section, key));
   if (!v.isValid()) return defaultValue;
   int parsed = 0;
@@ -101,23 +141,33 @@ int QtProfile::GetInt(const std::string& section, const std::string& key, int de
 
 std::string QtProfile::GetString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) {
+  if (unusable_) return unusable_->GetString(section, key, defaultValue);
   const QVariant v = settings_->value(KeyOf(section, key));
   if (!v.isValid()) return defaultValue;
   return v.toString().toUtf8().toStdString();
 }
 
 bool QtProfile::WriteInt(const std::string& section, const std::string& key, int value) {
+  if (unusable_) {
+    unusable_->WriteInt(section, key, value);
+    return false;
+  }
   settings_->setValue(KeyOf(section, key), value);
   return Flush();
 }
 
 bool QtProfile::WriteString(const std::string& section, const std::string& key,
                             const std::string& value) {
+  if (unusable_) {
+    unusable_->WriteString(section, key, value);
+    return false;
+  }
   settings_->setValue(KeyOf(section, key), QString::fromUtf8(value.data(), static_cast<int>(value.size())));
   return Flush();
 }
 
 void QtProfile::Remove(const std::string& section, const std::string& key) {
+  if (unusable_) return unusable_->Remove(section, key);
   settings_->remove(KeyOf(section, key));
   Flush();
 }

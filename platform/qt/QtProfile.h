@@ -9,8 +9,13 @@
 // reader refuses) would be rewritten on the next write from the part that
 // could be read, and every write after it reported as failed: it is kept
 // aside as "<file>.broken-<yyyyMMdd-hhmmss>" and a fresh file started, and
-// the user is told where it went. A file that cannot be written is reported
-// once, at the first write that fails.
+// the user is told where it went. Something that is no regular file at the
+// path (a named pipe, a device, a folder) is never opened: it is kept aside
+// the same way, or, when it cannot be moved, the session's settings are
+// kept in memory only and the user is told they will not be saved. Through
+// a symbolic link it is the file at the end of the link that is kept aside
+// and started afresh; the link stays. A file that cannot be written is
+// reported once, at the first write that fails.
 #pragma once
 
 #include <QSettings>
@@ -52,6 +57,8 @@ class QtProfile : public ui::Profile {
 
   QString filePath_;
   std::unique_ptr<QSettings> settings_;
+  // Set instead of settings_ when the path cannot be used as a file.
+  std::unique_ptr<ui::MemoryProfile> unusable_;
   QString keptAside_;
   bool toldUnsaved_ = false;
   ui::Profile* previous_ = nullptr;

@@ -80,9 +80,17 @@ using ModalResponder = std::function<int(ModalRequest&)>;
 
 void SetModalResponder(ModalResponder responder);
 // The responder's answer, or kNotAnswered when none is installed or it
-// declines.
+// declines. Once modal interaction has ended, the cancelling answer.
 int AskResponder(ModalRequest& request);
 bool HasResponder();
+
+// The program is being ended (a termination signal): from now on nothing is
+// shown and every dialog, message box, chooser and context menu answers at
+// once as cancelled, as if its responder had said so. There is no way back.
+void EndModalInteraction();
+// The answer that cancels a request: IDCANCEL, but for message boxes the
+// one that declines (IDNO for yes/no, IDOK where OK is the only button).
+int CancellingAnswer(const ModalRequest& request);
 
 // Installs a responder for its lifetime and restores the previous one.
 class ScopedResponder {

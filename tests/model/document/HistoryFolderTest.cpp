@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,6 +179,83 @@ TEST(HistoryFolder, AbandonedFoldersGoAndLiveOnesStay) {
   EXPECT_EQ(HistoryFolder::RemoveAbandoned(root, "Zanthorp"), 1);
   EXPECT_FALSE(IsFolder(live));
   for (int fd : {ready[0], ready[1], quit[0], quit[1]}) ::close(fd);
+}
+
+// A dead folder goes whole, however deep: a sub-folder no longer keeps it
+// (and its lock) back. Links inside are removed, never followed, so a file
+// and a folder they point at outside stay as they were.
+TEST(HistoryFolder, AnAbandonedFolderGoesWholeWithoutFollowingLinks) {
+  QTemporaryDir sandbox;
+  ASSERT_TRUE(sandbox.isValid());
+  const std::string root = sandbox.path().toStdString() + "/root";
+  const std::string outside = sandbox.path().toStdString() + "/outside";
+  ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(outside.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((outside + "/folder").c_str(), 0700), 0);
+  Touch(outside + "/file");
+  Touch(outside + "/folder/kept");
+
+  std::string abandoned;
+  {
+    HistoryFolder folder;
+    ASSERT_TRUE(folder.Make(root, "Zanthorp"));
+    abandoned = folder.Path();
+  }
+  Touch(abandoned + "/zbwpx_temp_0.tmp");
+  ASSERT_EQ(::mkdir((abandoned + "/sub").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((abandoned + "/sub/deeper").c_str(), 0700), 0);
+  Touch(abandoned + "/sub/deeper/mmp_pic_000001.tmp");
+  ASSERT_EQ(::mkdir((abandoned + "/empty").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink((outside + "/file").c_str(), (abandoned + "/to-file").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/folder").c_str(), (abandoned + "/sub/to-folder").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/folder").c_str(), (abandoned + "/to-folder").c_str()), 0);
+
+  EXPECT_EQ(HistoryFolder::RemoveAbandoned(root, "Zanthorp"), 1);
+  struct stat st {};
+  EXPECT_NE(::lstat(abandoned.c_str(), &st), 0);
+  EXPECT_TRUE(QDir(QString::fromStdString(root)).isEmpty());
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(outside + "/file")).isFile());
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(outside + "/folder/kept")).isFile());
+  EXPECT_TRUE(IsFolder(outside + "/folder"));
+}
+
+// A folder that cannot be emptied (here a sub-folder of another user's that
+// the cleaner, running as an ordinary user, may not empty) keeps its lock,
+// so a later start tries again; what could go is gone.
+TEST(HistoryFolder, AFolderThatCannotBeEmptiedKeepsItsLock) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to hand the folder to another user";
+  constexpr uid_t kUser = 54321;
+  QTemporaryDir sandbox;
+  ASSERT_TRUE(sandbox.isValid());
+  const std::string root = sandbox.path().toStdString();
+  ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+  std::string abandoned;
+  {
+    HistoryFolder folder;
+    ASSERT_TRUE(folder.Make(root, "Zanthorp"));
+    abandoned = folder.Path();
+  }
+  const std::string lock = abandoned + "/" + HistoryFolder::kLockName;
+  Touch(abandoned + "/zbwpx_temp_0.tmp");
+  ASSERT_EQ(::mkdir((abandoned + "/stuck").c_str(), 0755), 0);
+  Touch(abandoned + "/stuck/file");
+  for (const std::string& path : {abandoned, lock, abandoned + "/zbwpx_temp_0.tmp"})
+    ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+      ::_exit(100);
+    ::_exit(HistoryFolder::RemoveAbandoned(root, "Zanthorp"));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(lock)));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(abandoned + "/stuck/file")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(abandoned + "/zbwpx_temp_0.tmp")));
 }
 
 // The document's own folder: locked while it lives, removed whole with it;

@@ -18,6 +18,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "platform/qt/CDialog.h"
 #include "platform/qt/QtChoosers.h"
 #include "platform/qt/QtHost.h"
@@ -26,6 +33,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/TestHost.h"
 #include "tests/support/TempProfile.h"
+#include "tests/support/Watchdog.h"
 
 TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
   qtui::QtHost host;
@@ -213,6 +221,114 @@ TEST(QtProfile, AnUnparsableFileIsKeptAsideAndLaterChangesAreSaved) {
     QCoreApplication::processEvents();
     EXPECT_EQ(host.messages.size(), 1u);
   }
+}
+
+// Something that is no regular file at the settings path never blocks the
+// start: it is kept aside as a damaged file is, and a fresh file begins.
+TEST(QtProfile, SomethingOtherThanAFileIsKeptAsideWithoutBeingOpened) {
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "named pipe" : "folder");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Zanthorp.conf");
+    ASSERT_EQ(pipe ? ::mkfifo(QFile::encodeName(path).constData(), 0600) : ::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+    ui::TestHost host;
+    {
+      testsupport::Watchdog watchdog("reading settings from a named pipe", std::chrono::seconds(10));
+      qtui::QtProfile profile(path);
+      const QString aside = profile.KeptAsidePath();
+      ASSERT_TRUE(aside.startsWith(path + ".broken-")) << aside.toStdString();
+      struct stat st {};
+      ASSERT_EQ(::lstat(QFile::encodeName(aside).constData(), &st), 0);
+      EXPECT_TRUE(pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+      EXPECT_TRUE(ui::WriteProfileInt("frame", "split_type", 13));
+      QCoreApplication::processEvents();
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_NE(host.messages[0].text.find(aside.toStdString()), std::string::npos) << host.messages[0].text;
+    }
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    qtui::QtProfile again(path);
+    EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 13);
+  }
+}
+
+// A named pipe that cannot be moved (its folder is not this user's to
+// change) is not used for the session: the start goes on, settings are kept
+// in memory, and the user is told once they will not be saved.
+TEST(QtProfile, AnImmovablePipeIsNotUsedForTheSession) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs a folder the profile's user may not change";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+  const QString path = dir.filePath("Zanthorp.conf");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+  // The profile runs in a child as another user; each failed check sets a bit
+  // of its exit status.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kUser = 54321;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+      ::_exit(0x80);
+    ::alarm(10);  // a blocked open ends the child with a signal
+    int failed = 0;
+    ui::TestHost host;
+    {
+      qtui::QtProfile profile(path);
+      if (!profile.KeptAsidePath().isEmpty()) failed |= 1;
+      if (ui::WriteProfileInt("frame", "split_type", 13)) failed |= 2;
+      if (ui::GetProfileInt("frame", "split_type", 12) != 13) failed |= 4;
+      QCoreApplication::processEvents();
+      if (host.messages.size() != 1 || host.messages[0].text.rfind("設定を保存できません。", 0) != 0) failed |= 8;
+    }
+    ::_exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Settings kept elsewhere through a symbolic link: an unparsable file at the
+// end of the link is kept aside beside itself and the fresh file started
+// there, so the link goes on naming the settings.
+TEST(QtProfile, ThroughALinkTheFileAtItsEndIsKeptAsideAndTheLinkStays) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath("elsewhere"));
+  const QString target = dir.filePath("elsewhere/settings.ini");
+  const QString link = dir.filePath("Zanthorp.conf");
+  const QByteArray damaged = "[frame\nsplit_type=13\n";
+  {
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+  }
+  ASSERT_TRUE(QFile::link(target, link));
+  ui::TestHost host;
+  {
+    qtui::QtProfile profile(link);
+    const QString aside = profile.KeptAsidePath();
+    ASSERT_TRUE(aside.startsWith(target + ".broken-")) << aside.toStdString();
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(ui::WriteProfileInt("frame", "split_type", 14));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(aside.toStdString()), std::string::npos) << host.messages[0].text;
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+  QFile fresh(target);
+  ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(fresh.readAll().contains("split_type=14"));
+  qtui::QtProfile again(link);
+  EXPECT_TRUE(again.KeptAsidePath().isEmpty());
+  EXPECT_EQ(ui::GetProfileInt("frame", "split_type", 12), 14);
 }
 
 TEST(QtProfile, AFileThatCannotBeWrittenIsReportedOnce) {

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
 #include <string>
 
 #include "platform/ui/Choosers.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/TestHost.h"
 #include "platform/ui/Timers.h"
@@ -158,6 +160,39 @@ TEST(Choosers, ColourAndMessageBoxThroughTheResponder) {
   // Declined by the responder: the test host's own answer (first button).
   EXPECT_EQ(ui::host().MessageBox("処理を中止しました。", ui::MB_OK), ui::IDOK);
   EXPECT_EQ(host.messages.size(), 2u);
+}
+
+// Once the program is being ended nothing is shown or asked any more: every
+// request answers at once as cancelled, whatever a responder would say, and
+// a yes/no question as "no". The state is for good, so it is tried in a
+// child process; each failed check sets a bit of its exit status.
+TEST(Modal, EndedInteractionAnswersEveryRequestAsCancelled) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ui::TestHost host;
+    int asked = 0;
+    ui::ScopedResponder answer([&](ui::ModalRequest&) {
+      ++asked;
+      return ui::IDOK;
+    });
+    ui::EndModalInteraction();
+    int failed = 0;
+    ui::ModalRequest open;
+    open.kind = ui::ModalKind::FileOpen;
+    if (ui::ChooseFile(open) != ui::IDCANCEL) failed |= 1;
+    ui::ModalRequest colour;
+    if (ui::ChooseColor(colour) != ui::IDCANCEL) failed |= 2;
+    if (ui::host().MessageBox("保存しますか?", ui::MB_YESNO) != ui::IDNO) failed |= 4;
+    if (ui::host().MessageBox("続けますか?", ui::MB_OKCANCEL) != ui::IDCANCEL) failed |= 8;
+    if (ui::host().MessageBox("処理を中止しました。", ui::MB_OK) != ui::IDOK) failed |= 16;
+    if (asked != 0 || !ui::HasResponder()) failed |= 32;
+    ::_exit(failed);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Timers, ManualClockFiresInTimeOrder) {

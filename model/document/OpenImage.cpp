@@ -4,7 +4,8 @@
 // into new images; only once all three hold the picture do they replace the
 // document's images, and the polygon and the cut are dropped. A failed or
 // cancelled open leaves the picture, the points and the cut as they were. A
-// hidden command reads a 24-bit BMP into the image alone.
+// hidden command reads a 24-bit BMP into the image alone; a file it cannot
+// read leaves the image as it was.
 #include <memory>
 #include <new>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
 #include "res/DocumentResources.h"
+#include "res/EffectCommandResources.h"
 
 using cutout_views::Refit;
 
@@ -102,12 +104,20 @@ void CSorrelinDoc::OnAddImage() {
   request.defaultExt = ".bmp";
   request.flags = ui::kHideReadOnly;
   if (ui::ChooseFile(request) != ui::IDOK) return;
-  delete m_pImage;
-  m_pImage = new CQvImage();
+  // The file is read into an image of its own and replaces the picture only
+  // once it is read: a file the reader refuses keeps the picture and its
+  // steps rather than leaving an image with no pixels behind.
+  auto added = std::make_unique<CQvImage>();
   try {
-    m_pImage->LoadBmp24(request.path.c_str());
+    added->LoadBmp24(request.path.c_str());
   } catch (const FileException&) {
     ui::host().MessageBox(res::cutout::IDS_OPEN_IMAGE_FAILED, ui::MB_OK);
+    return;
+  } catch (const std::bad_alloc&) {
+    ui::host().MessageBox(res::effect::kOutOfMemoryMessage, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    return;
   }
+  delete m_pImage;
+  m_pImage = added.release();
   cutout_views::InvalidateWhole({g_pMainView, g_pDKPView, g_pCenterView});
 }

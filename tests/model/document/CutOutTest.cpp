@@ -251,10 +251,35 @@ TEST_F(CutOut, OpenAddsAHistoryLineWithTheFileNameAtTheTop) {
   EXPECT_FALSE(g_pMainView->m_pProcessingDlg->isVisible());
 }
 
-TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
+TEST_F(CutOut, HiddenBmpOpenReplacesOnlyTheImageAndOnlyOnceTheFileIsRead) {
   ui::ScopedResponder answer(Chooser());
   OpenDirect(20, 10);
   SetPoints({{1, 1}, {15, 2}, {10, 8}});
+
+  // Files the reader cannot read (the chooser also offers JPEG): the
+  // message each time, and the opened picture stays whole.
+  const std::string bad = Path("bad.bmp");
+  std::ofstream(bad) << "BM but not really";
+  CQvImage photo;
+  Paint(photo, 9, 6, 1);
+  const std::string jpeg = Path("photo.jpg");
+  ASSERT_TRUE(photo.SaveJpeg(jpeg.c_str()));
+  CQvImage* const opened = doc->m_pImage;
+  const auto pixels = Layer(*opened, opened->pixels);
+  for (const std::string& unreadable : {bad, jpeg}) {
+    SCOPED_TRACE(unreadable);
+    host.messages.clear();
+    files = {unreadable};
+    doc->OnAddImage();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
+    ASSERT_EQ(doc->m_pImage, opened);
+    EXPECT_EQ(doc->m_pImage->width, 20);
+    EXPECT_EQ(doc->m_pImage->height, 10);
+    ASSERT_NE(doc->m_pImage->pixels, nullptr);
+    EXPECT_EQ(Layer(*doc->m_pImage, doc->m_pImage->pixels), pixels);
+  }
+
   CQvImage bmp;
   Paint(bmp, 7, 5, 3);
   const std::string path = Path("seven.bmp");
@@ -266,16 +291,6 @@ TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
   EXPECT_EQ(Layer(*doc->m_pImage, doc->m_pImage->basePixels), Layer(bmp, bmp.pixels));
   EXPECT_EQ(doc->m_pWorkImage->width, 20);
   EXPECT_EQ(doc->GetPointCount(), 3);
-
-  // A file of another kind: the message, and an empty image stays.
-  const std::string bad = Path("bad.bmp");
-  std::ofstream(bad) << "BM but not really";
-  files = {bad};
-  doc->OnAddImage();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
-  ASSERT_NE(doc->m_pImage, nullptr);
-  EXPECT_EQ(doc->m_pImage->width, 0);
 
   // While a long operation runs the image stays: no dialog, nothing freed.
   CQvImage* const before = doc->m_pImage;

@@ -157,10 +157,54 @@ TEST_F(CutOut, OpenCutThenOpenAgainShowsTheNewPictureUncut) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+namespace {
+
+imagekit::FileLoadMonitoredFn g_kitLoad = nullptr;
+int g_decodes = 0;
+
+void* CountedLoad(const char* path, IK5LoadMonitorFn monitor, void* context) {
+  ++g_decodes;
+  return g_kitLoad(path, monitor, context);
+}
+
+}  // namespace
+
+// The file is decoded once; each image holds the picture in a block of its
+// own (the cut image's piece layer too), so a change to one leaves the
+// others as they were.
+TEST_F(CutOut, AnOpenDecodesTheFileOnceAndGivesEachImageItsOwnCopy) {
+  const std::string path = MakePicture("once.png", 37, 23, 5);
+  g_kitLoad = g_pfnIK5FileLoadMonitored;
+  g_pfnIK5FileLoadMonitored = CountedLoad;
+  g_decodes = 0;
+  const BOOL opened = doc->LoadImageSlots(path);
+  g_pfnIK5FileLoadMonitored = g_kitLoad;
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(g_decodes, 1);
+  CQvImage expected;
+  Paint(expected, 37, 23, 5);
+  const auto picture = Layer(expected, expected.pixels);
+  CQvImage& work = *doc->m_pWorkImage;
+  std::vector<const BYTE*> blocks;
+  for (const CQvImage* img : {doc->m_pImage, doc->m_pWorkImage, doc->m_pScratchImage}) {
+    ASSERT_EQ(img->width, 37);
+    ASSERT_EQ(img->height, 23);
+    EXPECT_EQ(img->name, path);
+    EXPECT_EQ(Layer(*img, img->pixels), picture);
+    blocks.push_back(img->pixels);
+  }
+  EXPECT_EQ(Layer(work, work.overPixels), picture);
+  blocks.push_back(work.overPixels);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    for (std::size_t j = i + 1; j < blocks.size(); ++j) EXPECT_NE(blocks[i], blocks[j]) << i << " and " << j;
+  EXPECT_EQ(work.basePixels, nullptr);
+  EXPECT_EQ(doc->m_pImage->overPixels, nullptr);
+  EXPECT_EQ(doc->m_pScratchImage->overPixels, nullptr);
+}
+
 using testsupport::RecordDocument;
 
-// A file that cannot be opened, or a press of 中止 in any of the three
-// loads, leaves the picture, the points and the cut as they were, with one
+// A file that cannot be opened, or a press of 中止 while it loads, leaves the picture, the points and the cut as they were, with one
 // message, and keeps the photo mosaic's stored states.
 TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   ui::ScopedResponder answer(Chooser());
@@ -176,7 +220,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
 
   const std::string broken = Path("broken.jpg");
   std::ofstream(broken) << "not a picture";
-  // Each load drains once per row while the kit decodes and once per row
+  // The load drains once per row while the kit decodes and once per row
   // after.
   const std::string big = MakePicture("big.png", 40, 300);
   const std::string pipe = Path("pipe.png");
@@ -191,9 +235,8 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
       {"a file the kit cannot decode", broken, -1, "ファイルを開けませんでした。"},
       {"a pipe without a writer", pipe, -1, "ファイルを開けませんでした。"},
       {"a device", "/dev/zero", -1, "ファイルを開けませんでした。"},
-      {"中止 in the first load's decode", big, 150, "処理を中止しました。"},
-      {"中止 in the second load", big, 900, "処理を中止しました。"},
-      {"中止 in the third load", big, 1500, "処理を中止しました。"},
+      {"中止 in the decode", big, 150, "処理を中止しました。"},
+      {"中止 while the decoded rows are taken", big, 450, "処理を中止しました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 // The cut command, its cancel path, the re-cuts after point edits and the
 // open-image command, on documents whose pictures are made in the test.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -9,7 +12,9 @@
 #include "app/CMainFrame.h"
 #include "views/CProcessingDlg.h"
 #include "views/CSorrelinView.h"
+#include "model/image/LayerMemory.h"
 #include "res/CutOutResources.h"
+#include "res/EffectCommandResources.h"
 #include "res/ShellResources.h"
 #include "tests/support/DocumentRecord.h"
 #include "tests/support/Watchdog.h"
@@ -266,6 +271,84 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   EXPECT_EQ(doc->m_bCutDone, 0);
   EXPECT_EQ(doc->m_nRegionEditState, 0);
   EXPECT_FALSE(std::ifstream(doc->GetMosaicStateFileName(0)).good());
+}
+
+namespace {
+
+// A host that, at the tenth pump (the kit's bitmap and the decoder's
+// buffers are had by then), limits the address space to what the process
+// holds plus `margin` bytes.
+class LimitingHost : public ui::TestHost {
+ public:
+  explicit LimitingHost(long long margin) : margin_(margin) {}
+  void PumpMessages() override {
+    TestHost::PumpMessages();
+    if (limited_ || pumpCalls < 10) return;
+    limited_ = true;
+    long long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + margin_);
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(90);
+  }
+
+ private:
+  long long margin_;
+  bool limited_ = false;
+};
+
+}  // namespace
+
+// Memory that runs out once the file is decoded, while the picture is
+// copied into the cut and scratch images: the out-of-memory message once,
+// and the document as it was. The open runs in a child.
+TEST_F(CutOut, AnOpenShortOfMemoryForItsCopiesLeavesTheDocumentAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit leaves";
+#endif
+#endif
+  OpenDirect(24, 16);
+  SetPoints({{2, 2}, {20, 3}, {12, 14}});
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+  const testsupport::DocumentRecord before = RecordDocument(*doc);
+  // A picture of 36 MB a layer.
+  CQvImage large;
+  Paint(large, 4096, 3072, 2);
+  const std::string path = Path("large.jpg");
+  ASSERT_TRUE(large.SaveJpeg(path.c_str()));
+  const long long layer = large.LayerBytes();
+  // The row pool's threads exist before the limit (a child has none of
+  // them, and its passes run on its one thread), and no spare layer of the
+  // large size stands ready.
+  std::vector<BYTE> from(std::size_t{8} << 20, 1), to(from.size());
+  layer_memory::CopyBytes(to.data(), from.data(), from.size());
+  layer_memory::ReleaseSpare();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // One copy fits, the next does not.
+    LimitingHost limiting(layer * 3 / 2);
+    BOOL opened = TRUE;
+    try {
+      opened = doc->LoadImageSlots(path);
+    } catch (...) {
+      ::_exit(91);
+    }
+    const bool told =
+        limiting.messages.size() == 1 && limiting.messages[0].text == res::effect::kOutOfMemoryMessage;
+    const bool kept = RecordDocument(*doc) == before && doc->m_bBusy == 0;
+    ::_exit(opened ? 92 : !told ? 93 : !kept ? 94 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "90: no limit, 91: an exception escaped, 92: opened, 93: not the message, "
+                                       "94: the document changed";
 }
 
 TEST_F(CutOut, CommandsRunThroughTheRouter) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model/image/CQvImage.h"
@@ -57,11 +58,8 @@ inline CQvImage* SawtoothPicture(int width, int height) {
 // A photograph-like picture: smooth gradients with a little noise, which
 // compresses about as a photograph does. Padding bytes are zero.
 inline CQvImage* PhotoPicture(int width, int height) {
-  auto* image = new CQvImage();
-  image->width = width;
-  image->height = height;
-  image->bytesPerPixel = 3;
-  image->pixels = image->AllocLayer(true);
+  CQvImage* image = NewPicture(width, height);
+  std::memset(image->pixels, 0, static_cast<std::size_t>(image->LayerBytes()));
   const long long stride = image->Stride();
   unsigned state = 12345;
   for (int row = 0; row < height; ++row)

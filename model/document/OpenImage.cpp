@@ -3,10 +3,9 @@
 // image, the cut image with its piece layer a copy of the picture, the
 // scratch image). The picture goes into new images; only once all three
 // hold it do they replace the document's images, and the polygon and the
-// cut are dropped. A failed or
-// cancelled open leaves the picture, the points and the cut as they were. A
-// hidden command reads a 24-bit BMP into the image alone; a file it cannot
-// read leaves the image as it was.
+// cut are dropped. A failed or cancelled open leaves the picture, the
+// points and the cut as they were. A hidden command reads a 24-bit BMP into
+// the image alone; a file it cannot read leaves the image as it was.
 #include <initializer_list>
 #include <memory>
 #include <new>

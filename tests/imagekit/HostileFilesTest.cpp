@@ -679,7 +679,8 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
   if (tune) tune(tif);
-  const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : 3 * static_cast<tmsize_t>(w);
+  // What `tune` set (another depth or kind of sample) decides a row's bytes.
+  const tmsize_t rowBytes = TIFFScanlineSize(tif);
   const auto byteAt = [value](std::uint32_t x, std::uint32_t y) {
     return static_cast<std::uint8_t>(value >= 0 ? value : (x * 7 + y * 3) & 0xFF);
   };
@@ -899,6 +900,29 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
     TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   };
+  // Samples the reader converts: 4-bit grey, a palette, 16 bits, alpha.
+  const auto grey4 = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 4);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  };
+  std::vector<std::uint16_t> red(256), green(256), blue(256);
+  for (int i = 0; i < 256; ++i) {
+    red[i] = static_cast<std::uint16_t>(i * 257);
+    green[i] = static_cast<std::uint16_t>((255 - i) * 257);
+    blue[i] = static_cast<std::uint16_t>((i * 7 % 256) * 257);
+  }
+  const auto palette = [&](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+  };
+  const auto rgb16 = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16); };
+  const auto rgba = [](TIFF* tif) {
+    const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+  };
   const Case cases[] = {
       // Uncompressed single strips are cut into small ones by the library.
       {"none", COMPRESSION_NONE, false, kAnyNumber},
@@ -914,6 +938,10 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
       {"fax group 3", COMPRESSION_CCITTFAX3, true, kEveryRow},
       {"fax group 4", COMPRESSION_CCITTFAX4, true, kEveryRow},
       {"JBIG", COMPRESSION_JBIG, true, kStripsAndBands},
+      {"LZW, 4-bit grey", COMPRESSION_LZW, false, kEveryRow, grey4},
+      {"ZSTD, palette", COMPRESSION_ZSTD, false, kEveryRow, palette},
+      {"LZMA, 16-bit RGB", COMPRESSION_LZMA, false, kEveryRow, rgb16},
+      {"deflate, RGB with alpha", COMPRESSION_ADOBE_DEFLATE, false, kEveryRow, rgba},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -936,11 +964,13 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     const long long stride = packed::Stride24(static_cast<int>(w));
     for (std::uint32_t row = 0; row < h; ++row)
       for (std::uint32_t x = 0; x < w; ++x) {
-        const std::uint32_t rgba = raster[row * w + x];
+        // Premultiplied, laid over white.
+        const std::uint32_t v = raster[row * w + x];
+        const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
         const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
-        const std::uint8_t want[3] = {static_cast<std::uint8_t>(TIFFGetB(rgba)),
-                                      static_cast<std::uint8_t>(TIFFGetG(rgba)),
-                                      static_cast<std::uint8_t>(TIFFGetR(rgba))};
+        const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
+                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
+                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
         ASSERT_EQ(std::memcmp(got, want, 3), 0) << "pixel " << x << ", layer row " << row;
       }
     if (c.calls == kEveryRow) {

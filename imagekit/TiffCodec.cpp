@@ -272,8 +272,10 @@ void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) 
   return bitmap;
 }
 
-// True for a compression whose strips the library decodes row by row.
-// The others (JBIG among them) give a strip only whole.
+// True for a compression whose strips the library hands out row by row.
+// WebP and LERC still decode a strip whole when its first row is asked
+// for; the others here decode as the rows are asked for. The rest (JBIG
+// among them) give a strip only whole.
 bool DecodesRowByRow(std::uint16_t compression) {
   switch (compression) {
     case COMPRESSION_NONE:

@@ -4,7 +4,9 @@
 // opened file leaves them (only the pixels layer).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "model/image/CQvImage.h"
@@ -50,6 +52,25 @@ inline void FillBaseWithNoise(CQvImage& img) {
 inline CQvImage* SawtoothPicture(int width, int height) {
   CQvImage* image = NewPicture(width, height);
   for (long long i = 0; i < image->LayerBytes(); ++i) image->pixels[i] = static_cast<BYTE>(i * 7 + (i >> 12));
+  return image;
+}
+
+// A photograph-like picture: smooth gradients with a little noise, which
+// compresses about as a photograph does. Padding bytes are zero.
+inline CQvImage* PhotoPicture(int width, int height) {
+  CQvImage* image = NewPicture(width, height);
+  std::memset(image->pixels, 0, static_cast<std::size_t>(image->LayerBytes()));
+  const long long stride = image->Stride();
+  unsigned state = 12345;
+  for (int row = 0; row < height; ++row)
+    for (int x = 0; x < width; ++x) {
+      state = state * 1103515245u + 12345u;
+      const int noise = static_cast<int>((state >> 16) & 15) - 8;
+      BYTE* p = image->pixels + row * stride + x * 3;
+      p[0] = static_cast<BYTE>(std::clamp(x / 24 + noise, 0, 255));
+      p[1] = static_cast<BYTE>(std::clamp(row / 16 + noise, 0, 255));
+      p[2] = static_cast<BYTE>(std::clamp((x + row) / 40 + noise, 0, 255));
+    }
   return image;
 }
 

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,34 +15,17 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "bench/BenchShapes.h"
+#include "bench/RatioReporter.h"
 #include "model/image/CQvImage.h"
 #include "model/image/KitBinding.h"
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using bench::kHeight;
+using bench::kWidth;
 
-// A photograph-like picture: smooth gradients with a little noise.
-std::unique_ptr<CQvImage> Photo() {
-  auto img = std::make_unique<CQvImage>();
-  img->width = kWidth;
-  img->height = kHeight;
-  img->bytesPerPixel = 3;
-  img->pixels = img->AllocLayer(true);
-  const long long stride = img->Stride();
-  unsigned state = 12345;
-  for (int row = 0; row < kHeight; ++row)
-    for (int x = 0; x < kWidth; ++x) {
-      state = state * 1103515245u + 12345u;
-      const int noise = static_cast<int>((state >> 16) & 15) - 8;
-      BYTE* p = img->pixels + row * stride + x * 3;
-      p[0] = static_cast<BYTE>(std::clamp(x / 24 + noise, 0, 255));
-      p[1] = static_cast<BYTE>(std::clamp(row / 16 + noise, 0, 255));
-      p[2] = static_cast<BYTE>(std::clamp((x + row) / 40 + noise, 0, 255));
-    }
-  return img;
-}
+std::unique_ptr<CQvImage> Photo() { return std::unique_ptr<CQvImage>(bench::PhotoPicture(kWidth, kHeight)); }
 
 struct Fixture {
   std::unique_ptr<CQvImage> image = Photo();
@@ -160,36 +142,13 @@ static void BM_LibjpegEncode100Defaults(benchmark::State& state) {
 }
 BENCHMARK(BM_LibjpegEncode100Defaults)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-
-// Keeps each run's time per iteration so the ratios can be printed after the
-// usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const RatioReporter& r, const std::string& ours, const std::string& theirs) {
-  auto a = r.seconds.find(ours + "/real_time");
-  auto b = r.seconds.find(theirs + "/real_time");
-  if (a == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-  std::printf("%-16s / %-30s = %.3fx\n", ours.c_str(), theirs.c_str(), a->second / b->second);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter, "BM_LoadImageFile", "BM_LibjpegDecode");
-  PrintRatio(reporter, "BM_SaveJpeg100", "BM_LibjpegEncode100FullChroma");
-  PrintRatio(reporter, "BM_SaveJpeg100", "BM_LibjpegEncode100Defaults");
+  bench::PrintRatio(reporter, "BM_LoadImageFile", "BM_LibjpegDecode");
+  bench::PrintRatio(reporter, "BM_SaveJpeg100", "BM_LibjpegEncode100FullChroma");
+  bench::PrintRatio(reporter, "BM_SaveJpeg100", "BM_LibjpegEncode100Defaults");
   benchmark::Shutdown();
   return 0;
 }

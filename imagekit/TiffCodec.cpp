@@ -1,15 +1,18 @@
 // TIFF through libtiff. Decoding reads the first image of the file through
 // the library's RGBA reader, which handles every photometric interpretation,
 // depth and compression it knows; transparency is laid over white. The
-// declared size is checked against the memory budget first, and against the
-// data the file holds: the bytes its strips or tiles point at, times the
-// most the file's compression can expand a byte, must reach the raster it
-// declares (a few kilobytes of strips cannot hold a picture of gigabytes).
+// declared size is checked against the memory budget first, and a picture
+// of more than 512 MB as a layer against the data the file holds: the bytes
+// its strips or tiles point at, times the most the file's compression can
+// expand a byte, must reach the raster it declares (a few kilobytes of
+// strips cannot hold a picture of gigabytes).
 // The picture is then read in bands of whole strips or tile rows (about 8 MB
 // of RGBA each), so beside the bitmap only one band is held, and the load's
-// monitor is asked before each band; 8-bit RGB in strips taller than a band
-// is read row by row instead, the monitor asked before each row. Encoding
-// writes 8-bit RGB strips, uncompressed or PackBits.
+// monitor is asked before each band. Strips taller than a band are read row
+// by row instead, the monitor asked before each row, or, under a
+// compression that gives a strip only whole, a strip at a time and
+// converted band by band. Encoding writes 8-bit RGB strips, uncompressed or
+// PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
@@ -150,11 +153,18 @@ std::uint64_t GreatestExpansion(std::uint16_t compression, std::uint64_t scanlin
   }
 }
 
+// Pictures whose 24-bit layer takes at most this many bytes are opened
+// whatever their data holds. A legitimate file can hold far less than such
+// a picture's raster (a blank page in a coder of runs, strips or tiles that
+// share one stream), and decoding it costs no more than a photograph does;
+// only a larger picture is worth refusing for want of data.
+constexpr std::uint64_t kRasterWorthCheckingBytes = std::uint64_t{512} << 20;
+
 // True when the strips or tiles the file holds could decode to the raster
-// its header declares. The bytes present are the union of the ranges the
-// strips or tiles point at, inside the file: ranges shared by several
-// count once.
-bool DataCanHoldRaster(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) {
+// its header declares, or the picture is too small for it to matter. The
+// bytes present are the union of the ranges the strips or tiles point at,
+// inside the file: ranges shared by several count once.
+bool DataCanHoldRaster(TIFF* tif, std::uint64_t fileSize, std::uint32_t width, std::uint32_t height) {
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
@@ -167,6 +177,8 @@ bool DataCanHoldRaster(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) 
   const std::uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
   // Every strip or tile has an entry of its own in the file.
   if (count == 0 || count > fileSize) return false;
+  const std::uint64_t layerBytes = static_cast<std::uint64_t>(packed::Stride24(width)) * height;
+  if (layerBytes <= kRasterWorthCheckingBytes) return true;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
   ranges.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -190,6 +202,9 @@ bool DataCanHoldRaster(TIFF* tif, std::uint64_t fileSize, std::uint32_t height) 
   return static_cast<std::uint64_t>(height) * planes <= most / scanline;
 }
 
+// Rows per band of a picture `width` wide: about 8 MB of RGBA.
+long long RowsPerBand(int width) { return std::max<long long>(1, (8LL << 20) / (4LL * width)); }
+
 // Rows per band: whole strips (or tile rows), so each is decoded once, and
 // as many as fit in about 8 MB of RGBA.
 int BandRows(TIFF* tif, int width, int height) {
@@ -199,7 +214,7 @@ int BandRows(TIFF* tif, int width, int height) {
   else
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
   const long long strip = std::clamp<long long>(unit, 1, height);
-  const long long wanted = std::max<long long>(1, (8LL << 20) / (4LL * width));
+  const long long wanted = RowsPerBand(width);
   return static_cast<int>(std::min<long long>(height, std::max(strip, wanted / strip * strip)));
 }
 
@@ -257,49 +272,152 @@ void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) 
   return bitmap;
 }
 
-// True for 8-bit RGB stored top-down in strips taller than a band, under a
-// compression that decodes row by row. The reader would take such a strip
-// whole (a single-strip file: the whole picture at once, with no monitor
-// call between); read row by row instead, it gives the same bytes.
-bool TallStripsOfPlainRgb(TIFF* tif, int width, int height) {
+// True for a compression whose strips the library hands out row by row.
+// WebP and LERC still decode a strip whole when its first row is asked
+// for; the others here decode as the rows are asked for. The rest (JBIG
+// among them) give a strip only whole.
+bool DecodesRowByRow(std::uint16_t compression) {
+  switch (compression) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_PACKBITS:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_LZMA:
+    case COMPRESSION_ZSTD:
+    case COMPRESSION_JPEG:
+    case COMPRESSION_WEBP:
+    case COMPRESSION_LERC:
+    case COMPRESSION_PIXARLOG:
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True for a picture stored top-down with its samples together, in strips
+// taller than a band, whose rows come out of the library one by one (JPEG's
+// YCbCr is turned into RGB by the library; other YCbCr is left to the
+// reader, which takes it in blocks of rows). The reader would take such a
+// strip whole (a single-strip file: the whole picture as RGBA at once, with
+// no monitor call between); read row by row, or a whole strip converted
+// band by band, it gives the same bytes.
+bool TallStripsInRows(TIFF* tif, int width, int height) {
   if (TIFFIsTiled(tif)) return false;
-  std::uint16_t bits = 0, samples = 0, photometric = 0, planar = 0, orientation = 0, compression = 0;
+  std::uint16_t photometric = 0, planar = 0, orientation = 0, compression = 0;
   std::uint32_t rowsPerStrip = 0;
-  if (!TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) ||
-      !TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
+  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
       !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) ||
       !TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) ||
       !TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) ||
       !TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
     return false;
-  const bool rowByRow = compression == COMPRESSION_NONE || compression == COMPRESSION_PACKBITS ||
-                        compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
-                        compression == COMPRESSION_DEFLATE;
-  const long long bandRows = std::max<long long>(1, (8LL << 20) / (4LL * width));
-  return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG &&
-         orientation == ORIENTATION_TOPLEFT && rowByRow && std::min<long long>(rowsPerStrip, height) > bandRows;
+  return planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT &&
+         (photometric != PHOTOMETRIC_YCBCR || compression == COMPRESSION_JPEG) &&
+         std::min<long long>(rowsPerStrip, height) > RowsPerBand(width);
 }
 
-void* DecodeRows(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
-  const tmsize_t lineBytes = TIFFScanlineSize(tif);
-  if (lineBytes < 3LL * width) return nullptr;
-  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(lineBytes)]);
-  void* bitmap = line ? NewPacked24(width, height) : nullptr;
-  bool ok = bitmap != nullptr;
-  const long long stride = packed::Stride24(width);
-  for (int y = 0; ok && y < height; ++y) {
-    ok = monitor.Continue() && TIFFReadScanline(tif, line.get(), static_cast<uint32_t>(y), 0) == 1;
-    if (!ok) break;
-    std::uint8_t* dst = packed::Rows(bitmap) + (height - 1 - y) * stride;
-    const std::uint8_t* src = line.get();
-    for (int x = 0; x < width; ++x, src += 3, dst += 3) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-    }
-    packed::ZeroPadding24(packed::Rows(bitmap) + (height - 1 - y) * stride, width);
+// Turns decoded rows (top-down, `scanline` bytes apart) into layer rows:
+// 8-bit RGB directly, anything else through the reader's own conversion to
+// RGBA, laid over white.
+class RowConverter {
+ public:
+  RowConverter(TIFFRGBAImage& img, void* bitmap, int width, int height, tmsize_t scanline)
+      : img_(img), bitmap_(bitmap), width_(width), height_(height), scanline_(scanline),
+        plain_(img.photometric == PHOTOMETRIC_RGB && img.bitspersample == 8 && img.samplesperpixel == 3 &&
+               img.alpha == 0) {}
+
+  // False when the band's RGBA buffer cannot be had.
+  bool Prepare(long long bandRows) {
+    if (plain_) return true;
+    raster_.reset(new (std::nothrow) uint32_t[static_cast<std::size_t>(width_) * static_cast<std::size_t>(bandRows)]);
+    return raster_ != nullptr;
   }
+
+  // Rows first .. first + rows - 1 of the picture, at most a band of them.
+  void Convert(const std::uint8_t* src, int first, int rows) {
+    const long long stride = packed::Stride24(width_);
+    std::uint8_t* const layer = packed::Rows(bitmap_);
+    if (plain_) {
+      for (int r = 0; r < rows; ++r, src += scanline_) {
+        std::uint8_t* dst = layer + (height_ - 1 - first - r) * stride;
+        const std::uint8_t* p = src;
+        for (int x = 0; x < width_; ++x, p += 3) {
+          dst[x * 3 + 0] = p[2];
+          dst[x * 3 + 1] = p[1];
+          dst[x * 3 + 2] = p[0];
+        }
+        packed::ZeroPadding24(dst, width_);
+      }
+      return;
+    }
+    img_.put.contig(&img_, raster_.get(), 0, static_cast<uint32_t>(first), static_cast<uint32_t>(width_),
+                    static_cast<uint32_t>(rows), 0, 0, const_cast<std::uint8_t*>(src));
+    for (int r = 0; r < rows; ++r)
+      RgbaRowToBgr(raster_.get() + static_cast<std::size_t>(r) * width_, layer + (height_ - 1 - first - r) * stride,
+                   width_);
+  }
+
+ private:
+  TIFFRGBAImage& img_;
+  void* bitmap_;
+  int width_, height_;
+  tmsize_t scanline_;
+  bool plain_;
+  std::unique_ptr<uint32_t[]> raster_;
+};
+
+// Reads tall strips: row by row where the compression allows it, the
+// monitor asked before each row; otherwise each strip whole, the monitor
+// asked before each strip and before each band converted from it.
+void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
+  char message[1024];
+  TIFFRGBAImage img;
+  if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  // Read after the reader's set-up, which may change what a row decodes to.
+  const tmsize_t scanline = TIFFScanlineSize(tif);
+  const long long bandRows = std::min<long long>(RowsPerBand(width), height);
+  const bool byRows = DecodesRowByRow(compression);
+  std::uint32_t rowsPerStrip = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const long long stripRows = std::min<long long>(rowsPerStrip, height);
+  const long long bufferRows = byRows ? bandRows : stripRows;
+  void* bitmap = nullptr;
+  std::unique_ptr<std::uint8_t[]> rows;
+  if (img.isContig && img.put.contig && scanline > 0 && bufferRows <= INT64_MAX / scanline)
+    rows.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bufferRows * scanline)]);
+  if (rows) bitmap = NewPacked24(width, height);
+  RowConverter converter(img, bitmap, width, height, scanline);
+  bool ok = bitmap != nullptr && converter.Prepare(bandRows);
+  if (byRows) {
+    for (int first = 0; ok && first < height; first += static_cast<int>(bandRows)) {
+      const int count = static_cast<int>(std::min<long long>(bandRows, height - first));
+      for (int r = 0; ok && r < count; ++r)
+        ok = monitor.Continue() &&
+             TIFFReadScanline(tif, rows.get() + r * scanline, static_cast<uint32_t>(first + r), 0) == 1;
+      if (ok) converter.Convert(rows.get(), first, count);
+    }
+  } else {
+    for (int strip = 0; ok && strip * stripRows < height; ++strip) {
+      const int first = static_cast<int>(strip * stripRows);
+      const int count = static_cast<int>(std::min<long long>(stripRows, height - first));
+      ok = monitor.Continue() && TIFFReadEncodedStrip(tif, static_cast<uint32_t>(strip), rows.get(),
+                                                      count * scanline) == count * scanline;
+      for (int done = 0; ok && done < count; done += static_cast<int>(bandRows)) {
+        ok = monitor.Continue();
+        if (ok)
+          converter.Convert(rows.get() + done * scanline, first + done,
+                            static_cast<int>(std::min<long long>(bandRows, count - done)));
+      }
+    }
+  }
+  TIFFRGBAImageEnd(&img);
   if (!ok) {
     FreePacked(bitmap);
     return nullptr;
@@ -325,9 +443,9 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   uint32_t w = 0, h = 0;
   char message[1024];
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
-      PictureFitsBudget(w, h) && DataCanHoldRaster(tif, src.size, h) && TIFFRGBAImageOK(tif, message))
-    bitmap = TallStripsOfPlainRgb(tif, static_cast<int>(w), static_cast<int>(h))
-                 ? DecodeRows(tif, static_cast<int>(w), static_cast<int>(h), monitor)
+      PictureFitsBudget(w, h) && DataCanHoldRaster(tif, src.size, w, h) && TIFFRGBAImageOK(tif, message))
+    bitmap = TallStripsInRows(tif, static_cast<int>(w), static_cast<int>(h))
+                 ? DecodeTallStrips(tif, static_cast<int>(w), static_cast<int>(h), monitor)
                  : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), monitor);
   TIFFClose(tif);
   return bitmap;

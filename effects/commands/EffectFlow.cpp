@@ -293,6 +293,9 @@ void RunLayerTool(CSorrelinDoc& doc, const EffectCommand& row) {
 void RunEffectCommand(CSorrelinDoc& doc, const EffectCommand& row) {
   if (!doc.m_pImage || doc.m_bBusy) return;
   const CQvImage& img = *doc.m_pImage;
+  // A picture of no pixels has nothing to change, and its rows of no bytes
+  // would reach the history file's writer as a zero stride.
+  if (img.width <= 0 || img.height <= 0) return;
   if (((row.needs & kNeedsBase) && !img.basePixels) || ((row.needs & kNeedsOver) && !img.overPixels) ||
       ((row.needs & kNeedsPixels) && !img.pixels))
     return;

@@ -80,6 +80,8 @@ bool RunEdit(CSorrelinDoc& doc, const RegionEditCommand& row, EffectDialog* dial
 
 void RunRegionEdit(CSorrelinDoc& doc, const RegionEditCommand& row) {
   if (doc.m_bBusy || !doc.m_pWorkImage || !doc.m_pImage || !doc.m_pImage->pixels) return;
+  // A picture of no pixels has nothing to edit.
+  if (doc.m_pImage->width <= 0 || doc.m_pImage->height <= 0) return;
   if (row.area == EditArea::Region && doc.GetPointCount() < 3) return;
 
   std::unique_ptr<EffectDialog> dialog;

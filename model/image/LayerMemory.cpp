@@ -120,13 +120,16 @@ void ZeroBytes(BYTE* block, std::size_t bytes) {
   InPieces(block, bytes, [block](std::size_t offset, std::size_t length) { std::memset(block + offset, 0, length); });
 }
 
-void CopyBytes(BYTE* to, const BYTE* from, std::size_t bytes) {
+void CopyBytes(BYTE* to, const BYTE* from, std::size_t bytes) { CopyBytesToEach(&to, 1, from, bytes); }
+
+void CopyBytesToEach(BYTE* const* to, int count, const BYTE* from, std::size_t bytes) {
+  if (count <= 0) return;
   if (bytes < 2 * kPiece) {
-    std::memcpy(to, from, bytes);
+    for (int i = 0; i < count; ++i) std::memcpy(to[i], from, bytes);
     return;
   }
-  InPieces(to, bytes, [to, from](std::size_t offset, std::size_t length) {
-    std::memcpy(to + offset, from + offset, length);
+  InPieces(to[0], bytes, [to, count, from](std::size_t offset, std::size_t length) {
+    for (int i = 0; i < count; ++i) std::memcpy(to[i] + offset, from + offset, length);
   });
 }
 

@@ -71,6 +71,9 @@ std::size_t SpareBytes();
 // the stores, run side by side. Small blocks are filled or copied in place.
 void ZeroBytes(BYTE* block, std::size_t bytes);
 void CopyBytes(BYTE* to, const BYTE* from, std::size_t bytes);
+// CopyBytes into each of the `count` blocks of `to` in one pass: each piece
+// of `from` is read once, while it is in the cache, and written to all.
+void CopyBytesToEach(BYTE* const* to, int count, const BYTE* from, std::size_t bytes);
 
 // A block of `bytes` (at least 1), zero-filled when asked; throws
 // std::bad_alloc when it cannot be had.

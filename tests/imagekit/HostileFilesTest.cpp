@@ -18,6 +18,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <functional>
 
 #include "imagekit/MemoryBudget.h"
 #include "imagekit/PackedBitmap.h"
@@ -307,18 +308,29 @@ void PutLe32(Bytes& b, std::uint32_t v) {
   for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-// An 8-bit RGB TIFF of width x height in strips of `rowsPerStrip` rows:
-// strip i holds the bytes data[dataOfStrip[i]], so strips may share data.
-Bytes StripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip, std::uint16_t compression,
-                const std::vector<Bytes>& data, const std::vector<std::size_t>& dataOfStrip) {
-  const std::uint32_t strips = static_cast<std::uint32_t>(dataOfStrip.size());
-  const std::uint16_t entries = 10;
+// How the pieces of a TIFF made by hand are laid out: 8-bit samples, one
+// (grey) or three (RGB) per pixel, in strips of `rowsPerStrip` rows or, when
+// `tileSide` is set, in square tiles of that side.
+struct Layout {
+  std::uint32_t width, height;
+  std::uint16_t samples = 3;
+  std::uint16_t compression = 1;
+  std::uint32_t rowsPerStrip = 0;
+  std::uint32_t tileSide = 0;
+};
+
+// A TIFF of the layout whose strip or tile i holds the bytes
+// data[dataOfPiece[i]], so pieces may share data.
+Bytes HandMadeTiff(const Layout& layout, const std::vector<Bytes>& data, const std::vector<std::size_t>& dataOfPiece) {
+  const bool tiled = layout.tileSide > 0;
+  const std::uint32_t pieces = static_cast<std::uint32_t>(dataOfPiece.size());
+  const std::uint16_t entries = 10 + (tiled ? 1 : 0);
   const std::uint32_t ifd = 8;
   const std::uint32_t bitsAt = ifd + 2 + entries * 12 + 4;
-  const std::uint32_t offsetsAt = bitsAt + 6;
-  const std::uint32_t countsAt = offsetsAt + 4 * strips;
+  const std::uint32_t offsetsAt = bitsAt + 2 * layout.samples;
+  const std::uint32_t countsAt = offsetsAt + 4 * pieces;
   std::vector<std::uint32_t> dataAt(data.size());
-  std::uint32_t at = countsAt + 4 * strips;
+  std::uint32_t at = countsAt + 4 * pieces;
   for (std::size_t i = 0; i < data.size(); ++i) {
     dataAt[i] = at;
     at += static_cast<std::uint32_t>(data[i].size());
@@ -326,6 +338,7 @@ Bytes StripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPer
   Bytes b = {'I', 'I', 42, 0};
   PutLe32(b, ifd);
   PutLe16(b, entries);
+  // Values of four bytes or less are held in the entry itself.
   const auto entry = [&b](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
     PutLe16(b, tag);
     PutLe16(b, type);
@@ -337,22 +350,40 @@ Bytes StripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPer
       PutLe32(b, value);
     }
   };
-  entry(256, 4, 1, width);
-  entry(257, 4, 1, height);
-  entry(258, 3, 3, bitsAt);
-  entry(259, 3, 1, compression);
-  entry(262, 3, 1, 2);  // RGB
-  entry(273, 4, strips, offsetsAt);
-  entry(277, 3, 1, 3);
-  entry(278, 4, 1, rowsPerStrip);
-  entry(279, 4, strips, countsAt);
+  const std::uint32_t firstOffset = pieces == 1 ? dataAt[dataOfPiece[0]] : offsetsAt;
+  const std::uint32_t firstCount =
+      pieces == 1 ? static_cast<std::uint32_t>(data[dataOfPiece[0]].size()) : countsAt;
+  entry(256, 4, 1, layout.width);
+  entry(257, 4, 1, layout.height);
+  entry(258, 3, layout.samples, layout.samples == 1 ? 8 : bitsAt);
+  entry(259, 3, 1, layout.compression);
+  entry(262, 3, 1, layout.samples == 1 ? 1 : 2);  // black is zero, or RGB
+  if (!tiled) entry(273, 4, pieces, firstOffset);
+  entry(277, 3, 1, layout.samples);
+  if (!tiled) {
+    entry(278, 4, 1, layout.rowsPerStrip);
+    entry(279, 4, pieces, firstCount);
+  }
   entry(284, 3, 1, 1);
+  if (tiled) {
+    entry(322, 4, 1, layout.tileSide);
+    entry(323, 4, 1, layout.tileSide);
+    entry(324, 4, pieces, firstOffset);
+    entry(325, 4, pieces, firstCount);
+  }
   PutLe32(b, 0);
-  for (int i = 0; i < 3; ++i) PutLe16(b, 8);
-  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, dataAt[dataOfStrip[i]]);
-  for (std::uint32_t i = 0; i < strips; ++i) PutLe32(b, static_cast<std::uint32_t>(data[dataOfStrip[i]].size()));
+  for (int i = 0; i < layout.samples; ++i) PutLe16(b, 8);
+  for (std::uint32_t i = 0; i < pieces; ++i) PutLe32(b, dataAt[dataOfPiece[i]]);
+  for (std::uint32_t i = 0; i < pieces; ++i) PutLe32(b, static_cast<std::uint32_t>(data[dataOfPiece[i]].size()));
   for (const Bytes& d : data) b.insert(b.end(), d.begin(), d.end());
   return b;
+}
+
+// An 8-bit RGB TIFF of width x height in strips of `rowsPerStrip` rows:
+// strip i holds the bytes data[dataOfStrip[i]], so strips may share data.
+Bytes StripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t rowsPerStrip, std::uint16_t compression,
+                const std::vector<Bytes>& data, const std::vector<std::size_t>& dataOfStrip) {
+  return HandMadeTiff({width, height, 3, compression, rowsPerStrip, 0}, data, dataOfStrip);
 }
 
 // PackBits runs repeating `value` for `bytes` bytes.
@@ -417,8 +448,9 @@ TEST_F(HostileFiles, AreRefusedQuicklyWithMemoryBounded) {
       {"PNG declaring 714 x 60000 (inside the budget)", TinyPng(714, 60000, 2), false, 16},
       {"PNG with alpha declaring 714 x 60000", TinyPng(714, 60000, 6), false, 16},
       {"TIFF of 26000 x 27000 from one shared strip", SharedStripTiff(26000, 27000, 16), false, 16},
-      // Inside the budget too, the one strip's data cannot hold the picture.
-      {"TIFF of 4000 x 6000 from one shared strip", SharedStripTiff(4000, 6000, 16), false, 16},
+      // A picture of 72 MB is too small for its data to matter: it opens,
+      // holding little more than itself.
+      {"TIFF of 4000 x 6000 from one shared strip", SharedStripTiff(4000, 6000, 16), true, 112},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -627,11 +659,79 @@ int CountCalls(void* calls) {
 
 }  // namespace
 
+namespace {
+
+// Writes a picture through libtiff itself: 8-bit RGB (or 1-bit white is
+// zero when `bilevel`), in strips of `rowsPerStrip` rows or in 64 x 64
+// tiles, with the given compression and the coder's options `tune` sets;
+// every byte `value` or the pattern.
+void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
+                      bool tiled, bool bilevel, int value, std::uint32_t rowsPerStrip = 0,
+                      const std::function<void(TIFF*)>& tune = {}) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  const std::uint16_t samples = bilevel ? 1 : 3;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  if (tune) tune(tif);
+  // What `tune` set (another depth or kind of sample) decides a row's bytes.
+  const tmsize_t rowBytes = TIFFScanlineSize(tif);
+  const auto byteAt = [value](std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::uint8_t>(value >= 0 ? value : (x * 7 + y * 3) & 0xFF);
+  };
+  if (tiled) {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 64);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 64);
+    Bytes tile(static_cast<std::size_t>(TIFFTileSize(tif)));
+    for (std::uint32_t ty = 0; ty < h; ty += 64)
+      for (std::uint32_t tx = 0; tx < w; tx += 64) {
+        for (std::uint32_t y = 0; y < 64; ++y)
+          for (std::uint32_t i = 0; i < 64 * samples; ++i) tile[y * 64 * samples + i] = byteAt(tx * samples + i, ty + y);
+        ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+      }
+  } else {
+    const std::uint32_t stripRows = rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stripRows);
+    // Whole strips at a time: some coders (JBIG) cannot take single rows.
+    Bytes strip;
+    for (std::uint32_t first = 0; first < h; first += stripRows) {
+      const std::uint32_t rows = std::min(stripRows, h - first);
+      strip.resize(static_cast<std::size_t>(rowBytes) * rows);
+      for (std::uint32_t y = 0; y < rows; ++y)
+        for (tmsize_t i = 0; i < rowBytes; ++i) strip[y * rowBytes + i] = byteAt(static_cast<std::uint32_t>(i), first + y);
+      ASSERT_GE(TIFFWriteEncodedStrip(tif, first / stripRows, strip.data(), static_cast<tmsize_t>(strip.size())), 0);
+    }
+  }
+  TIFFClose(tif);
+}
+
+}  // namespace
+
+// True when every pixel byte of the bitmap is `value`.
+bool EveryPixelIs(const void* dib, std::uint8_t value) {
+  const int w = packed::Width(dib);
+  const long long stride = packed::Stride24(w);
+  for (int row = 0; row < packed::Height(dib); ++row) {
+    const std::uint8_t* p = packed::Rows(dib) + row * stride;
+    for (long long i = 0; i < w * 3LL; ++i)
+      if (p[i] != value) return false;
+  }
+  return true;
+}
+
 // The kit weighs the compressed data a file holds against the raster it
-// declares before it decodes a row (so the monitor is never asked); data
-// that could hold the picture still opens, shared strips included, and so
-// does a PNG compressed close to deflate's greatest ratio.
-TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding) {
+// declares before it decodes a row (so the monitor is never asked), where
+// the picture is large enough to matter (more than 512 MB as a layer).
+// Smaller pictures open whatever their data holds: files whose strips or
+// tiles share their data, and flat pictures that a coder shrinks to a few
+// hundred bytes. A PNG compressed close to deflate's greatest ratio opens
+// too.
+TEST_F(HostileFiles, DataThatCannotHoldALargeDeclaredRasterIsRefusedBeforeDecoding) {
   const std::uint32_t w = 600, h = 400, rows = 8;
   // Every other strip has rows of its own; the rest share one blank strip.
   std::vector<Bytes> data = {PackBitsRuns(3ULL * w * rows, 200)};
@@ -649,31 +749,71 @@ TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding)
     expected.insert(expected.end(), raw.begin(), raw.end());
   }
   const Bytes sharedButSound = StripTiff(w, h, rows, 32773, data, dataOfStrip);
-  // Uncompressed strips all pointing at one strip's bytes.
-  const Bytes uncompressedShared =
-      StripTiff(w, h, rows, 1, {Bytes(3ULL * w * rows, 7)}, std::vector<std::size_t>(h / rows, 0));
   const Bytes hostileTiff = SharedStripTiff(26000, 27000, 16);
   EXPECT_LT(hostileTiff.size(), 40u * 1024);
+
+  // All 64 tiles of 256 x 256 at one deflated stream of a flat tile.
+  const Bytes flatTile(256 * 256 * 3, 90);
+  Bytes deflated(compressBound(flatTile.size()));
+  uLongf deflatedSize = deflated.size();
+  ASSERT_EQ(compress2(deflated.data(), &deflatedSize, flatTile.data(), flatTile.size(), 9), Z_OK);
+  deflated.resize(deflatedSize);
+  const Bytes sharedTiles = HandMadeTiff({2048, 2048, 3, COMPRESSION_ADOBE_DEFLATE, 0, 256}, {deflated},
+                                         std::vector<std::size_t>(64, 0));
+  // 250 grey strips of 16 rows at one uncompressed strip.
+  const Bytes sharedGreyStrips =
+      HandMadeTiff({4000, 4000, 1, COMPRESSION_NONE, 16, 0}, {Bytes(4000 * 16, 77)}, std::vector<std::size_t>(250, 0));
+
+  // Flat pictures in one strip through the library's own coders, where the
+  // library has them.
+  const std::string written = temp.Path("written.tif");
+  const auto library = [&](std::uint16_t compression, std::uint32_t width, std::uint32_t height, bool bilevel,
+                           int value, const std::function<void(TIFF*)>& tune = {}) {
+    if (!TIFFIsCODECConfigured(compression)) return Bytes();
+    WriteLibraryTiff(written, width, height, compression, false, bilevel, value, height, tune);
+    return ReadAll(written);
+  };
+  // A blank A4 page at 1200 dpi.
+  const Bytes jbigPage = library(COMPRESSION_JBIG, 9920, 14032, true, 0);
+  const Bytes lerc = library(COMPRESSION_LERC, 1500, 1500, false, 200);
+  const Bytes webp = library(COMPRESSION_WEBP, 4000, 3000, false, 120,
+                             [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_WEBP_LOSSLESS, 1); });
 
   const std::string zerosPng = temp.Path("zeros.png");
   WriteRawPng(zerosPng, 3000, 3000, PNG_COLOR_TYPE_RGB, 8, std::vector<BYTE>(3000ULL * 3000 * 3, 0));
 
   struct Case {
     const char* name;
-    Bytes file;
+    const Bytes& file;
     bool loads;
+    int every = -1;  // the value of every pixel byte, where the picture is flat
   };
+  const Bytes packBitsShared = SharedStripTiff(4000, 6000, 16);
+  const Bytes largePackBitsShared = SharedStripTiff(14000, 14000, 16);
+  const Bytes uncompressedShared =
+      StripTiff(w, h, rows, 1, {Bytes(3ULL * w * rows, 7)}, std::vector<std::size_t>(h / rows, 0));
+  const Bytes tinyPng = TinyPng(714, 60000, 2), tinyAlphaPng = TinyPng(5000, 5000, 6), zeros = ReadAll(zerosPng);
   const Case cases[] = {
       {"TIFF of 26000 x 27000 from one shared PackBits strip", hostileTiff, false},
-      {"TIFF of 4000 x 6000 from one shared PackBits strip", SharedStripTiff(4000, 6000, 16), false},
-      {"uncompressed TIFF whose strips share one strip's bytes", uncompressedShared, false},
+      {"TIFF of 14000 x 14000 (588 MB) from one shared PackBits strip", largePackBitsShared, false},
+      {"TIFF of 4000 x 6000 from one shared PackBits strip", packBitsShared, true, 90},
+      {"uncompressed TIFF whose strips share one strip's bytes", uncompressedShared, true, 7},
       {"PackBits TIFF whose blank strips share their data", sharedButSound, true},
-      {"PNG declaring 714 x 60000", TinyPng(714, 60000, 2), false},
-      {"PNG with alpha declaring 5000 x 5000", TinyPng(5000, 5000, 6), false},
-      {"PNG of 3000 x 3000 zeros", ReadAll(zerosPng), true},
+      {"deflate TIFF of 2048 x 2048, all 64 tiles at one stream", sharedTiles, true, 90},
+      {"grey TIFF of 4000 x 4000, all 250 strips at one strip", sharedGreyStrips, true, 77},
+      {"JBIG TIFF of a blank 9920 x 14032 page", jbigPage, true, 255},
+      {"LERC TIFF of 1500 x 1500 in one strip", lerc, true, 200},
+      {"lossless WebP TIFF of 4000 x 3000 in one strip", webp, true, 120},
+      {"PNG declaring 714 x 60000", tinyPng, false},
+      {"PNG with alpha declaring 5000 x 5000", tinyAlphaPng, false},
+      {"PNG of 3000 x 3000 zeros", zeros, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.file.empty()) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
+    }
     const std::string path = temp.Path("case");
     WriteAll(path, c.file);
     int calls = 0;
@@ -685,7 +825,10 @@ TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding)
     } else {
       EXPECT_EQ(calls, 0) << "no row decoded";
     }
-    if (dib && c.file == sharedButSound) {
+    if (dib && c.every >= 0) {
+      EXPECT_TRUE(EveryPixelIs(dib, static_cast<std::uint8_t>(c.every)));
+    }
+    if (dib && &c.file == &sharedButSound) {
       // Layer rows bottom-up, blue green red.
       const long long stride = packed::Stride24(static_cast<int>(w));
       bool same = true;
@@ -698,50 +841,6 @@ TEST_F(HostileFiles, DataThatCannotHoldTheDeclaredRasterIsRefusedBeforeDecoding)
     g_pfnIK5FreeMemory(dib);
   }
 }
-
-namespace {
-
-// Writes a picture through libtiff itself: 8-bit RGB (or 1-bit white is
-// zero when `bilevel`), in strips of `rowsPerStrip` rows or in 64 x 64
-// tiles, with the given compression; every byte `value` or the pattern.
-void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
-                      bool tiled, bool bilevel, int value, std::uint32_t rowsPerStrip = 0) {
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tif, nullptr);
-  const std::uint16_t samples = bilevel ? 1 : 3;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bilevel ? 1 : 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, bilevel ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-  const tmsize_t rowBytes = bilevel ? (w + 7) / 8 : 3 * static_cast<tmsize_t>(w);
-  const auto byteAt = [value](std::uint32_t x, std::uint32_t y) {
-    return static_cast<std::uint8_t>(value >= 0 ? value : (x * 7 + y * 3) & 0xFF);
-  };
-  if (tiled) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 64);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, 64);
-    Bytes tile(static_cast<std::size_t>(TIFFTileSize(tif)));
-    for (std::uint32_t ty = 0; ty < h; ty += 64)
-      for (std::uint32_t tx = 0; tx < w; tx += 64) {
-        for (std::uint32_t y = 0; y < 64; ++y)
-          for (std::uint32_t i = 0; i < 64 * samples; ++i) tile[y * 64 * samples + i] = byteAt(tx * samples + i, ty + y);
-        ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
-      }
-  } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0));
-    Bytes row(static_cast<std::size_t>(rowBytes));
-    for (std::uint32_t y = 0; y < h; ++y) {
-      for (tmsize_t i = 0; i < rowBytes; ++i) row[i] = byteAt(static_cast<std::uint32_t>(i), y);
-      ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
-    }
-  }
-  TIFFClose(tif);
-}
-
-}  // namespace
 
 // Files the library writes with each compression it offers, at their most
 // compressible (one value throughout, a blank fax page) and with detail,
@@ -783,29 +882,103 @@ TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
   }
 }
 
-// A picture in one strip (or strips taller than a band) is read row by row,
-// the monitor asked before each row, and gives the bytes of the same
-// picture in small strips read band by band.
-TEST_F(HostileFiles, TallStripsAreReadRowByRowWithTheSameBytes) {
+// A picture in one strip taller than a band is read row by row where its
+// compression decodes rows, the monitor asked before each row, and a strip
+// at a time converted band by band where it gives strips only whole; either
+// way it gives the bytes of the library's own reader of the whole picture.
+TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
   const std::uint32_t w = 3000, h = 1000;
-  for (std::uint16_t compression :
-       {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
-    SCOPED_TRACE(compression);
-    const std::string small = temp.Path("small.tif"), tall = temp.Path("tall.tif");
-    WriteLibraryTiff(small, w, h, compression, false, false, -1);
-    WriteLibraryTiff(tall, w, h, compression, false, false, -1, h);
-    int bandCalls = 0, rowCalls = 0;
-    void* bands = g_pfnIK5FileLoadMonitored(small.c_str(), CountCalls, &bandCalls);
-    void* rows = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &rowCalls);
-    ASSERT_NE(bands, nullptr);
-    ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(std::memcmp(bands, rows, packed::kHeaderBytes + packed::RowBytes(bands)), 0);
-    // Uncompressed single strips are cut into small ones by the library.
-    if (compression != COMPRESSION_NONE) {
-      EXPECT_EQ(rowCalls, static_cast<int>(h));
+  enum Calls { kEveryRow, kStripsAndBands, kAnyNumber };
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    bool bilevel;
+    Calls calls;
+    std::function<void(TIFF*)> tune = nullptr;
+  };
+  const auto ycbcr = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  };
+  // Samples the reader converts: 4-bit grey, a palette, 16 bits, alpha.
+  const auto grey4 = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 4);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  };
+  std::vector<std::uint16_t> red(256), green(256), blue(256);
+  for (int i = 0; i < 256; ++i) {
+    red[i] = static_cast<std::uint16_t>(i * 257);
+    green[i] = static_cast<std::uint16_t>((255 - i) * 257);
+    blue[i] = static_cast<std::uint16_t>((i * 7 % 256) * 257);
+  }
+  const auto palette = [&](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+  };
+  const auto rgb16 = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16); };
+  const auto rgba = [](TIFF* tif) {
+    const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+  };
+  const Case cases[] = {
+      // Uncompressed single strips are cut into small ones by the library.
+      {"none", COMPRESSION_NONE, false, kAnyNumber},
+      {"PackBits", COMPRESSION_PACKBITS, false, kEveryRow},
+      {"LZW", COMPRESSION_LZW, false, kEveryRow},
+      {"deflate", COMPRESSION_ADOBE_DEFLATE, false, kEveryRow},
+      {"LZMA", COMPRESSION_LZMA, false, kEveryRow},
+      {"ZSTD", COMPRESSION_ZSTD, false, kEveryRow},
+      {"JPEG, RGB", COMPRESSION_JPEG, false, kEveryRow},
+      {"JPEG, subsampled YCbCr", COMPRESSION_JPEG, false, kEveryRow, ycbcr},
+      {"WebP", COMPRESSION_WEBP, false, kEveryRow},
+      {"LERC", COMPRESSION_LERC, false, kEveryRow},
+      {"fax group 3", COMPRESSION_CCITTFAX3, true, kEveryRow},
+      {"fax group 4", COMPRESSION_CCITTFAX4, true, kEveryRow},
+      {"JBIG", COMPRESSION_JBIG, true, kStripsAndBands},
+      {"LZW, 4-bit grey", COMPRESSION_LZW, false, kEveryRow, grey4},
+      {"ZSTD, palette", COMPRESSION_ZSTD, false, kEveryRow, palette},
+      {"LZMA, 16-bit RGB", COMPRESSION_LZMA, false, kEveryRow, rgb16},
+      {"deflate, RGB with alpha", COMPRESSION_ADOBE_DEFLATE, false, kEveryRow, rgba},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
     }
-    EXPECT_GE(bandCalls, 2);
-    g_pfnIK5FreeMemory(bands);
-    g_pfnIK5FreeMemory(rows);
+    const std::string tall = temp.Path("tall.tif");
+    WriteLibraryTiff(tall, w, h, c.compression, false, c.bilevel, -1, h, c.tune);
+    std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
+    TIFF* tif = TIFFOpen(tall.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    ASSERT_EQ(TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 0), 1);
+    TIFFClose(tif);
+
+    int calls = 0;
+    void* dib = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &calls);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_TRUE(SoundBitmap(dib));
+    const long long stride = packed::Stride24(static_cast<int>(w));
+    for (std::uint32_t row = 0; row < h; ++row)
+      for (std::uint32_t x = 0; x < w; ++x) {
+        // Premultiplied, laid over white.
+        const std::uint32_t v = raster[row * w + x];
+        const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
+        const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
+        const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
+                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
+                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
+        ASSERT_EQ(std::memcmp(got, want, 3), 0) << "pixel " << x << ", layer row " << row;
+      }
+    if (c.calls == kEveryRow) {
+      EXPECT_EQ(calls, static_cast<int>(h));
+    } else if (c.calls == kStripsAndBands) {
+      EXPECT_GE(calls, 3) << "the strip and at least two bands";
+      EXPECT_LT(calls, static_cast<int>(h) / 10);
+    }
+    g_pfnIK5FreeMemory(dib);
   }
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "effects/commands/EffectFamilies.h"
+#include "effects/commands/RegionEditCommand.h"
 #include "effects/engine/EffectKernels.h"
 #include "model/image/KitBinding.h"
 #include "platform/qt/QtHost.h"
@@ -546,4 +548,34 @@ TEST_F(RegionEditSaveTest, LeftAndRightPicturesSaveAsJpegWithALine) {
     EXPECT_EQ(doc->m_nRegionEditState, 1);
     EXPECT_EQ(doc->m_bBusy, 0);
   }
+}
+
+// A picture of no pixels (a layer of no bytes, as an image of width 0 has):
+// every effect, region edit and quick fix is refused before its dialog, with
+// no step, no line and no message, whatever the dialogs would answer.
+TEST_F(RegionEditTest, EveryCommandOnAPictureOfNoPixelsIsRefused) {
+  for (CQvImage** slot : {&doc->m_pImage, &doc->m_pWorkImage}) {
+    delete *slot;
+    *slot = new CQvImage();
+    (*slot)->bytesPerPixel = 3;
+    (*slot)->pixels = (*slot)->AllocLayer(true);
+  }
+  SetPoints(kConcave);
+  ui::ScopedResponder answer([this](ui::ModalRequest& q) {
+    if (q.kind == ui::ModalKind::Dialog || q.kind == ui::ModalKind::Colour) ++dialogsShown;
+    return ui::IDOK;
+  });
+  std::vector<UINT> ids;
+  for (const effects::EffectCommand& row : effects::AllEffectCommands()) ids.push_back(row.id);
+  for (const effects::RegionEditCommand& row : effects::AllRegionEditCommands()) ids.push_back(row.id);
+  for (UINT id : ids) {
+    SCOPED_TRACE(id);
+    Dispatch(id);
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_EQ(Image().width, 0);
+    EXPECT_EQ(doc->m_nHistoryLast, -1);
+    EXPECT_EQ(doc->m_nRegionEditState, 0);
+  }
+  EXPECT_EQ(frame->GetHistoryCount(), 0);
+  EXPECT_TRUE(host.messages.empty());
 }

@@ -1,6 +1,9 @@
 // The cut command, its cancel path, the re-cuts after point edits and the
 // open-image command, on documents whose pictures are made in the test.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -9,7 +12,9 @@
 #include "app/CMainFrame.h"
 #include "views/CProcessingDlg.h"
 #include "views/CSorrelinView.h"
+#include "model/image/LayerMemory.h"
 #include "res/CutOutResources.h"
+#include "res/EffectCommandResources.h"
 #include "res/ShellResources.h"
 #include "tests/support/DocumentRecord.h"
 #include "tests/support/Watchdog.h"
@@ -157,10 +162,54 @@ TEST_F(CutOut, OpenCutThenOpenAgainShowsTheNewPictureUncut) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+namespace {
+
+imagekit::FileLoadMonitoredFn g_kitLoad = nullptr;
+int g_decodes = 0;
+
+void* CountedLoad(const char* path, IK5LoadMonitorFn monitor, void* context) {
+  ++g_decodes;
+  return g_kitLoad(path, monitor, context);
+}
+
+}  // namespace
+
+// The file is decoded once; each image holds the picture in a block of its
+// own (the cut image's piece layer too), so a change to one leaves the
+// others as they were.
+TEST_F(CutOut, AnOpenDecodesTheFileOnceAndGivesEachImageItsOwnCopy) {
+  const std::string path = MakePicture("once.png", 37, 23, 5);
+  g_kitLoad = g_pfnIK5FileLoadMonitored;
+  g_pfnIK5FileLoadMonitored = CountedLoad;
+  g_decodes = 0;
+  const BOOL opened = doc->LoadImageSlots(path);
+  g_pfnIK5FileLoadMonitored = g_kitLoad;
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(g_decodes, 1);
+  CQvImage expected;
+  Paint(expected, 37, 23, 5);
+  const auto picture = Layer(expected, expected.pixels);
+  CQvImage& work = *doc->m_pWorkImage;
+  std::vector<const BYTE*> blocks;
+  for (const CQvImage* img : {doc->m_pImage, doc->m_pWorkImage, doc->m_pScratchImage}) {
+    ASSERT_EQ(img->width, 37);
+    ASSERT_EQ(img->height, 23);
+    EXPECT_EQ(img->name, path);
+    EXPECT_EQ(Layer(*img, img->pixels), picture);
+    blocks.push_back(img->pixels);
+  }
+  EXPECT_EQ(Layer(work, work.overPixels), picture);
+  blocks.push_back(work.overPixels);
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    for (std::size_t j = i + 1; j < blocks.size(); ++j) EXPECT_NE(blocks[i], blocks[j]) << i << " and " << j;
+  EXPECT_EQ(work.basePixels, nullptr);
+  EXPECT_EQ(doc->m_pImage->overPixels, nullptr);
+  EXPECT_EQ(doc->m_pScratchImage->overPixels, nullptr);
+}
+
 using testsupport::RecordDocument;
 
-// A file that cannot be opened, or a press of 中止 in any of the three
-// loads, leaves the picture, the points and the cut as they were, with one
+// A file that cannot be opened, or a press of 中止 while it loads, leaves the picture, the points and the cut as they were, with one
 // message, and keeps the photo mosaic's stored states.
 TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   ui::ScopedResponder answer(Chooser());
@@ -176,7 +225,7 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
 
   const std::string broken = Path("broken.jpg");
   std::ofstream(broken) << "not a picture";
-  // Each load drains once per row while the kit decodes and once per row
+  // The load drains once per row while the kit decodes and once per row
   // after.
   const std::string big = MakePicture("big.png", 40, 300);
   const std::string pipe = Path("pipe.png");
@@ -191,9 +240,8 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
       {"a file the kit cannot decode", broken, -1, "ファイルを開けませんでした。"},
       {"a pipe without a writer", pipe, -1, "ファイルを開けませんでした。"},
       {"a device", "/dev/zero", -1, "ファイルを開けませんでした。"},
-      {"中止 in the first load's decode", big, 150, "処理を中止しました。"},
-      {"中止 in the second load", big, 900, "処理を中止しました。"},
-      {"中止 in the third load", big, 1500, "処理を中止しました。"},
+      {"中止 in the decode", big, 150, "処理を中止しました。"},
+      {"中止 while the decoded rows are taken", big, 450, "処理を中止しました。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +273,84 @@ TEST_F(CutOut, FailedOrCancelledOpenKeepsThePicturePointsAndCut) {
   EXPECT_FALSE(std::ifstream(doc->GetMosaicStateFileName(0)).good());
 }
 
+namespace {
+
+// A host that, at the tenth pump (the kit's bitmap and the decoder's
+// buffers are had by then), limits the address space to what the process
+// holds plus `margin` bytes.
+class LimitingHost : public ui::TestHost {
+ public:
+  explicit LimitingHost(long long margin) : margin_(margin) {}
+  void PumpMessages() override {
+    TestHost::PumpMessages();
+    if (limited_ || pumpCalls < 10) return;
+    limited_ = true;
+    long long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + margin_);
+    const rlimit rl{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &rl) != 0) ::_exit(90);
+  }
+
+ private:
+  long long margin_;
+  bool limited_ = false;
+};
+
+}  // namespace
+
+// Memory that runs out once the file is decoded, while the picture is
+// copied into the cut and scratch images: the out-of-memory message once,
+// and the document as it was. The open runs in a child.
+TEST_F(CutOut, AnOpenShortOfMemoryForItsCopiesLeavesTheDocumentAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit leaves";
+#endif
+#endif
+  OpenDirect(24, 16);
+  SetPoints({{2, 2}, {20, 3}, {12, 14}});
+  doc->OnCutOut();
+  ASSERT_EQ(doc->m_bCutDone, 1);
+  const testsupport::DocumentRecord before = RecordDocument(*doc);
+  // A picture of 36 MB a layer.
+  CQvImage large;
+  Paint(large, 4096, 3072, 2);
+  const std::string path = Path("large.jpg");
+  ASSERT_TRUE(large.SaveJpeg(path.c_str()));
+  const long long layer = large.LayerBytes();
+  // The row pool's threads exist before the limit (a child has none of
+  // them, and its passes run on its one thread), and no spare layer of the
+  // large size stands ready.
+  std::vector<BYTE> from(std::size_t{8} << 20, 1), to(from.size());
+  layer_memory::CopyBytes(to.data(), from.data(), from.size());
+  layer_memory::ReleaseSpare();
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // One copy fits, the next does not.
+    LimitingHost limiting(layer * 3 / 2);
+    BOOL opened = TRUE;
+    try {
+      opened = doc->LoadImageSlots(path);
+    } catch (...) {
+      ::_exit(91);
+    }
+    const bool told =
+        limiting.messages.size() == 1 && limiting.messages[0].text == res::effect::kOutOfMemoryMessage;
+    const bool kept = RecordDocument(*doc) == before && doc->m_bBusy == 0;
+    ::_exit(opened ? 92 : !told ? 93 : !kept ? 94 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "90: no limit, 91: an exception escaped, 92: opened, 93: not the message, "
+                                       "94: the document changed";
+}
+
 TEST_F(CutOut, CommandsRunThroughTheRouter) {
   ui::router().SetDocument(doc.get());
   OpenDirect(20, 20);
@@ -251,10 +377,35 @@ TEST_F(CutOut, OpenAddsAHistoryLineWithTheFileNameAtTheTop) {
   EXPECT_FALSE(g_pMainView->m_pProcessingDlg->isVisible());
 }
 
-TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
+TEST_F(CutOut, HiddenBmpOpenReplacesOnlyTheImageAndOnlyOnceTheFileIsRead) {
   ui::ScopedResponder answer(Chooser());
   OpenDirect(20, 10);
   SetPoints({{1, 1}, {15, 2}, {10, 8}});
+
+  // Files the reader cannot read (the chooser also offers JPEG): the
+  // message each time, and the opened picture stays whole.
+  const std::string bad = Path("bad.bmp");
+  std::ofstream(bad) << "BM but not really";
+  CQvImage photo;
+  Paint(photo, 9, 6, 1);
+  const std::string jpeg = Path("photo.jpg");
+  ASSERT_TRUE(photo.SaveJpeg(jpeg.c_str()));
+  CQvImage* const opened = doc->m_pImage;
+  const auto pixels = Layer(*opened, opened->pixels);
+  for (const std::string& unreadable : {bad, jpeg}) {
+    SCOPED_TRACE(unreadable);
+    host.messages.clear();
+    files = {unreadable};
+    doc->OnAddImage();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
+    ASSERT_EQ(doc->m_pImage, opened);
+    EXPECT_EQ(doc->m_pImage->width, 20);
+    EXPECT_EQ(doc->m_pImage->height, 10);
+    ASSERT_NE(doc->m_pImage->pixels, nullptr);
+    EXPECT_EQ(Layer(*doc->m_pImage, doc->m_pImage->pixels), pixels);
+  }
+
   CQvImage bmp;
   Paint(bmp, 7, 5, 3);
   const std::string path = Path("seven.bmp");
@@ -266,16 +417,6 @@ TEST_F(CutOut, HiddenBmpOpenFillsOnlyTheImage) {
   EXPECT_EQ(Layer(*doc->m_pImage, doc->m_pImage->basePixels), Layer(bmp, bmp.pixels));
   EXPECT_EQ(doc->m_pWorkImage->width, 20);
   EXPECT_EQ(doc->GetPointCount(), 3);
-
-  // A file of another kind: the message, and an empty image stays.
-  const std::string bad = Path("bad.bmp");
-  std::ofstream(bad) << "BM but not really";
-  files = {bad};
-  doc->OnAddImage();
-  ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].text, "画像ファイルを開くことができませんでした。");
-  ASSERT_NE(doc->m_pImage, nullptr);
-  EXPECT_EQ(doc->m_pImage->width, 0);
 
   // While a long operation runs the image stays: no dialog, nothing freed.
   CQvImage* const before = doc->m_pImage;

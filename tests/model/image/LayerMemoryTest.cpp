@@ -71,7 +71,8 @@ TEST(LayerMemory, FreedLargeBlockServesTheNextRequestOfItsSize) {
 
 // Layer-sized fills and copies split at the target's 2 MB pages give the
 // bytes of one memset or memcpy on every thread count, for blocks that start
-// and end inside a page, and touch nothing beyond their bytes.
+// and end inside a page, and touch nothing beyond their bytes; so does a
+// copy into two blocks in one pass.
 TEST(LayerMemory, PagedFillsAndCopiesMatchOneMemsetOrMemcpy) {
   const std::size_t page = std::size_t{1} << 21;
   for (int threads : testsupport::PoolSizes()) {
@@ -90,6 +91,17 @@ TEST(LayerMemory, PagedFillsAndCopiesMatchOneMemsetOrMemcpy) {
                   static_cast<std::ptrdiff_t>(bytes - 1));
         EXPECT_EQ(target[offset + bytes - 1], source[bytes - 1]);
         EXPECT_EQ(std::count(target.begin(), target.begin() + offset, BYTE{0xAB}), static_cast<std::ptrdiff_t>(offset));
+        EXPECT_EQ(std::count(target.end() - 8, target.end(), BYTE{0xAB}), 8);
+
+        // Into two blocks in one pass, the second at another place in its
+        // page than the first, whose pages set the pieces.
+        std::vector<BYTE> second(bytes + 21 + 8, 0xCD);
+        BYTE* const both[] = {target.data() + offset, second.data() + 21};
+        layer_memory::CopyBytesToEach(both, 2, source.data(), bytes);
+        EXPECT_TRUE(std::equal(source.begin(), source.end(), target.begin() + offset));
+        EXPECT_TRUE(std::equal(source.begin(), source.end(), second.begin() + 21));
+        EXPECT_EQ(std::count(second.begin(), second.begin() + 21, BYTE{0xCD}), 21);
+        EXPECT_EQ(std::count(second.end() - 8, second.end(), BYTE{0xCD}), 8);
         EXPECT_EQ(std::count(target.end() - 8, target.end(), BYTE{0xAB}), 8);
       }
     }

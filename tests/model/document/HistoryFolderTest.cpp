@@ -21,6 +21,7 @@
 
 #include "model/document/HistoryFolder.h"
 #include "tests/model/document/DocumentFixture.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -242,17 +243,9 @@ TEST(HistoryFolder, AFolderThatCannotBeEmptiedKeepsItsLock) {
   for (const std::string& path : {abandoned, lock, abandoned + "/zbwpx_temp_0.tmp"})
     ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
 
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
-      ::_exit(100);
-    ::_exit(HistoryFolder::RemoveAbandoned(root, "Zanthorp"));
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testsupport::RunAsOtherUser({kUser, kUser, {}},
+                                        [&] { return HistoryFolder::RemoveAbandoned(root, "Zanthorp"); }),
+            0);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(lock)));
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(abandoned + "/stuck/file")));
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(abandoned + "/zbwpx_temp_0.tmp")));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -64,26 +65,12 @@ bool Save(const std::string& target, const std::string& content,
       FileReplacement::Existing::Replace, flush);
 }
 
-// A user, as the kernel knows one: no account is needed.
-struct User {
-  uid_t uid;
-  gid_t gid;
-  std::vector<gid_t> groups;
-};
+using User = testsupport::OtherUser;
 
-// Runs action in a child process that has become user; true when the child
-// could drop to the user and action answered true.
+// Runs action as user in a child process; true when the child could become
+// the user and action answered true.
 bool RunAs(const User& user, const std::function<bool()>& action) {
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    const bool dropped = ::setgroups(user.groups.size(), user.groups.data()) == 0 &&
-                         ::setresgid(user.gid, user.gid, user.gid) == 0 &&
-                         ::setresuid(user.uid, user.uid, user.uid) == 0;
-    ::_exit(dropped && action() ? 0 : 1);
-  }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return testsupport::RunAsOtherUser(user, [&] { return action() ? 0 : 1; }) == 0;
 }
 
 // The value of an extended attribute; "" when it has none.

@@ -32,6 +32,7 @@
 #include "platform/qt/QtTimers.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/Watchdog.h"
 
@@ -263,13 +264,9 @@ TEST(QtProfile, AnImmovablePipeIsNotUsedForTheSession) {
   const QString path = dir.filePath("Zanthorp.conf");
   ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
   // The profile runs in a child as another user; each failed check sets a bit
-  // of its exit status.
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    constexpr uid_t kUser = 54321;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
-      ::_exit(0x80);
+  // of its answer.
+  constexpr uid_t kUser = 54321;
+  const int answer = testsupport::RunAsOtherUser({kUser, kUser, {}}, [&] {
     ::alarm(10);  // a blocked open ends the child with a signal
     int failed = 0;
     ui::TestHost host;
@@ -281,12 +278,9 @@ TEST(QtProfile, AnImmovablePipeIsNotUsedForTheSession) {
       QCoreApplication::processEvents();
       if (host.messages.size() != 1 || host.messages[0].text.rfind("設定を保存できません。", 0) != 0) failed |= 8;
     }
-    ::_exit(failed);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return failed;
+  });
+  EXPECT_EQ(answer, 0) << "(128 + n: the child was ended by signal n)";
   struct stat st {};
   ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -462,7 +456,7 @@ TEST(QtChoosers, FileDialogCarriesACustomPartAndReportsSelections) {
     } else {
       // The folder is read in the background: wait for its entry, then make
       // it the current one as a click would.
-      QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 3000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 3000));
       view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
     }
     QMetaObject::invokeMethod(dialog, "reject");

@@ -116,6 +116,9 @@ const Operation kOperations[] = {
        enginetest::CopyBaseToPixels(i);
        i.LightCross(12, 0.4, 2.0, 170);
      }},
+    // Two passes, the first written into the base copy the second reads.
+    {"BlindsCross", [](CQvImage& i) { i.BlindsCross(7, 0.6, 0.3); }},
+    {"BlindsBothDiagonals", [](CQvImage& i) { i.BlindsBothDiagonals(5, 0.4, 0.7); }},
 };
 
 // Cancellable operations whose rows are independent: cancelled at the

@@ -2,7 +2,9 @@
 // marked by an owner lock held for the life of the process, and found again
 // at a later start once that lock is free. Plain POSIX: directory file
 // descriptors keep every removal inside the folder that was checked, and no
-// link is ever followed out of it.
+// link is ever followed out of it. The clean-up never crosses a mount point,
+// which Linux's mount ids tell where device numbers cannot (a bind mount of
+// a folder of the same disk).
 #include "model/document/HistoryFolder.h"
 
 #include <dirent.h>
@@ -13,6 +15,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -67,6 +70,46 @@ std::vector<std::string> EntryNames(int folderFd) {
   return names;
 }
 
+// Headers older than kernel 5.8 lack the flag; the kernel's value.
+#ifndef STATX_MNT_ID
+#define STATX_MNT_ID 0x1000U
+#endif
+
+// The mount id of the open file fd from statx (kernel 5.8 and later).
+bool StatxMountId(int fd, std::uint64_t& id) {
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID, &sx) != 0 ||
+      !(sx.stx_mask & STATX_MNT_ID))
+    return false;
+  id = sx.stx_mnt_id;
+  return true;
+}
+
+// The mount id of the open file fd from name_to_handle_at, which older
+// kernels give too; false where the file system makes no handles.
+bool HandleMountId(int fd, std::uint64_t& id) {
+  alignas(file_handle) unsigned char storage[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+  auto* handle = reinterpret_cast<file_handle*>(storage);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mountId = 0;
+  if (::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) != 0) return false;
+  id = static_cast<std::uint64_t>(mountId);
+  return true;
+}
+
+// True only when the two open folders are proven to lie on one mount: a
+// folder with a file system or a bind mount of its own is a mount point
+// that the clean-up does not cross. Both ids come from the same call, and
+// where neither call answers the folders count as different.
+bool SameMount(int fdA, int fdB) {
+  struct stat a {}, b {};
+  if (::fstat(fdA, &a) != 0 || ::fstat(fdB, &b) != 0 || a.st_dev != b.st_dev) return false;
+  std::uint64_t idA = 0, idB = 0;
+  if (StatxMountId(fdA, idA) && StatxMountId(fdB, idB)) return idA == idB;
+  if (HandleMountId(fdA, idA) && HandleMountId(fdB, idB)) return idA == idB;
+  return false;
+}
+
 // Sub-folders deeper than this are left (with the folder above them): a
 // dead history folder never holds such a tree, and each level keeps a
 // descriptor open.
@@ -74,8 +117,10 @@ constexpr int kMaxFolderDepth = 64;
 
 // Deletes every entry of the folder open at folderFd, sub-folders with
 // everything in them, except the one named `keep` ("" for none). A link is
-// deleted itself, never followed; a sub-folder on another file system (a
-// mount point) is not entered. True when nothing but `keep` is left.
+// deleted itself, never followed; a sub-folder on another mount (another
+// file system or a bind mount) is not entered, nor one that cannot be shown
+// to be on this folder's mount, and stays. True when nothing but `keep` is
+// left.
 bool DeleteTree(int folderFd, const char* keep, int depth) {
   struct stat folderStat {};
   if (::fstat(folderFd, &folderStat) != 0) return false;
@@ -96,7 +141,7 @@ bool DeleteTree(int folderFd, const char* keep, int depth) {
         if (innerFd >= 0) {
           struct stat opened {};
           inner = ::fstat(innerFd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
-                  DeleteTree(innerFd, "", depth + 1);
+                  SameMount(folderFd, innerFd) && DeleteTree(innerFd, "", depth + 1);
           ::close(innerFd);
         }
       }
@@ -108,14 +153,19 @@ bool DeleteTree(int folderFd, const char* keep, int depth) {
   return emptied;
 }
 
-// Removes root/name when it is this user's folder and its owner lock can be
-// taken; true when it is gone.
+// Removes root/name when it is this user's folder on the root's own mount
+// and its owner lock can be taken; true when it is gone. A folder that is a
+// mount point is left whole, its lock untouched.
 bool RemoveIfAbandoned(int rootFd, const char* name) {
   struct stat st {};
   if (::fstatat(rootFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
     return false;
   const int folderFd = ::openat(rootFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folderFd < 0) return false;
+  if (!SameMount(rootFd, folderFd)) {
+    ::close(folderFd);
+    return false;
+  }
   bool removed = false;
   const int lockFd = ::openat(folderFd, HistoryFolder::kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat lockStat {};

@@ -1,11 +1,13 @@
 // The history folder: never relative to the current folder whatever TMPDIR
 // says, marked by an owner lock, and the folders of runs that ended without
 // removing theirs cleaned up at the next start while a running instance's
-// folder stays.
+// folder stays, and never beyond a mount point.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "model/document/HistoryFolder.h"
@@ -54,6 +57,42 @@ class TmpDirSetting {
   bool had_;
   std::string old_;
 };
+
+bool WriteText(const char* path, const std::string& text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  return written;
+}
+
+// What RunWithOwnMounts answers when the child may not mount.
+constexpr int kCannotMount = 77;
+
+// Runs body in a forked child that has a mount namespace of its own, so the
+// mounts body makes are seen only there and go with the child whatever
+// happens to the test. A user other than the superuser gets a user
+// namespace in which it is the superuser, where the system allows one.
+// Answers body's result (0 to 76), kCannotMount, or -1 when the child failed.
+int RunWithOwnMounts(const std::function<int()>& body) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    bool ready = uid == 0 ? ::unshare(CLONE_NEWNS) == 0
+                          : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                WriteText("/proc/self/setgroups", "deny") &&
+                                WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                                WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    // Private, so that no mount made here reaches the namespace it came from.
+    ready = ready && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    ::_exit(ready ? body() : kCannotMount);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace
 
@@ -269,4 +308,65 @@ TEST_F(DocumentTest, DocumentStartRemovesAnAbandonedFolderAndLocksItsOwn) {
   EXPECT_TRUE(IsFolder(d.m_strTempFolder));
   doc.reset();
   EXPECT_TRUE(TempEntries().isEmpty()) << TempEntries().join(' ').toStdString();
+}
+
+// The sweep never crosses a mount point, though a bind mount of a folder of
+// the same disk has the same device number. A folder bound inside a dead
+// folder keeps its content (the rest of the dead folder goes, its lock stays
+// for a later start); a dead folder that is itself bound from elsewhere is
+// left whole, its lock included.
+TEST(HistoryFolder, TheSweepNeverCrossesABindMount) {
+  QTemporaryDir sandbox;
+  ASSERT_TRUE(sandbox.isValid());
+  const std::string base = sandbox.path().toStdString();
+  const std::string root = base + "/root";
+  const std::string outside = base + "/outside";
+  const std::string boundWhole = base + "/bound-whole";
+  for (const std::string& path : {root, outside, outside + "/folder", boundWhole, boundWhole + "/sub"})
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+  Touch(outside + "/file");
+  Touch(outside + "/folder/kept");
+  for (const std::string& name : {std::string(HistoryFolder::kLockName), std::string("zbwpx_temp_0.tmp"),
+                                  std::string("sub/mmp_pic_000001.tmp")})
+    Touch(boundWhole + "/" + name);
+
+  std::string abandoned;
+  {
+    HistoryFolder folder;
+    ASSERT_TRUE(folder.Make(root, "Zanthorp"));
+    abandoned = folder.Path();
+  }
+  Touch(abandoned + "/zbwpx_temp_0.tmp");
+  ASSERT_EQ(::mkdir((abandoned + "/sub").c_str(), 0700), 0);
+  Touch(abandoned + "/sub/mmp_pic_000001.tmp");
+  const std::string innerMount = abandoned + "/sub/mounted";
+  const std::string wholeMount = root + "/Zanthorp-Bound1";
+  ASSERT_EQ(::mkdir(innerMount.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(wholeMount.c_str(), 0700), 0);
+
+  const int removed = RunWithOwnMounts([&] {
+    if (::mount(outside.c_str(), innerMount.c_str(), nullptr, MS_BIND, nullptr) != 0) return kCannotMount;
+    if (::mount(boundWhole.c_str(), wholeMount.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      ::umount2(innerMount.c_str(), MNT_DETACH);
+      return kCannotMount;
+    }
+    const int count = HistoryFolder::RemoveAbandoned(root, "Zanthorp");
+    const bool unmounted =
+        ::umount2(innerMount.c_str(), MNT_DETACH) == 0 && ::umount2(wholeMount.c_str(), MNT_DETACH) == 0;
+    return unmounted ? count : 70;  // 70: a mount stayed, which the sweep's answer must not hide
+  });
+  if (removed == kCannotMount) GTEST_SKIP() << "mounting is refused here (no root, no user namespace)";
+  EXPECT_EQ(removed, 0);
+
+  // The folder bound inside the dead one.
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(outside + "/file")).isFile());
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(outside + "/folder/kept")).isFile());
+  EXPECT_TRUE(IsFolder(innerMount));
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(abandoned + "/" + HistoryFolder::kLockName)).isFile());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(abandoned + "/zbwpx_temp_0.tmp")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(abandoned + "/sub/mmp_pic_000001.tmp")));
+  // The dead folder that is a mount point.
+  for (const char* name : {HistoryFolder::kLockName, "zbwpx_temp_0.tmp", "sub/mmp_pic_000001.tmp"})
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(boundWhole + "/" + name)).isFile()) << name;
+  EXPECT_TRUE(IsFolder(wholeMount));
 }

@@ -99,8 +99,8 @@ bool HandleMountId(int fd, std::uint64_t& id) {
 
 // True only when the two open folders are proven to lie on one mount: a
 // folder with a file system or a bind mount of its own is a mount point
-// that the clean-up does not cross. Both ids come from the same call, and
-// where neither call answers the folders count as different.
+// that the clean-up does not cross. Both ids come from the same call; where
+// neither call gives both, the folders count as different.
 bool SameMount(int fdA, int fdB) {
   struct stat a {}, b {};
   if (::fstat(fdA, &a) != 0 || ::fstat(fdB, &b) != 0 || a.st_dev != b.st_dev) return false;

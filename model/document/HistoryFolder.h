@@ -29,7 +29,10 @@ class HistoryFolder {
 
   // Removes the folders root/prefix-XXXXXX of this user whose owner lock is
   // free, whole: files, sub-folders and links inside them (a link is removed,
-  // never followed). Returns how many were removed.
+  // never followed). No mount point is crossed: a folder that is one, or is
+  // not shown to be on root's mount, is left with its lock, and a sub-folder
+  // that is one stays with everything in it (its folder then keeps its lock).
+  // Returns how many were removed.
   static int RemoveAbandoned(const std::string& root, const std::string& prefix);
 
   // Makes a new folder root/prefix-XXXXXX and takes its owner lock; false

@@ -105,6 +105,7 @@ class FileReplacement {
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);
+  bool KeepOldContent(int old, off_t length);
   bool Sync(int fd);
   void RemoveStaleTemporaries() const;
 

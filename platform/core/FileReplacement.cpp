@@ -280,7 +280,8 @@ bool HasRoomFor(int target, const struct stat& st, off_t length) {
   struct statfs fs {};
   if (::fstatfs(target, &fs) != 0 || fs.f_blocks == 0) return true;
   const unsigned long long unit = static_cast<unsigned long long>(fs.f_frsize > 0 ? fs.f_frsize : fs.f_bsize);
-  if (WritesBlocksAnew(target)) return static_cast<unsigned long long>(fs.f_bavail) * unit >= static_cast<unsigned long long>(length);
+  if (WritesBlocksAnew(target))
+    return static_cast<unsigned long long>(fs.f_bavail) * unit >= static_cast<unsigned long long>(length);
   const long long needed = static_cast<long long>(length) - static_cast<long long>(st.st_blocks) * 512 +
                            static_cast<long long>(SharedBytes(target, std::min(st.st_size, length)));
   if (needed <= 0) return true;
@@ -288,14 +289,15 @@ bool HasRoomFor(int target, const struct stat& st, off_t length) {
   return free * unit >= static_cast<unsigned long long>(needed);
 }
 
-// Makes the target's first length bytes its own and reserves them, so that
-// overwriting them cannot run out of room: blocks it shares with a copy
-// would need new room when written, and a reservation on them reserves
-// nothing. fallocate itself, not posix_fallocate, whose fallback writes
-// every block, reserving nothing on a disk that writes blocks anew and
-// taking long over a network. A file system that can do neither goes on
-// without; the written content is then checked step by step. False leaves
-// the content and the length as they were.
+// Reserves the room for overwriting the target's old content of oldLength
+// bytes with length bytes, so that the writing cannot run out of it. The
+// blocks it shares with a copy are first made its own (unshared): writing
+// them would need new room, and a reservation takes them as already there.
+// fallocate itself, not posix_fallocate, whose fallback writes every
+// block, which reserves nothing on some disks and takes long over a
+// network. A file system that can do neither is written without; the room
+// was checked, and every step of the writing is. False leaves the content
+// and the length as they were.
 bool Reserve(int target, off_t oldLength, off_t length) {
   const off_t shared = std::min(oldLength, length);
   int r = 0;
@@ -332,10 +334,11 @@ bool LockForWriting(int fd) {
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   for (;;) {
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
-    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
-    if (errno != EINTR && errno != EAGAIN && errno != EACCES) return false;
+    const int error = errno;
+    if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return true;
+    if (error != EINTR && error != EAGAIN && error != EACCES) return false;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    if (errno != EINTR) std::this_thread::sleep_for(kLockPoll);
+    if (error != EINTR) std::this_thread::sleep_for(kLockPoll);
   }
 }
 
@@ -480,11 +483,11 @@ bool FileReplacement::Write(const void* data, std::size_t bytes) {
 
 bool FileReplacement::ShortOfRoom() {
   if (shortOfRoom_ || inPlace_ || !replacing_ || fd_ < 0) return shortOfRoom_;
-  // Whatever failed, the file system shows whether it is out of room by
-  // refusing a little more; the file is thrown away either way.
   // A disk that writes blocks anew needs as much room to overwrite the
   // file as to write a new one: writing in place there cannot help.
   if (WritesBlocksAnew(fd_)) return false;
+  // Whatever failed, the file system shows whether it is out of room by
+  // refusing a little more; the file is thrown away either way.
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return false;
   shortOfRoom_ = IsOutOfRoom(::posix_fallocate(fd_, st.st_size, kRoomProbeBytes));
@@ -588,13 +591,15 @@ bool FileReplacement::WriteInPlace(int source) {
   // The old content is kept before anything is written; then the room is
   // checked before it is reserved, so that a disk that cannot take the new
   // content refuses before the file changes at all.
-  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length) && Reserve(target, oldLength, length);
+  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length) &&
+       Reserve(target, oldLength, length);
   if (ok) {
     ok = CopyBytes(source, target, length) && CutTo(target, length) && Sync(target);
     // Where even the old content cannot be put back whole, the scratch
     // copy stays as a named file beside the target, or in the scratch
     // folder when the target's folder refuses it.
-    if (!ok && !(CopyBytes(old, target, oldLength) && CutTo(target, oldLength) && Sync(target))) KeepOldContent(old, oldLength);
+    if (!ok && !(CopyBytes(old, target, oldLength) && CutTo(target, oldLength) && Sync(target)))
+      KeepOldContent(old, oldLength);
   }
   if (old >= 0) ::close(old);
   ok = ::close(target) == 0 && ok;
@@ -602,8 +607,9 @@ bool FileReplacement::WriteInPlace(int source) {
 }
 
 bool FileReplacement::KeepOldContent(int old, off_t length) {
-  // On disk before it takes a name, like any replacement.
-  if (!Sync(old)) return false;
+  // On disk before it takes a name where the disk allows; a copy that
+  // cannot be flushed is still better kept than lost.
+  Sync(old);
   std::vector<std::string> folders{folder_};
   for (const std::string& folder : ScratchFolders()) folders.push_back(folder);
   // The unnamed copy is linked where its disk allows; a copy with a name

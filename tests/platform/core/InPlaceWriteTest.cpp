@@ -450,19 +450,19 @@ TEST_F(InPlaceWrite, TwoSavesOfOneFileAtOnceNeverMixIt) {
 // the fallback from a failed new file nor the in-place way of a file with
 // two names overwrites a byte, and a save that fits still succeeds.
 TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
-  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 48 << 20);
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
   if (!disk.Ready()) GTEST_SKIP() << disk.Why();
   constexpr std::size_t kMiB = 1024 * 1024;
   const std::string picture = disk.Root() + "/picture.jpg";
   const std::string linked = disk.Root() + "/linked.jpg";
-  const std::string old = Noise(8 * kMiB, 10);
-  const std::string oldLinked = Noise(8 * kMiB, 11);
+  const std::string old = Noise(4 * kMiB, 10);
+  const std::string oldLinked = Noise(4 * kMiB, 11);
   WriteAll(picture, old);
   WriteAll(linked, oldLinked);
   ASSERT_EQ(::link(linked.c_str(), (disk.Root() + "/linked-too.jpg").c_str()), 0);
-  FillDisk(disk.Root(), 3 * kMiB);
+  FillDisk(disk.Root(), 2 * kMiB);
   const std::vector<std::string> names = FolderEntries(disk.Root());
-  const std::string next = Noise(8 * kMiB, 12);
+  const std::string next = Noise(4 * kMiB, 12);
 
   const timespec before = BackdatedTime(picture);
   EXPECT_FALSE(Save(picture, next));

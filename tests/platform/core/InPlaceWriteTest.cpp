@@ -324,13 +324,15 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
     const std::string keptIn = c.otherDisk ? scratch : home;
     const std::vector<std::string> kept = KeptCopies(keptIn, "picture.jpg");
     if (c.kept) {
-      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept.size(), 1u);
+    }
+    if (c.kept && kept.size() == 1) {
       const std::string unique = kept[0].substr(kept[0].size() - 7);
       EXPECT_EQ(unique[0], '.');
       EXPECT_TRUE(std::all_of(unique.begin() + 1, unique.end(), IsUniqueChar)) << kept[0];
       EXPECT_TRUE(ReadAll(keptIn + "/" + kept[0]) == old);
       fs::remove(keptIn + "/" + kept[0]);
-    } else {
+    } else if (!c.kept) {
       EXPECT_TRUE(kept.empty());
       EXPECT_TRUE(ReadAll(target) == old);
     }

@@ -283,9 +283,9 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
   const std::string old = Noise(kMiB + kMiB / 2, 1);
   const std::string longer = Noise(2 * kMiB + kMiB / 2, 2);
   const std::string shorter = Noise(kMiB / 2, 3);
-  // The writer copies a MiB at a time: the longer content takes three
-  // writes and the old content two, so the fourth write is the first one of
-  // the old content back.
+  // The writer copies a MiB at a time: when the second write of the new
+  // content fails, the third write is the first one of the old content
+  // back, over a MiB of the new.
   const struct {
     const char* name;
     const std::string& content;
@@ -296,22 +296,27 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
       {"writing the new content", longer, 0b10, 0, 0, false, false},
       {"cutting the new content to its length", shorter, 0, 0, 0b1, false, false},
       {"flushing the new content", longer, 0, 0b1, 0, false, false},
-      {"writing the old content back", longer, 0b1010, 0, 0, true, false},
+      {"writing the old content back", longer, 0b110, 0, 0, true, false},
       {"cutting the old content back to its length", longer, 0, 0b1, 0b1, true, false},
       {"flushing the old content back", longer, 0, 0b11, 0, true, false},
       {"flushing the old content back on another disk", longer, 0, 0b11, 0, true, true},
   };
   const std::string other = Path("other");
   fs::create_directory(other);
-  if (::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=16m") != 0)
-    GTEST_SKIP() << "cannot make a second file system: " << std::strerror(errno);
+  const bool mounted = ::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=16m") == 0;
+  const int mountError = errno;
   struct Unmount {
     std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{other};
+    bool mounted;
+    ~Unmount() {
+      if (mounted) ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount{other, mounted};
 
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("failing: ") + c.name);
+    // The last case, where the scratch folder is on another disk.
+    if (c.otherDisk && !mounted) GTEST_SKIP() << "cannot make a second file system: " << std::strerror(mountError);
     const std::string home = c.otherDisk ? other : folder;
     const std::string target = home + "/picture.jpg";
     WriteAll(target, old);
@@ -346,26 +351,7 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
 // A save refused before it overwrote a byte: the file is as it was, its
 // modification time included, so backup and sync tools see no change.
 TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere) {
-  const std::string disk = Path("disk");
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "cannot make a small file system: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
   const std::string old = Noise(160 * 1024, 4);
-
-  {
-    SCOPED_TRACE("no room for the new content");
-    const std::string target = disk + "/picture.tif";
-    WriteAll(target, old);
-    const timespec before = BackdatedTime(target);
-    EXPECT_FALSE(Save(target, Noise(400 * 1024, 5)));
-    EXPECT_TRUE(ReadAll(target) == old);
-    EXPECT_TRUE(SameTime(before, target));
-    EXPECT_EQ(FolderEntries(disk), std::vector<std::string>{"picture.tif"});
-  }
   {
     SCOPED_TRACE("another save holds the file");
     const std::string target = Path("picture.jpg");
@@ -381,8 +367,25 @@ TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere
     ::close(held);
     EXPECT_TRUE(ReadAll(target) == old);
     EXPECT_TRUE(SameTime(before, target));
-    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"disk", "picture.jpg", "second.jpg"}));
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"picture.jpg", "second.jpg"}));
   }
+
+  SCOPED_TRACE("no room for the new content");
+  const std::string disk = Path("disk");
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot make a small file system: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string target = disk + "/picture.tif";
+  WriteAll(target, old);
+  const timespec before = BackdatedTime(target);
+  EXPECT_FALSE(Save(target, Noise(400 * 1024, 5)));
+  EXPECT_TRUE(ReadAll(target) == old);
+  EXPECT_TRUE(SameTime(before, target));
+  EXPECT_EQ(FolderEntries(disk), std::vector<std::string>{"picture.tif"});
   EXPECT_TRUE(FolderEntries(scratch).empty());
 }
 
@@ -462,7 +465,7 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
   WriteAll(picture, old);
   WriteAll(linked, oldLinked);
   ASSERT_EQ(::link(linked.c_str(), (disk.Root() + "/linked-too.jpg").c_str()), 0);
-  FillDisk(disk.Root(), 2 * kMiB);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 2 * kMiB));
   const std::vector<std::string> names = FolderEntries(disk.Root());
   const std::string next = Noise(4 * kMiB, 12);
 
@@ -506,7 +509,7 @@ TEST_F(InPlaceWrite, AFileSharingItsBlocksIsMadeItsOwnBeforeItIsOverwritten) {
     ::close(to);
     if (!cloned) GTEST_SKIP() << "the disk cannot share blocks between files: " << std::strerror(error);
   }
-  FillDisk(disk.Root(), 3 * kMiB);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 3 * kMiB));
   const std::string next = Noise(4 * kMiB, 15);
 
   // Counted where the stand-ins serve: not a byte of the picture written.

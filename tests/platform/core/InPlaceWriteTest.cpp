@@ -19,7 +19,6 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -291,7 +290,7 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
     const std::string& content;
     unsigned writes, flushes, cuts;  // which calls on the target fail
     bool kept;                       // the target could not be restored
-    bool otherDisk;                  // the scratch folder is on another disk
+    bool otherDisk;                  // the target is on another disk than the scratch folder
   } cases[] = {
       {"writing the new content", longer, 0b10, 0, 0, false, false},
       {"cutting the new content to its length", shorter, 0, 0, 0b1, false, false},

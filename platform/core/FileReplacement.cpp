@@ -2,18 +2,26 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -204,6 +212,168 @@ bool Earlier(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
+// How long an in-place save waits for another one writing the same file,
+// and how often it looks.
+constexpr std::chrono::seconds kLockWait{3};
+constexpr std::chrono::milliseconds kLockPoll{20};
+// What a kept copy of the old content has between the target's name and its
+// unique characters. The clean-up of leftover temporaries never matches it.
+constexpr const char* kKeptInfix = ".zanthorp-kept.";
+
+// Whether the file system of fd writes every changed block to a new place
+// (btrfs, ZFS, bcachefs, nilfs2): overwriting a file there needs as much
+// free room as writing a new one, whatever is reserved.
+bool WritesBlocksAnew(int fd) {
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) {
+    case 0x9123683Eul:  // btrfs
+    case 0x2FC12FC1ul:  // ZFS
+    case 0xCA451A4Eul:  // bcachefs
+    case 0x3434ul:      // nilfs2
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How many of the first length bytes of fd lie in blocks it shares with
+// another file (a copy that shares them, as XFS makes); 0 where the file
+// system does not tell.
+off_t SharedBytes(int fd, off_t length) {
+  constexpr unsigned kExtentsPerCall = 64;
+  std::vector<char> buffer(sizeof(fiemap) + kExtentsPerCall * sizeof(fiemap_extent));
+  auto* map = reinterpret_cast<fiemap*>(buffer.data());
+  off_t shared = 0;
+  std::uint64_t at = 0;
+  const auto end = static_cast<std::uint64_t>(length);
+  while (at < end) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    map->fm_start = at;
+    map->fm_length = end - at;
+    map->fm_extent_count = kExtentsPerCall;
+    if (::ioctl(fd, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0) break;
+    bool last = false;
+    for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+      const fiemap_extent& extent = map->fm_extents[i];
+      const std::uint64_t from = std::max<std::uint64_t>(extent.fe_logical, at);
+      const std::uint64_t to = std::min<std::uint64_t>(extent.fe_logical + extent.fe_length, end);
+      if ((extent.fe_flags & FIEMAP_EXTENT_SHARED) && to > from) shared += static_cast<off_t>(to - from);
+      last = last || (extent.fe_flags & FIEMAP_EXTENT_LAST);
+    }
+    const fiemap_extent& final = map->fm_extents[map->fm_mapped_extents - 1];
+    if (last || final.fe_logical + final.fe_length <= at) break;
+    at = final.fe_logical + final.fe_length;
+  }
+  return shared;
+}
+
+// Whether the disk of the target, whose state before the save is st, has
+// room to overwrite it with length bytes. A disk that writes blocks anew
+// needs all of them free: there free room is what counts (its "free for
+// the administrator" figure is not a reserve it may use, and on btrfs far
+// more than a file can take). Elsewhere the blocks the file does not have
+// yet are needed, and new ones for those it shares with a copy, and the
+// administrator may use the reserve. A file system that gives no figures
+// is not judged here.
+bool HasRoomFor(int target, const struct stat& st, off_t length) {
+  struct statfs fs {};
+  if (::fstatfs(target, &fs) != 0 || fs.f_blocks == 0) return true;
+  const unsigned long long unit = static_cast<unsigned long long>(fs.f_frsize > 0 ? fs.f_frsize : fs.f_bsize);
+  if (WritesBlocksAnew(target))
+    return static_cast<unsigned long long>(fs.f_bavail) * unit >= static_cast<unsigned long long>(length);
+  const long long needed = static_cast<long long>(length) - static_cast<long long>(st.st_blocks) * 512 +
+                           static_cast<long long>(SharedBytes(target, std::min(st.st_size, length)));
+  if (needed <= 0) return true;
+  const unsigned long long free = ::geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+  return free * unit >= static_cast<unsigned long long>(needed);
+}
+
+// Reserves the room for overwriting the target's old content of oldLength
+// bytes with length bytes, so that the writing cannot run out of it. The
+// blocks it shares with a copy are first made its own (unshared): writing
+// them would need new room, and a reservation takes them as already there.
+// fallocate itself, not posix_fallocate, whose fallback writes every
+// block, which reserves nothing on some disks and takes long over a
+// network. A file system that can do neither is written without; the room
+// was checked, and every step of the writing is. False leaves the content
+// and the length as they were.
+bool Reserve(int target, off_t oldLength, off_t length) {
+  const off_t shared = std::min(oldLength, length);
+  int r = 0;
+  do {
+    r = shared > 0 ? ::fallocate(target, FALLOC_FL_UNSHARE_RANGE, 0, shared) : 0;
+  } while (r != 0 && errno == EINTR);
+  // Not supported, or nothing that can be shared here.
+  if (r != 0 && errno != EOPNOTSUPP && errno != EINVAL) return false;
+  do {
+    r = length > 0 ? ::fallocate(target, 0, 0, length) : 0;
+  } while (r != 0 && errno == EINTR);
+  if (r == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+  // A reservation that failed part-way may have lengthened the file.
+  struct stat st {};
+  if (::fstat(target, &st) == 0 && st.st_size != oldLength) ::ftruncate(target, oldLength);
+  return false;
+}
+
+// Sets the length of fd to length, leaving a file that has it untouched.
+bool CutTo(int fd, off_t length) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  return st.st_size == length || ::ftruncate(fd, length) == 0;
+}
+
+// Takes the lock that in-place saves of one file exclude each other with:
+// one on the open file, not on the process, so that two windows of one
+// program exclude each other too. Another save holding it is waited for a
+// while. A file system without such locks is written unlocked.
+bool LockForWriting(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    const int error = errno;
+    if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) return true;
+    if (error != EINTR && error != EAGAIN && error != EACCES) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (error != EINTR) std::this_thread::sleep_for(kLockPoll);
+  }
+}
+
+// Six characters of [A-Za-z0-9], different at each call.
+std::string UniqueChars() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<unsigned long long> counter{0};
+  unsigned char bytes[kUniqueChars];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^ (counter++ << 32) ^
+                             static_cast<unsigned long long>(::getpid());
+    for (unsigned char& b : bytes) {
+      mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+      b = static_cast<unsigned char>(mix >> 56);
+    }
+  }
+  std::string out;
+  for (const unsigned char b : bytes) out.push_back(kChars[b % (sizeof kChars - 1)]);
+  return out;
+}
+
+// A hidden name for a kept copy of the old content of a file called name,
+// not yet used in the folder dir: made by make (a link or a new file),
+// which fails with EEXIST on a clash and is then tried with other
+// characters. The clean-up of leftover temporaries never matches it.
+bool MakeKeptName(int dir, const std::string& name, const std::function<bool(const std::string&)>& make) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (make("." + ShortenedName(name, kMaxNameBytesKept) + kKeptInfix + UniqueChars())) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool FileReplacement::Replace(const std::string& target, const std::function<bool(FileReplacement&)>& content,
@@ -313,6 +483,9 @@ bool FileReplacement::Write(const void* data, std::size_t bytes) {
 
 bool FileReplacement::ShortOfRoom() {
   if (shortOfRoom_ || inPlace_ || !replacing_ || fd_ < 0) return shortOfRoom_;
+  // A disk that writes blocks anew needs as much room to overwrite the
+  // file as to write a new one: writing in place there cannot help.
+  if (WritesBlocksAnew(fd_)) return false;
   // Whatever failed, the file system shows whether it is out of room by
   // refusing a little more; the file is thrown away either way.
   struct stat st {};
@@ -411,26 +584,58 @@ bool FileReplacement::WriteInPlace(int source) {
   const int target = ::open(resolved_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (target < 0) return false;
   const int old = OpenScratchFile();
-  bool ok = old >= 0 && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
+  // Locked before the old content is read, so that it is the content no
+  // other save is changing, and until the new content is on disk.
+  bool ok = old >= 0 && LockForWriting(target) && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
   const off_t oldLength = st.st_size;
-  // The old content is kept before anything is written, and the new length
-  // reserved: a disk that cannot take the new content refuses here.
-  ok = ok && CopyBytes(target, old, oldLength);
-  if (ok && length > 0 && ::posix_fallocate(target, 0, length) != 0) {
-    // A reservation that failed part-way may have lengthened the file.
-    ::ftruncate(target, oldLength);
-    ok = false;
-  } else if (ok) {
-    ok = CopyBytes(source, target, length) && ::ftruncate(target, length) == 0 && Sync(target);
-    if (!ok) {
-      CopyBytes(old, target, oldLength);
-      ::ftruncate(target, oldLength);
-      Sync(target);
-    }
+  // The old content is kept before anything is written; then the room is
+  // checked before it is reserved, so that a disk that cannot take the new
+  // content refuses before the file changes at all.
+  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length) &&
+       Reserve(target, oldLength, length);
+  if (ok) {
+    ok = CopyBytes(source, target, length) && CutTo(target, length) && Sync(target);
+    // Where even the old content cannot be put back whole, the scratch
+    // copy stays as a named file beside the target, or in the scratch
+    // folder when the target's folder refuses it.
+    if (!ok && !(CopyBytes(old, target, oldLength) && CutTo(target, oldLength) && Sync(target)))
+      KeepOldContent(old, oldLength);
   }
   if (old >= 0) ::close(old);
   ok = ::close(target) == 0 && ok;
   return ok;
+}
+
+bool FileReplacement::KeepOldContent(int old, off_t length) {
+  // On disk before it takes a name where the disk allows; a copy that
+  // cannot be flushed is still better kept than lost.
+  Sync(old);
+  std::vector<std::string> folders{folder_};
+  for (const std::string& folder : ScratchFolders()) folders.push_back(folder);
+  // The unnamed copy is linked where its disk allows; a copy with a name
+  // already removed cannot be, and is written out again.
+  const std::string self = "/proc/self/fd/" + std::to_string(old);
+  for (const bool link : {true, false}) {
+    for (const std::string& folder : folders) {
+      const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir < 0) continue;
+      const bool kept = MakeKeptName(dir, name_, [&](const std::string& kept) {
+        if (link) return ::linkat(AT_FDCWD, self.c_str(), dir, kept.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        const int copy = ::openat(dir, kept.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (copy < 0) return false;
+        const bool written = CopyBytes(old, copy, length) && Sync(copy);
+        ::close(copy);
+        if (!written) ::unlinkat(dir, kept.c_str(), 0);
+        // Any error but a clash ends the tries in this folder.
+        if (!written) errno = EIO;
+        return written;
+      });
+      if (kept) Sync(dir);
+      ::close(dir);
+      if (kept) return true;
+    }
+  }
+  return false;
 }
 
 void FileReplacement::RemoveStaleTemporaries() const {

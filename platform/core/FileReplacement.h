@@ -17,12 +17,18 @@
 // process may not give, other hard links, an attribute that cannot be
 // copied, a folder that refuses a new file or that has no room for two
 // copies), the target is written in place instead: the whole new content is
-// first written to the scratch folder, a copy of the old content is kept
-// there, the new length is reserved in the target so that a full disk
-// refuses before one byte is overwritten, and only then is the target
-// overwritten, cut to length and flushed. Any failure from there on writes
-// the old content back. The scratch files have no name, so a killed process
-// leaves none behind.
+// first written to the scratch folder, the target is locked against other
+// in-place saves (one holding it is waited for a few seconds), a copy of
+// the old content is kept in the scratch folder, the room for the new
+// content is checked and reserved in the target so that a full disk refuses
+// before one byte is overwritten, and only then is the target overwritten,
+// cut to length and flushed. Any failure from there on writes the old
+// content back; where even that fails, the copy of the old content is kept
+// as ".<name>.zanthorp-kept.XXXXXX" beside the target, or in the scratch
+// folder. The scratch files have no name otherwise, so a killed process
+// leaves none behind. A disk that writes every changed block anew (btrfs,
+// ZFS and the like) needs as much room to overwrite a file as for a new
+// one: there a lack of room is not met by writing in place.
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A
@@ -105,6 +111,7 @@ class FileReplacement {
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);
+  bool KeepOldContent(int old, off_t length);
   bool Sync(int fd);
   void RemoveStaleTemporaries() const;
 

@@ -1,0 +1,535 @@
+// The in-place way of the file writer (a file with other names, or a disk
+// without room for a second copy): no byte of the target is overwritten
+// unless the rest of the write has room, a save refused before it wrote
+// leaves the file and its modification time as they were, a failure at any
+// step of writing the old content back keeps that content as a named copy,
+// and two saves of one file never write it at the same time.
+//
+// Failures and a pause are injected by standing in for the writer's system
+// calls: this program defines pwrite, fsync, ftruncate and their kin, which
+// then serve the writer linked into it too. They pass every call on to the
+// C library unless a test has armed them for one file.
+#include "platform/core/FileReplacement.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/LoopFileSystem.h"
+
+namespace {
+
+// What the stand-ins do. Armed for one file (by device and inode), each
+// kind of call on it is counted, and bit n of a kind's mask makes its
+// (n + 1)-th call fail. A pause holds the writer after a given write to
+// the file, until the test releases it or 0.3 s have passed.
+namespace inject {
+
+enum Kind { kWrite, kFlush, kCut, kKinds };
+constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO};
+
+std::atomic<bool> armed{false};
+std::atomic<dev_t> device{0};
+std::atomic<ino_t> inode{0};
+std::atomic<unsigned> failing[kKinds];
+std::atomic<int> calls[kKinds];
+std::atomic<int> pauseAfterWrite{0};
+std::atomic<int> pausedSignal{-1};  // written to when the pause begins
+std::atomic<int> releaseWait{-1};   // readable when the pause may end
+
+void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0) {
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+  device = st.st_dev;
+  inode = st.st_ino;
+  failing[kWrite] = writes;
+  failing[kFlush] = flushes;
+  failing[kCut] = cuts;
+  for (auto& n : calls) n = 0;
+  armed = true;
+}
+
+void Disarm() {
+  armed = false;
+  pauseAfterWrite = 0;
+}
+
+// The number of this call among the calls of its kind on the armed file;
+// 0 when the stand-ins are not armed or fd is another file.
+int Count(Kind kind, int fd) {
+  if (!armed.load()) return 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_dev != device.load() || st.st_ino != inode.load()) return 0;
+  return calls[kind].fetch_add(1) + 1;
+}
+
+bool Fails(Kind kind, int call) {
+  if (call < 1 || call > 32 || ((failing[kind].load() >> (call - 1)) & 1u) == 0) return false;
+  errno = kErrors[kind];
+  return true;
+}
+
+void PauseAfter(int call) {
+  if (call == 0 || call != pauseAfterWrite.load()) return;
+  const char byte = 'p';
+  if (::write(pausedSignal.load(), &byte, 1) != 1) return;
+  pollfd release{releaseWait.load(), POLLIN, 0};
+  ::poll(&release, 1, 300);
+}
+
+template <typename Function>
+Function Real(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace inject
+
+}  // namespace
+
+extern "C" {
+
+ssize_t pwrite(int fd, const void* data, size_t bytes, off_t at) {
+  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  const int call = inject::Count(inject::kWrite, fd);
+  if (inject::Fails(inject::kWrite, call)) return -1;
+  const ssize_t n = real(fd, data, bytes, at);
+  inject::PauseAfter(call);
+  return n;
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t bytes, off64_t at) {
+  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+  const int call = inject::Count(inject::kWrite, fd);
+  if (inject::Fails(inject::kWrite, call)) return -1;
+  const ssize_t n = real(fd, data, bytes, at);
+  inject::PauseAfter(call);
+  return n;
+}
+
+int fsync(int fd) {
+  static const auto real = inject::Real<int (*)(int)>("fsync");
+  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
+}
+
+int fdatasync(int fd) {
+  static const auto real = inject::Real<int (*)(int)>("fdatasync");
+  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+  static const auto real = inject::Real<int (*)(int, off_t)>("ftruncate");
+  return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) {
+  static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
+  return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
+}
+
+}  // extern "C"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FolderEntries;
+using testsupport::LoopFileSystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Bytes that differ for every seed, so that a file mixed from two contents
+// never equals either.
+std::string Noise(std::size_t bytes, std::uint32_t seed) {
+  std::string out(bytes, '\0');
+  for (char& c : out) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return out;
+}
+
+bool Save(const std::string& target, const std::string& content) {
+  return FileReplacement::Replace(target, [&](FileReplacement& file) { return file.Write(content.data(), content.size()); });
+}
+
+// The file's modification time, set to an hour ago first so that any
+// change to it shows.
+timespec BackdatedTime(const std::string& path) {
+  const timespec hourAgo{::time(nullptr) - 3600, 0};
+  const timespec times[2] = {hourAgo, hourAgo};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mtim;
+}
+
+bool SameTime(const timespec& a, const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_mtim.tv_sec == a.tv_sec && st.st_mtim.tv_nsec == a.tv_nsec;
+}
+
+// The names in folder that are kept copies of a file called name.
+std::vector<std::string> KeptCopies(const std::string& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".zanthorp-kept.";
+  std::vector<std::string> kept;
+  for (const std::string& entry : FolderEntries(folder)) {
+    if (entry.rfind(prefix, 0) == 0) kept.push_back(entry);
+  }
+  return kept;
+}
+
+bool IsUniqueChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Takes up all the room on the disk at folder but about leave bytes: a
+// spacer of that size is written, the rest is reserved by a filler file,
+// and the spacer is removed once the disk is full.
+void FillDisk(const std::string& folder, std::size_t leave) {
+  WriteAll(folder + "/spacer", std::string(leave, 's'));
+  const int filler = ::open((folder + "/filler").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(filler, 0);
+  off_t size = 0;
+  for (off_t chunk = off_t{1} << 30; chunk >= 64 * 1024;) {
+    if (::fallocate(filler, 0, size, chunk) == 0)
+      size += chunk;
+    else
+      chunk /= 2;
+  }
+  ::close(filler);
+  fs::remove(folder + "/spacer");
+  const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(top, 0);
+  ::syncfs(top);
+  ::close(top);
+}
+
+class InPlaceWrite : public ::testing::Test {
+ protected:
+  // In the build folder rather than the temporary one, so the writes go
+  // the whole way to disk as they do in the user's folders. The scratch
+  // copies go to a folder of the test's own, on the same disk.
+  void SetUp() override {
+    std::string pattern = std::string(ZANTHORP_BUILD_DIR) + "/zanthorp-inplace-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    scratch = folder + "-scratch";
+    fs::create_directory(scratch);
+    FileReplacement::SetScratchFolder(scratch);
+  }
+  void TearDown() override {
+    inject::Disarm();
+    FileReplacement::SetScratchFolder("");
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::remove_all(scratch, ec);
+  }
+  std::string Path(const std::string& name) const { return folder + "/" + name; }
+
+  // Whether the stand-ins serve this program's calls; a build whose own
+  // interceptors win cannot inject failures.
+  static bool StandInsServe(const std::string& probe) {
+    WriteAll(probe, "probe");
+    inject::Arm(probe);
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC);
+    ::fsync(fd);
+    ::ftruncate(fd, 1);
+    const char byte = 'x';
+    ::pwrite(fd, &byte, 1, 0);
+    ::close(fd);
+    const bool served = inject::calls[inject::kFlush] == 1 && inject::calls[inject::kCut] == 1 &&
+                        inject::calls[inject::kWrite] == 1;
+    inject::Disarm();
+    fs::remove(probe);
+    return served;
+  }
+
+  std::string folder;
+  std::string scratch;
+};
+
+// Each step of replacing the content fails in turn, and then each step of
+// writing the old content back: the old content is either in the target
+// again or kept under a hidden name of the writer's own, beside the target
+// or, where the target's disk refuses it, in the scratch folder.
+TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::string old = Noise(kMiB + kMiB / 2, 1);
+  const std::string longer = Noise(2 * kMiB + kMiB / 2, 2);
+  const std::string shorter = Noise(kMiB / 2, 3);
+  // The writer copies a MiB at a time: when the second write of the new
+  // content fails, the third write is the first one of the old content
+  // back, over a MiB of the new.
+  const struct {
+    const char* name;
+    const std::string& content;
+    unsigned writes, flushes, cuts;  // which calls on the target fail
+    bool kept;                       // the target could not be restored
+    bool otherDisk;                  // the target is on another disk than the scratch folder
+  } cases[] = {
+      {"writing the new content", longer, 0b10, 0, 0, false, false},
+      {"cutting the new content to its length", shorter, 0, 0, 0b1, false, false},
+      {"flushing the new content", longer, 0, 0b1, 0, false, false},
+      {"writing the old content back", longer, 0b110, 0, 0, true, false},
+      {"cutting the old content back to its length", longer, 0, 0b1, 0b1, true, false},
+      {"flushing the old content back", longer, 0, 0b11, 0, true, false},
+      {"flushing the old content back on another disk", longer, 0, 0b11, 0, true, true},
+  };
+  const std::string other = Path("other");
+  fs::create_directory(other);
+  const bool mounted = ::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=16m") == 0;
+  const int mountError = errno;
+  struct Unmount {
+    std::string at;
+    bool mounted;
+    ~Unmount() {
+      if (mounted) ::umount2(at.c_str(), MNT_DETACH);
+    }
+  } unmount{other, mounted};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("failing: ") + c.name);
+    // The last case, where the scratch folder is on another disk.
+    if (c.otherDisk && !mounted) GTEST_SKIP() << "cannot make a second file system: " << std::strerror(mountError);
+    const std::string home = c.otherDisk ? other : folder;
+    const std::string target = home + "/picture.jpg";
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (home + "/second.jpg").c_str()), 0);  // so it is written in place
+    const std::vector<std::string> names = FolderEntries(home);
+    inject::Arm(target, c.writes, c.flushes, c.cuts);
+
+    EXPECT_FALSE(Save(target, c.content));
+    inject::Disarm();
+    const std::string keptIn = c.otherDisk ? scratch : home;
+    const std::vector<std::string> kept = KeptCopies(keptIn, "picture.jpg");
+    if (c.kept) {
+      EXPECT_EQ(kept.size(), 1u);
+    }
+    if (c.kept && kept.size() == 1) {
+      const std::string unique = kept[0].substr(kept[0].size() - 7);
+      EXPECT_EQ(unique[0], '.');
+      EXPECT_TRUE(std::all_of(unique.begin() + 1, unique.end(), IsUniqueChar)) << kept[0];
+      EXPECT_TRUE(ReadAll(keptIn + "/" + kept[0]) == old);
+      fs::remove(keptIn + "/" + kept[0]);
+    } else if (!c.kept) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_TRUE(ReadAll(target) == old);
+    }
+    EXPECT_EQ(FolderEntries(home), names);
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+    fs::remove(target);
+    fs::remove(home + "/second.jpg");
+  }
+}
+
+// A save refused before it overwrote a byte: the file is as it was, its
+// modification time included, so backup and sync tools see no change.
+TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere) {
+  const std::string old = Noise(160 * 1024, 4);
+  {
+    SCOPED_TRACE("another save holds the file");
+    const std::string target = Path("picture.jpg");
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), Path("second.jpg").c_str()), 0);
+    const timespec before = BackdatedTime(target);
+    const int held = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    EXPECT_FALSE(Save(target, Noise(100 * 1024, 6)));
+    ::close(held);
+    EXPECT_TRUE(ReadAll(target) == old);
+    EXPECT_TRUE(SameTime(before, target));
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"picture.jpg", "second.jpg"}));
+  }
+
+  SCOPED_TRACE("no room for the new content");
+  const std::string disk = Path("disk");
+  fs::create_directory(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "cannot make a small file system: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string target = disk + "/picture.tif";
+  WriteAll(target, old);
+  const timespec before = BackdatedTime(target);
+  EXPECT_FALSE(Save(target, Noise(400 * 1024, 5)));
+  EXPECT_TRUE(ReadAll(target) == old);
+  EXPECT_TRUE(SameTime(before, target));
+  EXPECT_EQ(FolderEntries(disk), std::vector<std::string>{"picture.tif"});
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
+// Two saves of one file with two names at once, the first held after its
+// first MiB and the second started meanwhile: the second waits for the
+// first, so the file ends as one whole version, that of the save that
+// finished last, and no save that reports success was overwritten in part.
+TEST_F(InPlaceWrite, TwoSavesOfOneFileAtOnceNeverMixIt) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  const std::string target = Path("picture.png");
+  const std::string first = Noise(1536 * 1024, 7);
+  const std::string second = Noise(1536 * 1024, 8);
+  for (const bool processes : {false, true}) {
+    SCOPED_TRACE(processes ? "two processes" : "two threads of one process");
+    WriteAll(target, Noise(1024, 9));
+    ASSERT_EQ(::link(target.c_str(), Path("second.png").c_str()), 0);
+    int paused[2];
+    int release[2];
+    ASSERT_EQ(::pipe2(paused, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    inject::pausedSignal = paused[1];
+    inject::releaseWait = release[0];
+    inject::Arm(target);
+    inject::pauseAfterWrite = 1;
+
+    bool firstSaved = false;
+    std::thread thread;
+    pid_t child = -1;
+    if (processes) {
+      child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) ::_exit(Save(target, first) ? 0 : 1);
+      inject::Disarm();
+    } else {
+      thread = std::thread([&] { firstSaved = Save(target, first); });
+    }
+    pollfd started{paused[0], POLLIN, 0};
+    const bool held = ::poll(&started, 1, 10000) == 1;
+    const bool secondSaved = held && Save(target, second);
+    const char byte = 'r';
+    EXPECT_EQ(::write(release[1], &byte, 1), 1);
+    if (processes) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      firstSaved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    } else {
+      thread.join();
+    }
+    inject::Disarm();
+    for (const int fd : {paused[0], paused[1], release[0], release[1]}) ::close(fd);
+
+    ASSERT_TRUE(held) << "the first save never reached its pause";
+    EXPECT_TRUE(firstSaved);
+    // The first save held the file when the second began, so a second
+    // success can only have come after it.
+    const std::string now = ReadAll(target);
+    EXPECT_TRUE(now == (secondSaved ? second : first)) << "the file is mixed from both saves";
+    EXPECT_TRUE(ReadAll(Path("second.png")) == now);
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"picture.png", "second.png"}));
+    fs::remove(target);
+    fs::remove(Path("second.png"));
+  }
+}
+
+// On a disk that writes every changed block anew, overwriting the file
+// needs as much free room as a new file: with only a few MB free, neither
+// the fallback from a failed new file nor the in-place way of a file with
+// two names overwrites a byte, and a save that fits still succeeds.
+TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::string picture = disk.Root() + "/picture.jpg";
+  const std::string linked = disk.Root() + "/linked.jpg";
+  const std::string old = Noise(4 * kMiB, 10);
+  const std::string oldLinked = Noise(4 * kMiB, 11);
+  WriteAll(picture, old);
+  WriteAll(linked, oldLinked);
+  ASSERT_EQ(::link(linked.c_str(), (disk.Root() + "/linked-too.jpg").c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 2 * kMiB));
+  const std::vector<std::string> names = FolderEntries(disk.Root());
+  const std::string next = Noise(4 * kMiB, 12);
+
+  const timespec before = BackdatedTime(picture);
+  EXPECT_FALSE(Save(picture, next));
+  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
+  EXPECT_TRUE(SameTime(before, picture));
+
+  const timespec linkedBefore = BackdatedTime(linked);
+  EXPECT_FALSE(Save(linked, next));
+  EXPECT_TRUE(ReadAll(linked) == oldLinked) << "the linked picture was overwritten in part";
+  EXPECT_TRUE(SameTime(linkedBefore, linked));
+  EXPECT_EQ(FolderEntries(disk.Root()), names);
+
+  const std::string small = Noise(kMiB / 2, 13);
+  EXPECT_TRUE(Save(linked, small));
+  EXPECT_TRUE(ReadAll(disk.Root() + "/linked-too.jpg") == small);
+  EXPECT_EQ(FolderEntries(disk.Root()), names);
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
+// A file whose blocks it shares with a copy (XFS makes such copies): the
+// blocks are made its own before a byte is overwritten, so a disk without
+// room for that refuses the save and leaves both files whole, and a disk
+// with room takes it and leaves the copy as it was.
+TEST_F(InPlaceWrite, AFileSharingItsBlocksIsMadeItsOwnBeforeItIsOverwritten) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Xfs, 300 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const std::string picture = disk.Root() + "/picture.jpg";
+  const std::string copy = disk.Root() + "/copy.jpg";
+  const std::string old = Noise(4 * kMiB, 14);
+  WriteAll(picture, old);
+  ASSERT_EQ(::link(picture.c_str(), (disk.Root() + "/second.jpg").c_str()), 0);
+  {
+    const int from = ::open(picture.c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const bool cloned = ::ioctl(to, FICLONE, from) == 0;
+    const int error = errno;
+    ::close(from);
+    ::close(to);
+    if (!cloned) GTEST_SKIP() << "the disk cannot share blocks between files: " << std::strerror(error);
+  }
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 3 * kMiB));
+  const std::string next = Noise(4 * kMiB, 15);
+
+  // Counted where the stand-ins serve: not a byte of the picture written.
+  const bool counted = StandInsServe(Path("probe"));
+  inject::Arm(picture);
+  const timespec before = BackdatedTime(picture);
+  EXPECT_FALSE(Save(picture, next));
+  EXPECT_TRUE(SameTime(before, picture));
+  if (counted) {
+    EXPECT_EQ(inject::calls[inject::kWrite], 0);
+  }
+  inject::Disarm();
+  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
+  EXPECT_TRUE(ReadAll(copy) == old);
+
+  fs::remove(disk.Root() + "/filler");
+  EXPECT_TRUE(Save(picture, next));
+  EXPECT_TRUE(ReadAll(disk.Root() + "/second.jpg") == next);
+  EXPECT_TRUE(ReadAll(copy) == old);
+  EXPECT_EQ(FolderEntries(disk.Root()), (std::vector<std::string>{"copy.jpg", "picture.jpg", "second.jpg"}));
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
+}  // namespace

@@ -10,8 +10,10 @@
 // gives it the replaced file's permission bits and extended attributes (its
 // access list among them; the owner and group were given when it was made),
 // gives it a hidden name of its own, ".<name>.zanthorp-new.<6 letters or
-// digits>", and renames that over the target, then syncs the folder. The
-// file is locked from before it has a name until it is renamed or removed.
+// digits>", and renames that over the target (where an existing file is to
+// be kept, it links the file straight to the target's name, which refuses
+// an existing one), then syncs the folder. The file is locked from before
+// it has a name until it is renamed or removed.
 // Until Commit succeeds the target is untouched; a failed or abandoned
 // replacement removes only its own file. A process killed part-way leaves
 // the target as it was and at most, killed in the moment between the two

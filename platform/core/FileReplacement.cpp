@@ -21,7 +21,9 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -31,18 +33,31 @@ constexpr int kMaxLinkHops = 40;
 // Bytes of the target's name kept in the temporary file's name, so the
 // hidden name with its prefix and suffix stays within a file name's limit.
 constexpr std::size_t kMaxNameBytesKept = 200;
-// The characters mkostemp puts in place of XXXXXX.
+// What marks a file as one of this program's temporaries: "." + the
+// target's name + this + kUniqueChars letters or digits. No user or other
+// tool makes names of this form, so the clean-up removes nothing else.
+constexpr const char* kTemporaryMarker = ".zanthorp-new.";
+// The random letters and digits that end a temporary's name.
 constexpr std::size_t kUniqueChars = 6;
+// Names tried before a folder full of look-alikes counts as refusing.
+constexpr int kNameAttempts = 100;
 // What the room probe asks the file system to reserve beyond a failed write.
 constexpr off_t kRoomProbeBytes = 64 * 1024;
 // The block in which contents are copied between files.
 constexpr std::size_t kCopyBlockBytes = 1 << 20;
 // The access list's attribute: copying it carries the list.
 constexpr const char* kAccessListAttribute = "system.posix_acl_access";
+// A folder's default access list: what its new files' lists are made from.
+constexpr const char* kDefaultListAttribute = "system.posix_acl_default";
 
 std::mutex g_scratchMutex;
 std::string g_scratchFolder;
 std::atomic<long> g_syncs{0};
+std::atomic<long> g_listings{0};
+// The folders this run has listed for leftovers: device, inode and birth
+// time (a folder removed and made anew may get the same inode number).
+std::mutex g_listedMutex;
+std::set<std::tuple<dev_t, ino_t, std::int64_t, std::uint32_t>> g_listedFolders;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -67,9 +82,22 @@ std::string ReadLink(const std::string& path) {
   }
 }
 
+// Whether the link at path (st describes it) may be followed. In a sticky
+// folder that every user may write, like the system's temporary folder,
+// anyone can plant a link that points a save at another user's files: only
+// the saver's own links and the folder owner's are followed there, the rule
+// the kernel applies to the links it follows itself.
+bool MayFollow(const std::string& path, const struct stat& st) {
+  struct stat folder {};
+  if (::stat(FolderOf(path).c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return st.st_uid == ::geteuid() || st.st_uid == folder.st_uid;
+}
+
 // Follows the symbolic links from path to the name they finally lead to.
 // exists tells whether something is there (st describes it). False for a
-// loop, an unreadable link or a folder that cannot be searched.
+// loop, an unreadable link, a link that may not be followed or a folder
+// that cannot be searched.
 bool FollowLinks(std::string path, std::string& resolved, struct stat& st, bool& exists) {
   for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
     if (::lstat(path.c_str(), &st) != 0) {
@@ -82,6 +110,10 @@ bool FollowLinks(std::string path, std::string& resolved, struct stat& st, bool&
       exists = true;
       resolved = path;
       return true;
+    }
+    if (!MayFollow(path, st)) {
+      errno = EACCES;
+      return false;
     }
     const std::string link = ReadLink(path);
     if (link.empty()) return false;
@@ -210,6 +242,28 @@ bool IsUniqueChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= '
 
 bool Earlier(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// kUniqueChars random letters and digits.
+std::string UniqueChars() {
+  static constexpr char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  unsigned char bytes[kUniqueChars];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // Early in boot the kernel's pool may not be ready: the clock, the
+    // process and a count still give each try another name.
+    static std::atomic<std::uint64_t> tries{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::uint64_t v = static_cast<std::uint64_t>(now.tv_sec) * 1000000007u + static_cast<std::uint64_t>(now.tv_nsec) +
+                      (static_cast<std::uint64_t>(::getpid()) << 40) + ++tries;
+    for (unsigned char& b : bytes) {
+      v = v * 6364136223846793005u + 1442695040888963407u;
+      b = static_cast<unsigned char>(v >> 56);
+    }
+  }
+  std::string chars;
+  for (const unsigned char b : bytes) chars.push_back(kChars[b % (sizeof kChars - 1)]);
+  return chars;
 }
 
 // How long an in-place save waits for another one writing the same file,
@@ -342,36 +396,119 @@ bool LockForWriting(int fd) {
   }
 }
 
-// Six characters of [A-Za-z0-9], different at each call.
-std::string UniqueChars() {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::atomic<unsigned long long> counter{0};
-  unsigned char bytes[kUniqueChars];
-  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    unsigned long long mix = static_cast<unsigned long long>(now.tv_nsec) ^ (counter++ << 32) ^
-                             static_cast<unsigned long long>(::getpid());
-    for (unsigned char& b : bytes) {
-      mix = mix * 6364136223846793005ull + 1442695040888963407ull;
-      b = static_cast<unsigned char>(mix >> 56);
-    }
-  }
-  std::string out;
-  for (const unsigned char b : bytes) out.push_back(kChars[b % (sizeof kChars - 1)]);
-  return out;
-}
-
 // A hidden name for a kept copy of the old content of a file called name,
 // not yet used in the folder dir: made by make (a link or a new file),
 // which fails with EEXIST on a clash and is then tried with other
 // characters. The clean-up of leftover temporaries never matches it.
 bool MakeKeptName(int dir, const std::string& name, const std::function<bool(const std::string&)>& make) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     if (make("." + ShortenedName(name, kMaxNameBytesKept) + kKeptInfix + UniqueChars())) return true;
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+// Whether name has the form of this program's temporaries (of any target).
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t marker = std::strlen(kTemporaryMarker);
+  if (name.size() < 2 + marker + kUniqueChars || name[0] != '.') return false;
+  const std::size_t kept = name.size() - 1 - marker - kUniqueChars;
+  return kept <= kMaxNameBytesKept && name.compare(1 + kept, marker, kTemporaryMarker) == 0 &&
+         std::all_of(name.end() - static_cast<long>(kUniqueChars), name.end(), IsUniqueChar);
+}
+
+// Gives the file open as fd, which has no name, the name path (relative to
+// the folder open as dir, or AT_FDCWD); fails where path exists.
+bool LinkDescriptor(int fd, int dir, const std::string& path) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), dir, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno != ENOENT) return false;
+  // Without /proc the descriptor itself is linked, which the kernel allows
+  // some processes only.
+  return ::linkat(fd, "", dir, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+std::uint32_t Little(const std::vector<char>& bytes, std::size_t at, int size) {
+  std::uint32_t v = 0;
+  for (int i = size - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// The access the kernel gives a file made with mode 0666 in a folder whose
+// default access list is list (in the form the kernel stores it): every
+// entry masked as the kernel masks it, the permission bits that leaves, and
+// the file's own access list, "" where the bits say all of it. False for a
+// list that is not well formed.
+bool AccessFromDefaultList(std::vector<char> list, mode_t& mode, std::string& accessList) {
+  constexpr std::size_t kHeaderBytes = 4, kEntryBytes = 8;
+  constexpr std::uint32_t kVersion = 2;
+  constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kGroup = 0x08, kMask = 0x10,
+                          kOther = 0x20;
+  if (list.size() < kHeaderBytes || (list.size() - kHeaderBytes) % kEntryBytes != 0) return false;
+  if (Little(list, 0, 4) != kVersion) return false;
+  const auto setPermissions = [&list](std::size_t entry, std::uint32_t permissions) {
+    list[entry + 2] = static_cast<char>(permissions & 0xFF);
+    list[entry + 3] = static_cast<char>((permissions >> 8) & 0xFF);
+  };
+  mode_t bits = 0666;
+  std::size_t groupObj = 0, mask = 0;  // 0: none (the header is there)
+  bool userObj = false, other = false, extended = false;
+  for (std::size_t at = kHeaderBytes; at < list.size(); at += kEntryBytes) {
+    std::uint32_t permissions = Little(list, at + 2, 2);
+    switch (Little(list, at, 2)) {
+      case kUserObj:
+        permissions &= (bits >> 6) | ~static_cast<std::uint32_t>(S_IRWXO);
+        bits &= static_cast<mode_t>((permissions << 6) | ~static_cast<std::uint32_t>(S_IRWXU));
+        setPermissions(at, permissions);
+        userObj = true;
+        break;
+      case kUser:
+      case kGroup:
+        extended = true;
+        break;
+      case kGroupObj:
+        groupObj = at;
+        break;
+      case kMask:
+        mask = at;
+        extended = true;
+        break;
+      case kOther:
+        permissions &= bits | ~static_cast<std::uint32_t>(S_IRWXO);
+        bits &= static_cast<mode_t>(permissions | ~static_cast<std::uint32_t>(S_IRWXO));
+        setPermissions(at, permissions);
+        other = true;
+        break;
+      default:
+        return false;
+    }
+  }
+  // The group bits show the mask where there is one, else the owning
+  // group's entry.
+  const std::size_t group = mask != 0 ? mask : groupObj;
+  if (!userObj || !other || group == 0) return false;
+  const std::uint32_t permissions = Little(list, group + 2, 2) & ((bits >> 3) | ~static_cast<std::uint32_t>(S_IRWXO));
+  bits &= static_cast<mode_t>((permissions << 3) | ~static_cast<std::uint32_t>(S_IRWXG));
+  setPermissions(group, permissions);
+  mode = bits & 0777;
+  accessList = extended ? std::string(list.begin(), list.end()) : std::string();
+  return true;
+}
+
+// Whether this run has yet to list the folder open as folder for leftovers;
+// from now on it has.
+bool FirstListing(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return false;
+  std::int64_t bornSeconds = 0;
+  std::uint32_t bornNanoseconds = 0;
+  struct statx born {};
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_BTIME, &born) == 0 && (born.stx_mask & STATX_BTIME) != 0) {
+    bornSeconds = born.stx_btime.tv_sec;
+    bornNanoseconds = born.stx_btime.tv_nsec;
+  }
+  const std::lock_guard<std::mutex> lock(g_listedMutex);
+  return g_listedFolders.emplace(st.st_dev, st.st_ino, bornSeconds, bornNanoseconds).second;
 }
 
 }  // namespace
@@ -395,6 +532,8 @@ void FileReplacement::SetScratchFolder(const std::string& folder) {
 
 long FileReplacement::SyncCount() { return g_syncs.load(); }
 
+long FileReplacement::ListingCount() { return g_listings.load(); }
+
 FileReplacement::FileReplacement(const std::string& target, Flush flush, Way way) : flush_(flush) {
   if (!Prepare(target, way)) Abandon();
 }
@@ -410,10 +549,7 @@ bool FileReplacement::Prepare(const std::string& target, Way way) {
   name_ = NameOf(resolved_);
   if (name_.empty() || name_ == "." || name_ == "..") return false;
   folder_ = FolderOf(resolved_);
-  if (!exists) {
-    mode_ = 0666 & ~CurrentUmask();
-    return OpenBeside();
-  }
+  if (!exists) return OpenBeside() && (unnamed_ || NewFileAccess());
   // Writing a pipe, device or folder is not replacing a file; a file this
   // process may not write is not replaced behind its protection either.
   if (!S_ISREG(st.st_mode)) return false;
@@ -438,20 +574,58 @@ bool FileReplacement::Prepare(const std::string& target, Way way) {
 }
 
 bool FileReplacement::OpenBeside() {
-  std::string pattern = (folder_ == "/" ? std::string() : folder_) + "/." +
-                        ShortenedName(name_, kMaxNameBytesKept) + ".XXXXXX";
-  // mkostemp creates the file exclusively with mode 0600.
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  temporary_ = pattern;
-  // Held until the file is renamed or removed: a later save's clean-up
-  // leaves a temporary file that is still being written alone.
-  ::flock(fd_, LOCK_EX | LOCK_NB);
+  // A file without a name: nothing half-written ever shows in the folder, a
+  // killed process leaves nothing behind, and the kernel gives it what any
+  // new file made there gets (the folder's default access list or the
+  // creation mask, and the folder's group where the folder passes it on).
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  if (fd_ >= 0) {
+    unnamed_ = true;
+    // Held until the file is renamed or removed: the clean-up of another
+    // save leaves a temporary file that is still in use alone.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    return true;
+  }
+  // File systems without unnamed files (network and user-space ones, older
+  // kernels) get a hidden named one.
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string path = TemporaryName();
+    // Made with no permission bits, which the clean-up takes for a file
+    // still being made, until it is locked; then only its owner's.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    ::fchmod(fd, 0600);
+    fd_ = fd;
+    temporary_ = path;
+    return true;
+  }
+  return false;
+}
+
+std::string FileReplacement::TemporaryName() const {
+  return (folder_ == "/" ? std::string() : folder_) + "/." + ShortenedName(name_, kMaxNameBytesKept) +
+         kTemporaryMarker + UniqueChars();
+}
+
+bool FileReplacement::NewFileAccess() {
+  // What the kernel would have given the named file made with mode 0666; it
+  // is made narrower, so that nobody reads it half-written, and gets this
+  // at Commit.
+  std::vector<char> list;
+  if (AttributeValue(folder_, kDefaultListAttribute, list)) return AccessFromDefaultList(list, mode_, accessList_);
+  if (errno != ENODATA && errno != ENOTSUP) return false;
+  mode_ = 0666 & ~CurrentUmask();
   return true;
 }
 
 bool FileReplacement::OpenScratch() {
   temporary_.clear();
+  unnamed_ = false;
   fd_ = OpenScratchFile();
   return fd_ >= 0;
 }
@@ -504,9 +678,14 @@ bool FileReplacement::Commit(Existing existing) {
   }
   if (ok && !inPlace_) {
     // The permission bits first and the attributes after: an access list
-    // sets the group bits from its mask, so the mask is never widened.
-    ::fchmod(fd_, mode_);
-    if (replacing_ && !CarryAttributes()) inPlace_ = true;
+    // sets the group bits from its mask, so the mask is never widened. A new
+    // file without a name got its access from the kernel.
+    if (replacing_ || !unnamed_) ::fchmod(fd_, mode_);
+    if (replacing_) {
+      if (!CarryAttributes()) inPlace_ = true;
+    } else if (!accessList_.empty()) {
+      ok = ::fsetxattr(fd_, kAccessListAttribute, accessList_.data(), accessList_.size(), 0) == 0;
+    }
   }
   if (ok && inPlace_) {
     ok = existing == Existing::Replace && WriteInPlace(fd_);
@@ -516,19 +695,28 @@ bool FileReplacement::Commit(Existing existing) {
     ok = Sync(fd_);
   }
   if (!ok) ShortOfRoom();
-  // Linux releases the descriptor even when close reports an interruption.
-  ok = (::close(fd_) == 0 || errno == EINTR) && ok;
-  fd_ = -1;
   if (inPlace_) {
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    // Linux releases the descriptor even when close reports an interruption.
+    ok = (::close(fd_) == 0 || errno == EINTR) && ok;
+    fd_ = -1;
     if (ok) RemoveStaleTemporaries();
     return ok;
   }
+  // What closing the file reports (a network file system's late write
+  // errors) comes from closing a duplicate; the file itself stays open, and
+  // so locked, until it has taken the target's name.
+  if (ok) {
+    const int check = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    ok = check >= 0 && (::close(check) == 0 || errno == EINTR);
+  }
   if (ok) ok = MoveIntoPlace(existing);
   if (!ok) {
-    ::unlink(temporary_.c_str());
+    Abandon();
     return false;
   }
+  ::close(fd_);
+  fd_ = -1;
   // The rename itself made durable; a folder that cannot be synced changes
   // nothing about the file now in place.
   if (flush_ == Flush::ToDisk) {
@@ -567,6 +755,20 @@ bool FileReplacement::CarryAttributes() {
 }
 
 bool FileReplacement::MoveIntoPlace(Existing existing) {
+  if (unnamed_) {
+    // A new name refuses an existing one: what Keep needs.
+    if (existing == Existing::Keep) return LinkDescriptor(fd_, AT_FDCWD, resolved_);
+    // A name of its own first, then the target's by a rename, which
+    // replaces the old file in one step.
+    bool linked = false;
+    for (int attempt = 0; attempt < kNameAttempts && !linked; ++attempt) {
+      const std::string path = TemporaryName();
+      linked = LinkDescriptor(fd_, AT_FDCWD, path);
+      if (linked) temporary_ = path;
+      else if (errno != EEXIST) return false;
+    }
+    if (!linked) return false;
+  }
   if (existing == Existing::Replace) return ::rename(temporary_.c_str(), resolved_.c_str()) == 0;
   if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, resolved_.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -614,13 +816,12 @@ bool FileReplacement::KeepOldContent(int old, off_t length) {
   for (const std::string& folder : ScratchFolders()) folders.push_back(folder);
   // The unnamed copy is linked where its disk allows; a copy with a name
   // already removed cannot be, and is written out again.
-  const std::string self = "/proc/self/fd/" + std::to_string(old);
   for (const bool link : {true, false}) {
     for (const std::string& folder : folders) {
       const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (dir < 0) continue;
       const bool kept = MakeKeptName(dir, name_, [&](const std::string& kept) {
-        if (link) return ::linkat(AT_FDCWD, self.c_str(), dir, kept.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (link) return LinkDescriptor(old, dir, kept);
         const int copy = ::openat(dir, kept.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (copy < 0) return false;
         const bool written = CopyBytes(old, copy, length) && Sync(copy);
@@ -639,22 +840,30 @@ bool FileReplacement::KeepOldContent(int old, off_t length) {
 }
 
 void FileReplacement::RemoveStaleTemporaries() const {
-  // Only hidden files of this target's name pattern that belong to this
-  // user, were last written before this save began and are not held by a
-  // save still running: what killed saves of this file left behind.
-  DIR* dir = ::opendir(folder_.c_str());
-  if (!dir) return;
-  const int folder = ::dirfd(dir);
-  const std::string prefix = "." + ShortenedName(name_, kMaxNameBytesKept) + ".";
+  // Scratch saves come by the hundred and are thrown away at exit; they
+  // leave the clean-up to the user's own saves.
+  if (flush_ == Flush::Skip) return;
+  const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  // A folder is listed once a run, so that a save costs the same beside
+  // twenty thousand files as in an empty folder.
+  DIR* dir = FirstListing(folder) ? ::fdopendir(folder) : nullptr;
+  if (!dir) {
+    ::close(folder);
+    return;
+  }
+  ++g_listings;
+  // Only files of this program's temporary form that belong to this user,
+  // were last written before this save began, are not still being made and
+  // are not held by a save still running: what killed saves left behind.
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + kUniqueChars || name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (!std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(), IsUniqueChar)) continue;
+    if (!IsTemporaryName(name)) continue;
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     struct stat named {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0 &&
         Earlier(st.st_mtim, started_) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
         named.st_ino == st.st_ino)
@@ -670,8 +879,10 @@ void FileReplacement::Abandon() {
     stream_ = nullptr;
   }
   if (fd_ >= 0) {
+    // Removed while still locked: a temporary is locked for as long as it
+    // has its name.
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
     ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 }

@@ -2,16 +2,33 @@
 // complete new one, and so that a save never changes who may read or write
 // it.
 //
-// The ordinary way: the new content goes to a temporary file beside the
-// target (same folder, so the final rename stays on one file system, and
-// hidden, so a half file never shows under a picture's name). Commit flushes
-// it to disk, gives it the replaced file's permission bits and extended
-// attributes (its access list among them; the owner and group were given
-// when it was made) and renames it over the target, then syncs the folder.
+// The ordinary way: the new content goes to a new file without a name in
+// the target's folder (the same file system, so the final rename stays on
+// it), which the kernel gives exactly the access any new file made there
+// gets: the folder's default access list or the creation mask, and the
+// folder's group where the folder passes it on. Commit flushes it to disk,
+// gives it the replaced file's permission bits and extended attributes (its
+// access list among them; the owner and group were given when it was made),
+// gives it a hidden name of its own, ".<name>.zanthorp-new.<6 letters or
+// digits>", and renames that over the target (where an existing file is to
+// be kept, it links the file straight to the target's name, which refuses
+// an existing one), then syncs the folder. The file is locked from before
+// it has a name until it is renamed or removed.
 // Until Commit succeeds the target is untouched; a failed or abandoned
-// replacement removes only its temporary file. A process killed part-way
-// leaves the target as it was and at worst a hidden temporary file beside
-// it, which the next completed save of the same target removes.
+// replacement removes only its own file. A process killed part-way leaves
+// the target as it was and at most, killed in the moment between the two
+// names, a hidden file of that form beside it.
+//
+// A file system without files that have no name gets the hidden named file
+// from the start (only its owner may read it until Commit, which gives a new
+// picture what the folder's default access list or the creation mask gives
+// any new file). A killed process may leave it behind.
+//
+// The first completed save in a folder in a run, scratch saves aside,
+// removes the leftovers of that form that belong to this user, were last
+// written before the save began and are not locked by a save still running;
+// nothing of any other form is removed. A folder is listed once a run, so a
+// save costs the same in a folder of thousands of files.
 //
 // Where a new file cannot carry all the old one did (an owner or group this
 // process may not give, other hard links, an attribute that cannot be
@@ -32,8 +49,11 @@
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A
-// target that exists but is not a regular file, or that this process may not
-// write, is refused, as opening it for writing would have been.
+// link in a sticky folder that every user may write is followed only when it
+// belongs to this user or to the folder's owner; another one is refused with
+// the file behind it untouched. A target that exists but is not a regular
+// file, or that this process may not write, is refused, as opening it for
+// writing would have been.
 #pragma once
 
 #include <sys/types.h>
@@ -65,8 +85,8 @@ class FileReplacement {
   // default) is $TMPDIR when it names a folder, else /tmp.
   static void SetScratchFolder(const std::string& folder);
 
-  // Resolves the target and creates the file the content goes to (mode 0600
-  // until Commit). IsOpen tells whether that worked.
+  // Resolves the target and creates the file the content goes to. IsOpen
+  // tells whether that worked.
   explicit FileReplacement(const std::string& target, Flush flush = Flush::ToDisk, Way way = Way::Rename);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -84,8 +104,9 @@ class FileReplacement {
 
   // The file that Commit replaces: the target with its links followed.
   const std::string& ResolvedTarget() const { return resolved_; }
-  // The hidden file beside the target; "" when the content goes to the
-  // scratch folder.
+  // The hidden name of the file the content goes to; "" while it has none
+  // (until Commit, where the file system allows) and when the content goes
+  // to the scratch folder.
   const std::string& TemporaryPath() const { return temporary_; }
   // Whether the target is written in place rather than renamed over.
   bool InPlace() const { return inPlace_; }
@@ -103,10 +124,14 @@ class FileReplacement {
   // How many times this process has synced a file or folder to disk for a
   // replacement, so a test can tell whether a save was flushed.
   static long SyncCount();
+  // How many times this process has listed a folder for leftovers.
+  static long ListingCount();
 
  private:
   bool Prepare(const std::string& target, Way way);
   bool OpenBeside();
+  std::string TemporaryName() const;
+  bool NewFileAccess();
   bool OpenScratch();
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
@@ -123,9 +148,11 @@ class FileReplacement {
   std::FILE* stream_ = nullptr;
   Flush flush_ = Flush::ToDisk;
   bool replacing_ = false;  // the resolved target existed when prepared
+  bool unnamed_ = false;    // the file beside the target has no name yet
   bool inPlace_ = false;
   bool shortOfRoom_ = false;
   mode_t mode_ = 0;  // permission bits the new file gets
+  std::string accessList_;  // the access list a new named file gets
   uid_t owner_ = 0;
   gid_t group_ = 0;
   timespec started_{};

@@ -120,12 +120,15 @@ TEST_F(SafeSaves, ASaveKilledWhileWritingLeavesTheOldFileUnderItsName) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(ReadAll(target), kOldBytes);
-    // What was written lies in a hidden file beside the target.
+    // What was written had no name yet, or, where the file system has no
+    // files without one, lies in a hidden file beside the target.
     const std::vector<std::string> entries = FolderEntries(temp.Folder());
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_TRUE(IsHidden(entries[0])) << entries[0];
-    EXPECT_EQ(entries[1], name);
-    fs::remove(temp.Path(entries[0]));
+    ASSERT_TRUE(entries.size() == 1 || entries.size() == 2);
+    EXPECT_EQ(entries.back(), name);
+    if (entries.size() == 2) {
+      EXPECT_TRUE(IsHidden(entries[0])) << entries[0];
+      fs::remove(temp.Path(entries[0]));
+    }
     fs::remove(target);
   }
 }
@@ -152,14 +155,15 @@ TEST_F(SafeSaves, AKillAtAnyMomentLeavesTheOldOrACompleteNewFile) {
       g_pfnIK5BmpFileSave(target.c_str(), second.p, 0, 0, "", "", "");
     }
   }
-  // Kill when a temporary file shows that a save is being written (or after
-  // a while at the latest: the check below holds whenever the kill lands).
+  // Kill once a save has replaced the file, while the next one is most
+  // likely half-written (or after a while at the latest: the check below
+  // holds whenever the kill lands).
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  int seen = 0;
-  while (seen < 3 && std::chrono::steady_clock::now() < giveUp) {
-    for (const std::string& entry : FolderEntries(temp.Folder()))
-      if (IsHidden(entry)) ++seen;
+  struct stat before {};
+  ::stat(target.c_str(), &before);
+  for (struct stat now = before; now.st_ino == before.st_ino && std::chrono::steady_clock::now() < giveUp;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::stat(target.c_str(), &now);
   }
   kill(child, SIGKILL);
   int status = 0;

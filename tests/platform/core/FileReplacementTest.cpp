@@ -1,17 +1,25 @@
 // Replacing a file by a complete new one: the target changes only at Commit
 // and keeps its permission bits, owner, group, access list, attributes and
-// other names, every failure leaves it byte for byte with no temporary file
-// beside it, links stay links, and what is not a regular file is refused
-// without blocking. Where permissions matter the save runs in a child that
-// has dropped to another user, as the suite itself runs as the
-// administrator.
+// other names, a new file gets what any new file in its folder gets, every
+// failure leaves the target byte for byte with no temporary file beside it,
+// links stay links (but not those planted in a shared sticky folder), what
+// is not a regular file is refused without blocking, and the clean-up of
+// leftovers removes only this program's own temporaries, listing a folder
+// once a run. Where permissions matter the save runs in a child that has
+// dropped to another user, as the suite itself runs as the administrator.
 #include "platform/core/FileReplacement.h"
 
+#include <dlfcn.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -19,18 +27,39 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OtherUser.h"
+
+namespace {
+// What runs in the moment before the next rename of this process, once: a
+// test arms it to act while a save's new file waits under its hidden name.
+std::function<void()> g_beforeRename;
+bool g_renamePaused = false;
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  using Rename = int (*)(const char*, const char*);
+  static const Rename next = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+  if (g_beforeRename) {
+    const std::function<void()> run = std::move(g_beforeRename);
+    g_beforeRename = nullptr;
+    g_renamePaused = true;
+    run();
+  }
+  return next(from, to);
+}
 
 namespace {
 
@@ -97,14 +126,68 @@ std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries)
 constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
 constexpr std::uint32_t kNoId = 0xFFFFFFFF;
 
+// What RunWithoutUnnamedFiles answers when it could not refuse them.
+constexpr int kCouldNotRefuseUnnamedFiles = 126;
+
+// Runs body in a child process that is refused files without a name
+// (O_TMPFILE) as a network file system refuses them, and answers body's
+// result (0 to 125), kCouldNotRefuseUnnamedFiles, 128 + n when signal n
+// ended the child, or -1 when no child could be started.
+int RunWithoutUnnamedFiles(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // glibc opens every file through openat; the flag is in its third
+    // argument.
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+      ::_exit(kCouldNotRefuseUnnamedFiles);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The two ways a file is made beside its target: without a name where the
+// file system allows it, else with a hidden name from the start. Each runs
+// body (in this process for the first) and answers its result as
+// RunWithoutUnnamedFiles does.
+struct Way {
+  const char* name;
+  int (*run)(const std::function<int()>& body);
+};
+const Way kWays[] = {
+    {"a file without a name", [](const std::function<int()>& body) { return body(); }},
+    {"a named file, where unnamed files are refused", RunWithoutUnnamedFiles},
+};
+
+// Where /var/tmp is a tmpfs of a kernel before 6.6, its files take no
+// attributes of the user.* kind.
+bool IsTmpfs(const std::string& path) {
+  struct statfs info {};
+  return ::statfs(path.c_str(), &info) == 0 && info.f_type == 0x01021994;
+}
+
 class FileReplacementTest : public ::testing::Test {
  protected:
-  // In the build folder rather than the temporary one, so replacements go
-  // the whole way to disk as they do in the user's folders.
-  // Other users reach the folder; the in-place way's scratch copies go to a
-  // folder of the test's own, open to them as the system's is.
+  // Under /var/tmp, which is on disk by convention, so replacements go the
+  // whole way to disk as they do in the user's folders, and which the users
+  // the tests act as can reach wherever the checkout lies (a build folder in
+  // a private home is out of their reach). The in-place way's scratch
+  // copies go to a folder of the test's own, open to them as the system's
+  // is.
   void SetUp() override {
-    std::string pattern = std::string(ZANTHORP_BUILD_DIR) + "/zanthorp-replace-XXXXXX";
+    std::string pattern = "/var/tmp/zanthorp-replace-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     ::chmod(folder.c_str(), 0755);
@@ -134,14 +217,17 @@ TEST_F(FileReplacementTest, TheTargetChangesOnlyAtCommitAndKeepsItsModeAndOwner)
 
   FileReplacement file(target);
   ASSERT_TRUE(file.IsOpen());
-  EXPECT_EQ(fs::path(file.TemporaryPath()).parent_path(), fs::path(folder));
-  EXPECT_EQ(fs::path(file.TemporaryPath()).filename().string().rfind(".picture.jpg.", 0), 0u);
-  EXPECT_EQ(ModeOf(file.TemporaryPath()), 0600u);  // nobody else reads a half file
   ASSERT_TRUE(file.Write("new", 3));
   std::FILE* stream = file.Stream();
   ASSERT_NE(stream, nullptr);
   std::fputs(" bytes, longer", stream);
   EXPECT_EQ(ReadAll(target), "old bytes");
+  // Nothing half-written shows under a name; where the file system has no
+  // files without one, nobody else reads the hidden file.
+  if (file.TemporaryPath().empty())
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"picture.jpg"});
+  else
+    EXPECT_EQ(ModeOf(file.TemporaryPath()), 0600u);
 
   ASSERT_TRUE(file.Commit());
   EXPECT_EQ(ReadAll(target), "new bytes, longer");
@@ -155,19 +241,66 @@ TEST_F(FileReplacementTest, TheTargetChangesOnlyAtCommitAndKeepsItsModeAndOwner)
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"picture.jpg"});
 }
 
-TEST_F(FileReplacementTest, ANewFileGetsTheModeTheCreationMaskAllows) {
+// A new picture gets exactly what a file made by any other program in the
+// same folder gets: the creation mask's bits, or the folder's default
+// access list in their place, and the folder's group where the folder
+// passes it on.
+TEST_F(FileReplacementTest, ANewFileGetsWhatAnyNewFileInItsFolderGets) {
+  constexpr gid_t kTeam = 5100;
+  const std::string narrow = AccessList({{kUserObj, 7, kNoId},
+                                         {kUser, 6, 5003},
+                                         {kGroupObj, 5, kNoId},
+                                         {kMask, 7, kNoId},
+                                         {kOther, 0, kNoId}});
+  const std::string plain = AccessList({{kUserObj, 6, kNoId}, {kGroupObj, 4, kNoId}, {kOther, 0, kNoId}});
   const struct {
+    const char* name;
     mode_t mask;
-    mode_t mode;
-  } cases[] = {{022, 0644}, {077, 0600}, {0, 0666}};
-  for (const auto& c : cases) {
-    const mode_t saved = ::umask(c.mask);
-    const std::string target = Path("new-" + std::to_string(c.mask));
-    FileReplacement file(target);
-    const bool done = file.Write("x", 1) && file.Commit();
-    ::umask(saved);
-    ASSERT_TRUE(done);
-    EXPECT_EQ(ModeOf(target), c.mode) << std::oct << c.mask;
+    std::string defaultList;  // "" for none
+    bool passesGroup;         // the folder is set-group-id and the team's
+  } cases[] = {
+      {"the usual mask", 022, "", false},
+      {"a private mask", 077, "", false},
+      {"no mask", 0, "", false},
+      // Others shut out and a named user who may write: the mask is not
+      // what decides.
+      {"a default list with a named user", 022, narrow, false},
+      {"a default list of the owner, group and others only", 022, plain, false},
+      {"a folder that passes on its group", 022, "", true},
+  };
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string sub = Path(std::to_string(&way - kWays) + "-" + std::to_string(&c - cases));
+      fs::create_directory(sub);
+      if (c.passesGroup && (::chown(sub.c_str(), ::geteuid(), kTeam) != 0 || ::chmod(sub.c_str(), 02775) != 0)) {
+        std::cout << "skipped: the folder cannot be given another group: " << std::strerror(errno) << "\n";
+        continue;
+      }
+      if (!c.defaultList.empty() &&
+          ::setxattr(sub.c_str(), "system.posix_acl_default", c.defaultList.data(), c.defaultList.size(), 0) != 0) {
+        std::cout << "skipped: the file system keeps no access lists: " << std::strerror(errno) << "\n";
+        continue;
+      }
+      const mode_t saved = ::umask(c.mask);
+      // What touch makes.
+      const int touched = ::open((sub + "/touched").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      const int result = way.run([&] { return Save(sub + "/saved", "x") ? 0 : 1; });
+      ::umask(saved);
+      ASSERT_GE(touched, 0);
+      ::close(touched);
+      if (result == kCouldNotRefuseUnnamedFiles) {
+        std::cout << "skipped: files without a name cannot be refused here\n";
+        continue;
+      }
+      ASSERT_EQ(result, 0);
+      const std::string made = sub + "/saved", expected = sub + "/touched";
+      EXPECT_EQ(ModeOf(made), ModeOf(expected)) << std::oct << ModeOf(made) << " " << ModeOf(expected);
+      EXPECT_EQ(Attribute(made, "system.posix_acl_access"), Attribute(expected, "system.posix_acl_access"));
+      EXPECT_EQ(StatOf(made).st_gid, StatOf(expected).st_gid);
+      EXPECT_EQ(FolderEntries(sub), (std::vector<std::string>{"saved", "touched"}));
+    }
   }
 }
 
@@ -340,7 +473,9 @@ TEST_F(FileReplacementTest, ANewFileCarriesTheAccessListAndAttributesWithoutWide
                                        {kOther, 0, kNoId}});
   if (::setxattr(target.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
     GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
-  ASSERT_EQ(::setxattr(target.c_str(), "user.origin", "camera", 6, 0), 0);
+  if (::setxattr(target.c_str(), "user.origin", "camera", 6, 0) != 0 && IsTmpfs(folder))
+    GTEST_SKIP() << "/var/tmp is a tmpfs without user attributes (a kernel before 6.6)";
+  ASSERT_EQ(Attribute(target, "user.origin"), "camera");
   const mode_t mode = ModeOf(target);
   ASSERT_EQ(mode, 0660u);  // the group bits show the mask
 
@@ -440,9 +575,9 @@ TEST_F(FileReplacementTest, OnlySavesMarkedAsScratchSkipTheFlush) {
     ::unsetenv("TMPDIR");
 }
 
-// What killed saves of this file left beside it goes with the next save;
-// what might belong to anyone or anything else stays.
-TEST_F(FileReplacementTest, ACompletedSaveRemovesOnlyTheStaleTemporariesOfItsTarget) {
+// What killed saves left beside their targets goes with the first save in
+// the folder; what might belong to anyone or anything else stays.
+TEST_F(FileReplacementTest, TheCleanUpRemovesOnlyWhatKilledSavesLeft) {
   const std::string target = Path("picture.jpg");
   WriteAll(target, "old");
   const timespec hourAgo{::time(nullptr) - 3600, 0};
@@ -452,27 +587,152 @@ TEST_F(FileReplacementTest, ACompletedSaveRemovesOnlyTheStaleTemporariesOfItsTar
     const timespec times[2] = {when, when};
     ::utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
   };
-  make(".picture.jpg.a1B2c3", hourAgo);    // a killed save: removed
-  make(".picture.jpg.Zz9Yy8", hourAgo);    // another: removed
-  make(".picture.jpg.a1B2c", hourAgo);     // not the writer's pattern
-  make(".picture.jpg.a1B2c-", hourAgo);    // nor this
-  make(".picture.png.a1B2c3", hourAgo);    // another target's
-  make(".picture.jpg.future", inAnHour);   // newer than this save
-  make(".picture.jpg.others", hourAgo);    // another user's
-  make(".picture.jpg.inUse1", hourAgo);    // a save still running
-  fs::create_directory(Path(".picture.jpg.folder"));
-  const bool otherUser = ::geteuid() == 0 && ::chown(Path(".picture.jpg.others").c_str(), 5004, 5004) == 0;
-  const int running = ::open(Path(".picture.jpg.inUse1").c_str(), O_RDONLY | O_CLOEXEC);
+  const std::vector<std::string> left{
+      ".picture.jpg.zanthorp-new.a1B2c3",  // a killed save
+      ".picture.jpg.zanthorp-new.Zz9Yy8",  // another
+      ".picture.png.zanthorp-new.a1B2c3",  // a killed save of another picture
+  };
+  for (const std::string& name : left) make(name, hourAgo);
+  const std::vector<std::string> users{
+      // The user's own files and other programs' temporaries, some of the
+      // form this program's temporaries once had.
+      ".picture.jpg.backup", ".picture.jpg.sha256", ".picture.jpg.Thumbs", ".picture.jpg.orig01",
+      ".picture.jpg.a1B2c3",
+      // The old content an in-place write that failed kept.
+      ".picture.jpg.zanthorp-kept.a1B2c3",
+      // Not quite the form.
+      ".picture.jpg.zanthorp-new.a1B2c", ".picture.jpg.zanthorp-new.a1B2c-", "picture.jpg.zanthorp-new.a1B2c3",
+      ".picture.jpg.zanthorp-new.a1B2c3.bak"};
+  for (const std::string& name : users) make(name, hourAgo);
+  make(".picture.jpg.zanthorp-new.future", inAnHour);  // newer than this save
+  make(".picture.jpg.zanthorp-new.others", hourAgo);   // another user's
+  make(".picture.jpg.zanthorp-new.inUse1", hourAgo);   // a save still running
+  make(".picture.jpg.zanthorp-new.making", hourAgo);   // one being made: no bits yet
+  ::chmod(Path(".picture.jpg.zanthorp-new.making").c_str(), 0);
+  fs::create_directory(Path(".picture.jpg.zanthorp-new.folder"));
+  const bool otherUser =
+      ::geteuid() == 0 && ::chown(Path(".picture.jpg.zanthorp-new.others").c_str(), 5004, 5004) == 0;
+  const int running = ::open(Path(".picture.jpg.zanthorp-new.inUse1").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(running, 0);
   ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
   ASSERT_TRUE(Save(target, "new"));
   ::close(running);
-  std::vector<std::string> kept{".picture.jpg.a1B2c",  ".picture.jpg.a1B2c-", ".picture.jpg.folder",
-                                ".picture.jpg.future", ".picture.jpg.inUse1", ".picture.jpg.others",
-                                ".picture.png.a1B2c3", "picture.jpg"};
-  if (!otherUser) kept.erase(std::find(kept.begin(), kept.end(), ".picture.jpg.others"));
+  std::vector<std::string> kept = users;
+  for (const char* name : {"future", "others", "inUse1", "making", "folder"})
+    kept.push_back(std::string(".picture.jpg.zanthorp-new.") + name);
+  if (!otherUser) kept.erase(std::find(kept.begin(), kept.end(), ".picture.jpg.zanthorp-new.others"));
+  kept.push_back("picture.jpg");
+  std::sort(kept.begin(), kept.end());
   EXPECT_EQ(FolderEntries(folder), kept);
+  EXPECT_EQ(ReadAll(target), "new");
+}
+
+// A save's cost does not grow with its folder: scratch saves never list it,
+// and the others list it once a run.
+TEST_F(FileReplacementTest, AFolderIsListedForLeftoversOnceARunAndNeverForAScratchSave) {
+  const std::string leftover = ".tile.bmp.zanthorp-new.a1B2c3";
+  const std::string crowded = Path("crowded");
+  fs::create_directory(crowded);
+  WriteAll(crowded + "/" + leftover, "half a tile");
+  const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ::utimensat(AT_FDCWD, (crowded + "/" + leftover).c_str(), hourAgo, 0);
+
+  const long before = FileReplacement::ListingCount();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Save(crowded + "/tile.bmp", "tile", FileReplacement::Flush::Skip));
+  EXPECT_EQ(FileReplacement::ListingCount(), before);
+  EXPECT_EQ(FolderEntries(crowded), (std::vector<std::string>{leftover, "tile.bmp"}));
+
+  for (const char* name : {"a.png", "b.png", "a.png"}) ASSERT_TRUE(Save(crowded + "/" + name, "picture"));
+  EXPECT_EQ(FileReplacement::ListingCount(), before + 1);
+  EXPECT_EQ(FolderEntries(crowded), (std::vector<std::string>{"a.png", "b.png", "tile.bmp"}));
+
+  // Another folder is listed in its turn.
+  ASSERT_TRUE(Save(Path("elsewhere.png"), "picture"));
+  EXPECT_EQ(FileReplacement::ListingCount(), before + 2);
+}
+
+// Another save's clean-up in the moment before a save renames its new file
+// over the target (the rename held up to run it) leaves that file alone.
+TEST_F(FileReplacementTest, ACleanUpJustBeforeAnotherSavesRenameLeavesItsFile) {
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    // A folder of its own, so that the held-up save's clean-up is this
+    // folder's first listing.
+    const std::string sub = Path(std::to_string(&way - kWays));
+    fs::create_directory(sub);
+    const std::string target = sub + "/picture.jpg";
+    WriteAll(target, "old");
+    // 0: saved; 1: the save failed; 2: the rename could not be held up.
+    const int result = way.run([&] {
+      FileReplacement file(target);
+      if (!file.Write("the first save", 14)) return 1;
+      g_renamePaused = false;
+      g_beforeRename = [&] { Save(target, "a second save"); };
+      const bool saved = file.Commit();
+      g_beforeRename = nullptr;
+      if (!g_renamePaused) return 2;
+      return saved ? 0 : 1;
+    });
+    if (result == kCouldNotRefuseUnnamedFiles || result == 2) {
+      std::cout << "skipped: " << (result == 2 ? "the rename cannot be held up in this build" : "files without a name cannot be refused here") << "\n";
+      continue;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadAll(target), "the first save");
+    EXPECT_EQ(FolderEntries(sub), std::vector<std::string>{"picture.jpg"});
+  }
+}
+
+// In a sticky folder every user may write, a link planted by another user
+// is refused however it is reached, and the file it points at stays as it
+// was (or unmade); the saver's own links and the folder owner's are
+// followed.
+TEST_F(FileReplacementTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  constexpr uid_t kFolderOwner = 5010, kSaver = 5011, kPlanter = 5012;
+  const User saver{kSaver, kSaver, {}};
+  const std::string shared = Path("shared");
+  const std::string home = Path("home");
+  fs::create_directory(shared);
+  ASSERT_EQ(::chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), kSaver, kSaver), 0);
+  ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  const struct {
+    const char* name;
+    std::string link;
+    uid_t owner;
+    std::string pointsAt;  // in the saver's home
+    bool exists;
+    bool followed;
+  } cases[] = {
+      {"another user's link", shared + "/board.png", kPlanter, "private.png", true, false},
+      {"another user's dangling link", shared + "/dangling.png", kPlanter, "made.png", false, false},
+      {"the saver's own link", shared + "/mine.png", kSaver, "mine.png", true, true},
+      {"the folder owner's link", shared + "/owners.png", kFolderOwner, "owners.png", true, true},
+      {"the saver's link to another user's", home + "/chain.png", kSaver, "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The chain leads through the first case's planted link.
+    const std::string file = home + "/" + (c.pointsAt.empty() ? "private.png" : c.pointsAt);
+    if (c.exists && !fs::exists(file)) {
+      WriteAll(file, "private picture");
+      ASSERT_EQ(::chown(file.c_str(), kSaver, kSaver), 0);
+    }
+    fs::create_symlink(c.pointsAt.empty() ? shared + "/board.png" : file, c.link);
+    ASSERT_EQ(::lchown(c.link.c_str(), c.owner, c.owner), 0);
+
+    EXPECT_EQ(RunAs(saver, [&] { return Save(c.link, "saved"); }), c.followed);
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    if (!c.exists)
+      EXPECT_FALSE(fs::exists(file));
+    else
+      EXPECT_EQ(ReadAll(file), c.followed ? "saved" : "private picture");
+  }
+  EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"board.png", "dangling.png", "mine.png", "owners.png"}));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // ignored). Files written before stay readable whatever their size. The
 // whole process is limited, so nothing else may write files meanwhile.
 //
-// Also the folder-listing helper the save tests use to see what a save left
-// behind.
+// Also the helpers the save tests share: reading and writing a whole file,
+// and the folder listing that shows what a save left behind.
 #pragma once
 
 #include <signal.h>
@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,17 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
     names.push_back(it->path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The whole content of a file; "" when it cannot be read.
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Makes path hold exactly bytes.
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace testsupport

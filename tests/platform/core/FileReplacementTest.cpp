@@ -65,15 +65,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};

@@ -152,16 +152,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 using testsupport::LoopFileSystem;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Bytes that differ for every seed, so that a file mixed from two contents
 // never equals either.

@@ -710,6 +710,90 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
   TIFFClose(tif);
 }
 
+// Compares the bitmap with the library's own reader of the whole picture at
+// `path` (premultiplied RGBA, laid over white here) and names the first
+// difference.
+::testing::AssertionResult SameAsLibraryReader(const std::string& path, const void* dib) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return ::testing::AssertionFailure() << "the library cannot open " << path;
+  std::uint32_t w = 0, h = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
+  const int read = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 0);
+  TIFFClose(tif);
+  if (read != 1) return ::testing::AssertionFailure() << "the library's reader refuses " << path;
+  if (packed::Width(dib) != static_cast<int>(w) || packed::Height(dib) != static_cast<int>(h))
+    return ::testing::AssertionFailure() << "size " << packed::Width(dib) << " x " << packed::Height(dib);
+  const long long stride = packed::Stride24(static_cast<int>(w));
+  for (std::uint32_t row = 0; row < h; ++row)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint32_t v = raster[static_cast<std::size_t>(row) * w + x];
+      const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
+      const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
+      const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
+                                    static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
+                                    static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
+      if (std::memcmp(got, want, 3) != 0)
+        return ::testing::AssertionFailure() << "pixel " << x << ", layer row " << row << ": " << int(got[0])
+                                             << " " << int(got[1]) << " " << int(got[2]) << " instead of "
+                                             << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// ---- JBIG strips -------------------------------------------------------------------
+
+// The one JBIG strip of a 1-bit picture the library writes (the pattern, or
+// every byte `value`), as the file stores it.
+Bytes LibraryJbigStrip(const std::string& scratch, std::uint32_t w, std::uint32_t h, int value) {
+  WriteLibraryTiff(scratch, w, h, COMPRESSION_JBIG, false, true, value, h);
+  Bytes strip;
+  if (TIFF* tif = TIFFOpen(scratch.c_str(), "r")) {
+    strip.resize(static_cast<std::size_t>(TIFFGetStrileByteCount(tif, 0)));
+    if (TIFFReadRawStrip(tif, 0, strip.data(), static_cast<tmsize_t>(strip.size())) !=
+        static_cast<tmsize_t>(strip.size()))
+      strip.clear();
+    TIFFClose(tif);
+  }
+  return strip;
+}
+
+// A 1-bit TIFF of w x h (white is zero) whose one strip holds `strip` as
+// JBIG data.
+void WriteJbigTiff(const std::string& path, std::uint32_t w, std::uint32_t h, const Bytes& strip) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_JBIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  ASSERT_EQ(TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(strip.data()), static_cast<tmsize_t>(strip.size())),
+            static_cast<tmsize_t>(strip.size()));
+  TIFFClose(tif);
+}
+
+// Places of the JBIG header's fields, in the strip as its decoder sees it.
+constexpr std::size_t kJbigPlanes = 2, kJbigWidth = 4, kJbigRows = 8, kJbigOptions = 19;
+constexpr std::uint8_t kJbigVariableLength = 0x20;
+
+void SetBe32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// The strip with `edit` made to its bytes as the decoder sees them: under
+// the default fill order the library reverses the bits of every byte of a
+// JBIG strip before decoding it.
+Bytes EditedAsDecoded(Bytes strip, const std::function<void(Bytes&)>& edit) {
+  TIFFReverseBits(strip.data(), static_cast<tmsize_t>(strip.size()));
+  edit(strip);
+  TIFFReverseBits(strip.data(), static_cast<tmsize_t>(strip.size()));
+  return strip;
+}
+
 }  // namespace
 
 // True when every pixel byte of the bitmap is `value`.
@@ -951,28 +1035,11 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     }
     const std::string tall = temp.Path("tall.tif");
     WriteLibraryTiff(tall, w, h, c.compression, false, c.bilevel, -1, h, c.tune);
-    std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
-    TIFF* tif = TIFFOpen(tall.c_str(), "r");
-    ASSERT_NE(tif, nullptr);
-    ASSERT_EQ(TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 0), 1);
-    TIFFClose(tif);
-
     int calls = 0;
     void* dib = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &calls);
     ASSERT_NE(dib, nullptr);
     EXPECT_TRUE(SoundBitmap(dib));
-    const long long stride = packed::Stride24(static_cast<int>(w));
-    for (std::uint32_t row = 0; row < h; ++row)
-      for (std::uint32_t x = 0; x < w; ++x) {
-        // Premultiplied, laid over white.
-        const std::uint32_t v = raster[row * w + x];
-        const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
-        const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
-        const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
-                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
-                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
-        ASSERT_EQ(std::memcmp(got, want, 3), 0) << "pixel " << x << ", layer row " << row;
-      }
+    EXPECT_TRUE(SameAsLibraryReader(tall, dib));
     if (c.calls == kEveryRow) {
       EXPECT_EQ(calls, static_cast<int>(h));
     } else if (c.calls == kStripsAndBands) {
@@ -981,4 +1048,125 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     }
     g_pfnIK5FreeMemory(dib);
   }
+}
+
+// A JBIG strip's own header declares the picture its decoder allocates for
+// before it reads a row, and the decoder ends the process when it cannot
+// have the memory. The header, as the decoder will see it (a page sent
+// before its length was known takes its rows from its NEWLEN marker), must
+// agree with the strip: its width, at most its rows, one plane. Each file
+// is loaded in a forked child under limits, which must run to its end.
+TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "this libtiff lacks the JBIG coder";
+  const std::uint32_t w = 3000, h = 1000;
+  const std::string scratch = temp.Path("scratch.tif");
+  const Bytes page = LibraryJbigStrip(scratch, w, h, -1);
+  const Bytes blankWide = LibraryJbigStrip(scratch, 70000, 33, 0);
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(blankWide.empty());
+  const auto field = [](std::size_t at, std::uint32_t value) {
+    return [=](Bytes& b) {
+      if (at == kJbigPlanes)
+        b[at] = static_cast<std::uint8_t>(value);
+      else
+        SetBe32(b, at, value);
+    };
+  };
+  // The variable-length form: the header's rows as given, the page's real
+  // rows in a NEWLEN marker segment after the last stripe (cut to `kept`
+  // of its six bytes).
+  const auto variableLength = [](std::uint32_t headerRows, std::uint32_t newRows, std::size_t kept = 6) {
+    return [=](Bytes& b) {
+      b[kJbigOptions] |= kJbigVariableLength;
+      SetBe32(b, kJbigRows, headerRows);
+      Bytes marker = {0xFF, 0x05, 0, 0, 0, 0};
+      SetBe32(marker, 2, newRows);
+      b.insert(b.end(), marker.begin(), marker.begin() + static_cast<std::ptrdiff_t>(kept));
+    };
+  };
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    Bytes strip;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the library's own page", w, h, page, true},
+      {"variable length, rows from NEWLEN", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h)), true},
+      {"70000 x 33 whose header declares 11,796,513 rows (103 GB)", 70000, 33,
+       EditedAsDecoded(blankWide, field(kJbigRows, 11796513)), false},
+      {"header declaring 10,000,000 rows (3.7 GB)", w, h, EditedAsDecoded(page, field(kJbigRows, 10000000)), false},
+      {"header declaring one row more than the strip", w, h, EditedAsDecoded(page, field(kJbigRows, h + 1)), false},
+      {"header declaring a narrower picture", w, h, EditedAsDecoded(page, field(kJbigWidth, w - 8)), false},
+      {"header declaring two planes", w, h, EditedAsDecoded(page, field(kJbigPlanes, 2)), false},
+      {"variable length, NEWLEN declaring 10,000,000 rows", w, h,
+       EditedAsDecoded(page, variableLength(0xFFFFFFFF, 10000000)), false},
+      {"NEWLEN raising the header's rows", w, h, EditedAsDecoded(page, variableLength(h, 10000000)), false},
+      {"variable length, NEWLEN cut short", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h, 4)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp.Path("jbig.tif");
+    WriteJbigTiff(path, c.width, c.height, c.strip);
+    const Outcome out = LoadUnderLimits(path, 1024 * kMB, 5);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    EXPECT_LE(out.grewMB, 48);
+    if (c.loads) {
+      void* dib = Load(path);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_TRUE(SameAsLibraryReader(path, dib));
+      g_pfnIK5FreeMemory(dib);
+    }
+  }
+}
+
+// A JBIG strip whose data holds fewer rows than the strip: the library
+// warns and reports the strip read. The rows it did not write are blank, as
+// in its own reader, whatever the memory held before: here a picture of the
+// same size read just before.
+TEST_F(HostileFiles, RowsAShortJbigStripLacksAreBlank) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "this libtiff lacks the JBIG coder";
+  const std::uint32_t w = 3000, h = 1000;
+  const std::string full = temp.Path("full.tif"), shortStrip = temp.Path("short.tif");
+  WriteLibraryTiff(full, w, h, COMPRESSION_JBIG, false, true, -1, h);
+  WriteJbigTiff(shortStrip, w, h, LibraryJbigStrip(temp.Path("scratch.tif"), w, 10, -1));
+  for (int i = 0; i < 2; ++i) g_pfnIK5FreeMemory(Load(full));
+  void* dib = Load(shortStrip);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_TRUE(SameAsLibraryReader(shortStrip, dib));
+  g_pfnIK5FreeMemory(dib);
+}
+
+// A strip whose rows hold many samples is read in a band of a few
+// megabytes of decoded rows. A 100 x 21000 picture of 600 16-bit samples in
+// one ZSTD strip (78 KB of file, 2.5 GB decoded, 6 MB as a layer) opens in
+// a child whose memory may grow by 3 GB, holding little more than its layer.
+TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBand) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_ZSTD)) GTEST_SKIP() << "this libtiff lacks the ZSTD coder";
+  const std::uint32_t w = 100, h = 21000;
+  const std::uint16_t samples = 600;
+  const std::string path = temp.Path("samples.tif");
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+  TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ZSTD);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * samples, 0);
+  for (std::uint32_t y = 0; y < h; ++y) ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+  TIFFClose(tif);
+  EXPECT_LT(ReadAll(path).size(), 256u * 1024);
+
+  const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
+  EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+  EXPECT_TRUE(out.loaded);
+  EXPECT_TRUE(out.sound);
+  EXPECT_LE(out.grewMB, 48);
 }

@@ -541,7 +541,9 @@ bool DecodedRows(const std::uint8_t* bie, std::size_t size, std::uint32_t& rows)
   if ((bie[kOptionsAt] & kPredictionOptions) == kPrivatePrediction) at += kPredictionTableBytes;
   if (at >= size) return true;
   while ((at = NextSegment(bie, size, at)) != 0 && at != size) {
-    if (bie[at] != kEscape) continue;
+    // An escape as the last byte leaves the header as it is (the search
+    // ends there).
+    if (bie[at] != kEscape || size - at < 2) continue;
     if (bie[at + 1] == kAbort) return true;
     if (bie[at + 1] == kNewLength) {
       if (size - at < 6) return false;

@@ -1093,6 +1093,8 @@ TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
   const Case cases[] = {
       {"the library's own page", w, h, page, true},
       {"variable length, rows from NEWLEN", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h)), true},
+      {"a stray escape byte after the last stripe", w, h, EditedAsDecoded(page, [](Bytes& b) { b.push_back(0xFF); }),
+       true},
       {"70000 x 33 whose header declares 11,796,513 rows (103 GB)", 70000, 33,
        EditedAsDecoded(blankWide, field(kJbigRows, 11796513)), false},
       {"header declaring 10,000,000 rows (3.7 GB)", w, h, EditedAsDecoded(page, field(kJbigRows, 10000000)), false},

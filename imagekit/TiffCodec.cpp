@@ -559,8 +559,9 @@ bool DecodedRows(const std::uint8_t* bie, std::size_t size, std::uint32_t& rows)
 // True when the file's JBIG data declares a page its strip (or tile) can
 // hold: the strip's width, at most its rows, one plane. `need` is then
 // what the decoder allocates for it: the page and its lower resolution
-// layers, at most twice the page.
-bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long& need) {
+// layers, at most twice the page. The strip's data, read here whole, may
+// take at most `allowance` bytes.
+bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long allowance, unsigned long long& need) {
   const bool tiled = TIFFIsTiled(tif);
   // The library's coder takes pictures of one strip or tile only.
   if ((tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif)) != 1) return false;
@@ -582,7 +583,7 @@ bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long& need
   const std::uint64_t decodedBytes = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
   if (bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes) bytes = decodedBytes * 10 + 4096;
   const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
-  if (bytes < kHeaderBytes || offset > fileSize || bytes > fileSize - offset) return false;
+  if (bytes < kHeaderBytes || bytes > allowance || offset > fileSize || bytes > fileSize - offset) return false;
   std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[bytes]);
   if (!data) return false;
   const tmsize_t size = static_cast<tmsize_t>(bytes);
@@ -631,7 +632,7 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
                TIFFRGBAImageOK(tif, message);
   if (sound && compression == COMPRESSION_JBIG) {
     unsigned long long need = 0;
-    sound = jbig::HeaderFitsStrip(tif, src.size, need) && need <= allowance;
+    sound = jbig::HeaderFitsStrip(tif, src.size, allowance, need) && need <= allowance;
     if (sound) allowance -= need;
   }
   if (sound)

@@ -1126,18 +1126,22 @@ TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
 // A JBIG strip whose data holds fewer rows than the strip: the library
 // warns and reports the strip read. The rows it did not write are blank, as
 // in its own reader, whatever the memory held before: here a picture of the
-// same size read just before.
+// same size read just before. A strip taller than a band is read whole by
+// the kit, a shorter one by the library's reader.
 TEST_F(HostileFiles, RowsAShortJbigStripLacksAreBlank) {
   if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "this libtiff lacks the JBIG coder";
-  const std::uint32_t w = 3000, h = 1000;
-  const std::string full = temp.Path("full.tif"), shortStrip = temp.Path("short.tif");
-  WriteLibraryTiff(full, w, h, COMPRESSION_JBIG, false, true, -1, h);
-  WriteJbigTiff(shortStrip, w, h, LibraryJbigStrip(temp.Path("scratch.tif"), w, 10, -1));
-  for (int i = 0; i < 2; ++i) g_pfnIK5FreeMemory(Load(full));
-  void* dib = Load(shortStrip);
-  ASSERT_NE(dib, nullptr);
-  EXPECT_TRUE(SameAsLibraryReader(shortStrip, dib));
-  g_pfnIK5FreeMemory(dib);
+  const std::uint32_t w = 3000;
+  for (const std::uint32_t h : {1000u, 600u}) {
+    SCOPED_TRACE(h);
+    const std::string full = temp.Path("full.tif"), shortStrip = temp.Path("short.tif");
+    WriteLibraryTiff(full, w, h, COMPRESSION_JBIG, false, true, -1, h);
+    WriteJbigTiff(shortStrip, w, h, LibraryJbigStrip(temp.Path("scratch.tif"), w, 10, -1));
+    for (int i = 0; i < 2; ++i) g_pfnIK5FreeMemory(Load(full));
+    void* dib = Load(shortStrip);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_TRUE(SameAsLibraryReader(shortStrip, dib));
+    g_pfnIK5FreeMemory(dib);
+  }
 }
 
 // A strip whose rows hold many samples is read in a band of a few

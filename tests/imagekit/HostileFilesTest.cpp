@@ -1145,34 +1145,65 @@ TEST_F(HostileFiles, RowsAShortJbigStripLacksAreBlank) {
 }
 
 // A strip whose rows hold many samples is read in a band of a few
-// megabytes of decoded rows. A 100 x 21000 picture of 600 16-bit samples in
-// one ZSTD strip (78 KB of file, 2.5 GB decoded, 6 MB as a layer) opens in
-// a child whose memory may grow by 3 GB, holding little more than its layer.
-TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBand) {
-  if (!TIFFIsCODECConfigured(COMPRESSION_ZSTD)) GTEST_SKIP() << "this libtiff lacks the ZSTD coder";
+// megabytes of decoded rows, or, where the coder gives the strip only
+// whole, refused at once when the strip would take more than the budget
+// allows beside the picture. A 100 x 21000 picture of 600 16-bit samples
+// in one strip (2.5 GB decoded, 6 MB as a layer), in a child whose memory
+// may grow by 3 GB: in ZSTD it opens holding little more than its layer;
+// in JBIG (data of one row) it is refused.
+TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
   const std::uint32_t w = 100, h = 21000;
   const std::uint16_t samples = 600;
-  const std::string path = temp.Path("samples.tif");
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
-  TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ZSTD);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
-  std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * samples, 0);
-  for (std::uint32_t y = 0; y < h; ++y) ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
-  TIFFClose(tif);
-  EXPECT_LT(ReadAll(path).size(), 256u * 1024);
+  const auto create = [&](const std::string& path, std::uint16_t compression) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return tif;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    return tif;
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    bool loads;
+  };
+  const Case cases[] = {{"ZSTD", COMPRESSION_ZSTD, true}, {"JBIG", COMPRESSION_JBIG, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
+    }
+    const std::string path = temp.Path("samples.tif");
+    if (c.compression == COMPRESSION_JBIG) {
+      const Bytes oneRow = LibraryJbigStrip(temp.Path("scratch.tif"), w, 1, 0);
+      TIFF* tif = create(path, c.compression);
+      ASSERT_NE(tif, nullptr);
+      ASSERT_EQ(TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(oneRow.data()), static_cast<tmsize_t>(oneRow.size())),
+                static_cast<tmsize_t>(oneRow.size()));
+      TIFFClose(tif);
+    } else {
+      TIFF* tif = create(path, c.compression);
+      ASSERT_NE(tif, nullptr);
+      std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * samples, 0);
+      for (std::uint32_t y = 0; y < h; ++y) ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+      TIFFClose(tif);
+    }
+    EXPECT_LT(ReadAll(path).size(), 256u * 1024);
 
-  const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
-  EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
-  EXPECT_TRUE(out.loaded);
-  EXPECT_TRUE(out.sound);
-  EXPECT_LE(out.grewMB, 48);
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(out.sound);
+    }
+    EXPECT_LE(out.grewMB, c.loads ? 48 : 16);
+  }
 }

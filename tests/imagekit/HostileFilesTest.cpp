@@ -760,10 +760,12 @@ Bytes LibraryJbigStrip(const std::string& scratch, std::uint32_t w, std::uint32_
 }
 
 // A 1-bit TIFF of w x h (white is zero) whose one strip holds `strip` as
-// JBIG data.
-void WriteJbigTiff(const std::string& path, std::uint32_t w, std::uint32_t h, const Bytes& strip) {
+// JBIG data, with the given fill order.
+void WriteJbigTiff(const std::string& path, std::uint32_t w, std::uint32_t h, const Bytes& strip,
+                   std::uint16_t fillOrder = FILLORDER_MSB2LSB) {
   TIFF* tif = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tif, nullptr);
+  if (fillOrder != FILLORDER_MSB2LSB) TIFFSetField(tif, TIFFTAG_FILLORDER, fillOrder);
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
@@ -784,14 +786,20 @@ void SetBe32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
-// The strip with `edit` made to its bytes as the decoder sees them: under
-// the default fill order the library reverses the bits of every byte of a
-// JBIG strip before decoding it.
-Bytes EditedAsDecoded(Bytes strip, const std::function<void(Bytes&)>& edit) {
-  TIFFReverseBits(strip.data(), static_cast<tmsize_t>(strip.size()));
-  edit(strip);
+// The strip with the bits of every byte reversed: the library reverses
+// them before decoding a JBIG strip of the default fill order (most
+// significant bit first), and not in the other order.
+Bytes BitsReversed(Bytes strip) {
   TIFFReverseBits(strip.data(), static_cast<tmsize_t>(strip.size()));
   return strip;
+}
+
+// The strip of the default fill order with `edit` made to its bytes as the
+// decoder sees them.
+Bytes EditedAsDecoded(const Bytes& strip, const std::function<void(Bytes&)>& edit) {
+  Bytes decoded = BitsReversed(strip);
+  edit(decoded);
+  return BitsReversed(decoded);
 }
 
 }  // namespace
@@ -1089,14 +1097,17 @@ TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
     std::uint32_t width, height;
     Bytes strip;
     bool loads;
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
   };
+  const Bytes hugeWide = EditedAsDecoded(blankWide, field(kJbigRows, 11796513));
   const Case cases[] = {
       {"the library's own page", w, h, page, true},
+      {"the page stored least significant bit first", w, h, BitsReversed(page), true, FILLORDER_LSB2MSB},
       {"variable length, rows from NEWLEN", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h)), true},
       {"a stray escape byte after the last stripe", w, h, EditedAsDecoded(page, [](Bytes& b) { b.push_back(0xFF); }),
        true},
-      {"70000 x 33 whose header declares 11,796,513 rows (103 GB)", 70000, 33,
-       EditedAsDecoded(blankWide, field(kJbigRows, 11796513)), false},
+      {"70000 x 33 whose header declares 11,796,513 rows (103 GB)", 70000, 33, hugeWide, false},
+      {"the same stored least significant bit first", 70000, 33, BitsReversed(hugeWide), false, FILLORDER_LSB2MSB},
       {"header declaring 10,000,000 rows (3.7 GB)", w, h, EditedAsDecoded(page, field(kJbigRows, 10000000)), false},
       {"header declaring one row more than the strip", w, h, EditedAsDecoded(page, field(kJbigRows, h + 1)), false},
       {"header declaring a narrower picture", w, h, EditedAsDecoded(page, field(kJbigWidth, w - 8)), false},
@@ -1109,7 +1120,7 @@ TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = temp.Path("jbig.tif");
-    WriteJbigTiff(path, c.width, c.height, c.strip);
+    WriteJbigTiff(path, c.width, c.height, c.strip, c.fillOrder);
     const Outcome out = LoadUnderLimits(path, 1024 * kMB, 5);
     EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
     EXPECT_EQ(out.loaded, c.loads);

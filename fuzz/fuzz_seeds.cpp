@@ -1,7 +1,9 @@
-// Writes each fuzz target's seed corpus, made by the program's own savers:
+// Writes each fuzz target's seed corpus, made by the program's own savers
+// (and a few hostile files made by hand):
 //   fuzz_seeds DIR   ->  DIR/<target>/<seed files>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -72,6 +74,73 @@ void KitSeeds(const std::string& target, bool everyFormat) {
     Count(g_pfnIK5TiffFileSave((stem + "-packbits.tif").c_str(), dib, 5, 0, 0, "", 0, "", "", ""), stem);
     g_pfnIK5FreeMemory(dib);
   });
+}
+
+// ---- a JBIG TIFF made by hand -------------------------------------------------------
+
+void PutLe(std::vector<BYTE>& b, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<BYTE>(value >> (8 * i)));
+}
+
+void PutBe32(std::vector<BYTE>& b, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<BYTE>(value >> shift));
+}
+
+// A 1-bit TIFF of 70000 x 33 in one JBIG strip of a few bytes: the strip's
+// own header declares 70000 x `rows` (a decoder that trusted it would
+// allocate 103 GB for 11,796,513 rows), and with `newRows` set the page is
+// of variable length, its rows corrected by a NEWLEN marker at its end.
+// The strip is stored with the bits of each byte reversed, as the default
+// fill order has the coder read it.
+std::vector<BYTE> JbigTiff(std::uint32_t rows, std::uint32_t newRows = 0) {
+  const std::uint32_t width = 70000, height = 33;
+  std::vector<BYTE> strip = {0, 0, 1, 0};  // one layer, one plane
+  PutBe32(strip, width);
+  PutBe32(strip, rows);
+  PutBe32(strip, 128);  // rows per stripe
+  const BYTE variableLength = newRows ? 0x20 : 0;
+  strip.insert(strip.end(), {8, 0, 3, static_cast<BYTE>(0x08 | variableLength)});
+  strip.insert(strip.end(), {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0x00, 0x42, 0xFF, 0x02});
+  if (newRows) {
+    strip.insert(strip.end(), {0xFF, 0x05});
+    PutBe32(strip, newRows);
+  }
+  for (BYTE& byte : strip) {
+    BYTE reversed = 0;
+    for (int bit = 0; bit < 8; ++bit) reversed = static_cast<BYTE>(reversed | ((byte >> bit) & 1) << (7 - bit));
+    byte = reversed;
+  }
+  const std::uint16_t entries = 9;
+  const std::uint32_t dataAt = 8 + 2 + entries * 12 + 4;
+  std::vector<BYTE> file = {'I', 'I', 42, 0};
+  PutLe(file, 8, 4);
+  PutLe(file, entries, 2);
+  const auto entry = [&file](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+    PutLe(file, tag, 2);
+    PutLe(file, type, 2);
+    PutLe(file, 1, 4);
+    PutLe(file, value, 4);  // a short value is held in the entry's first two bytes
+  };
+  const std::uint16_t kShort = 3, kLong = 4;
+  entry(256, kLong, width);
+  entry(257, kLong, height);
+  entry(258, kShort, 1);         // bits per sample
+  entry(259, kShort, 34661);     // JBIG
+  entry(262, kShort, 0);         // white is zero
+  entry(273, kLong, dataAt);     // strip offset
+  entry(277, kShort, 1);         // samples per pixel
+  entry(278, kLong, height);     // rows per strip
+  entry(279, kLong, static_cast<std::uint32_t>(strip.size()));
+  PutLe(file, 0, 4);
+  file.insert(file.end(), strip.begin(), strip.end());
+  return file;
+}
+
+// Files of a few hundred bytes that once ended the program.
+void HostileKitSeeds(const std::string& target) {
+  const std::string folder = Folder(target);
+  WriteBytes(folder + "/jbig-header-103gb.tif", JbigTiff(11796513));
+  WriteBytes(folder + "/jbig-variable-length.tif", JbigTiff(0xFFFFFFFF, 33));
 }
 
 void BmpSeeds() {
@@ -149,6 +218,8 @@ int main(int argc, char** argv) {
   }
   KitSeeds("fuzz_kit_load", true);
   KitSeeds("fuzz_document_open", false);
+  HostileKitSeeds("fuzz_kit_load");
+  HostileKitSeeds("fuzz_document_open");
   BmpSeeds();
   MaskPanelSeeds();
   HistorySeeds();

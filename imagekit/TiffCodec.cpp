@@ -11,8 +11,10 @@
 // monitor is asked before each band. Strips taller than a band are read row
 // by row instead, the monitor asked before each row, or, under a
 // compression that gives a strip only whole, a strip at a time and
-// converted band by band. Encoding writes 8-bit RGB strips, uncompressed or
-// PackBits.
+// converted band by band. Every buffer the reader holds beside the picture
+// (bands, a whole strip, what the JBIG decoder allocates) is counted, and
+// together they may take no more than one layer's share of the budget.
+// Encoding writes 8-bit RGB strips, uncompressed or PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
@@ -234,7 +236,22 @@ void RgbaRowToBgr(const uint32_t* src, std::uint8_t* dst, int width) {
   packed::ZeroPadding24(dst, width);
 }
 
-void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
+// The bytes of the strip or tile the library's reader holds while it
+// converts, one for each plane it reads where the samples are stored apart.
+unsigned long long LibraryReaderBytes(TIFF* tif) {
+  std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  const unsigned long long unit = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  return unit * (planar == PLANARCONFIG_SEPARATE ? std::clamp<std::uint16_t>(samples, 1, 4) : 1);
+}
+
+// `allowance`: the bytes the reader's buffers may take together.
+void* DecodeBands(TIFF* tif, int width, int height, unsigned long long allowance, const LoadMonitor& monitor) {
+  const int bandRows = BandRows(tif, width, height);
+  const unsigned long long rasterBytes = 4ULL * static_cast<unsigned long long>(width) * bandRows;
+  const unsigned long long libraryBytes = LibraryReaderBytes(tif);
+  if (rasterBytes > allowance || libraryBytes > allowance - rasterBytes) return nullptr;
   char message[1024];
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
@@ -244,7 +261,6 @@ void* DecodeBands(TIFF* tif, int width, int height, const LoadMonitor& monitor) 
   img.req_orientation = ORIENTATION_BOTLEFT;
   const bool storedBottomUp = img.orientation == ORIENTATION_BOTLEFT || img.orientation == ORIENTATION_BOTRIGHT ||
                               img.orientation == ORIENTATION_LEFTBOT || img.orientation == ORIENTATION_RIGHTBOT;
-  const int bandRows = BandRows(tif, width, height);
   // Left uninitialised: the reader writes every element of the rows it
   // is asked for.
   std::unique_ptr<uint32_t[]> raster(
@@ -327,9 +343,13 @@ bool TallStripsInRows(TIFF* tif, int width, int height) {
 class RowConverter {
  public:
   RowConverter(TIFFRGBAImage& img, void* bitmap, int width, int height, tmsize_t scanline)
-      : img_(img), bitmap_(bitmap), width_(width), height_(height), scanline_(scanline),
-        plain_(img.photometric == PHOTOMETRIC_RGB && img.bitspersample == 8 && img.samplesperpixel == 3 &&
-               img.alpha == 0) {}
+      : img_(img), bitmap_(bitmap), width_(width), height_(height), scanline_(scanline), plain_(Plain(img)) {}
+
+  // The bytes of the RGBA buffer a converter of img's rows needs for a
+  // band of `bandRows` rows `width` wide.
+  static unsigned long long BandBytes(const TIFFRGBAImage& img, int width, long long bandRows) {
+    return Plain(img) ? 0 : 4ULL * static_cast<unsigned long long>(width) * static_cast<unsigned long long>(bandRows);
+  }
 
   // False when the band's RGBA buffer cannot be had.
   bool Prepare(long long bandRows) {
@@ -363,6 +383,10 @@ class RowConverter {
   }
 
  private:
+  static bool Plain(const TIFFRGBAImage& img) {
+    return img.photometric == PHOTOMETRIC_RGB && img.bitspersample == 8 && img.samplesperpixel == 3 && img.alpha == 0;
+  }
+
   TIFFRGBAImage& img_;
   void* bitmap_;
   int width_, height_;
@@ -371,10 +395,18 @@ class RowConverter {
   std::unique_ptr<uint32_t[]> raster_;
 };
 
+// Decoded rows read at once row by row: about 8 MB, at least one row,
+// whatever a row holds (a row of many samples takes far more than its
+// RGBA).
+constexpr long long kReadBandBytes = 8LL << 20;
+
 // Reads tall strips: row by row where the compression allows it, the
 // monitor asked before each row; otherwise each strip whole, the monitor
-// asked before each strip and before each band converted from it.
-void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& monitor) {
+// asked before each strip and before each band converted from it. The
+// rows are cleared before each read, so rows a coder leaves unwritten (a
+// strip whose data ends early) are zeros, as in the library's own reader.
+// `allowance`: the bytes the reader's buffers may take together.
+void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allowance, const LoadMonitor& monitor) {
   char message[1024];
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
@@ -382,15 +414,21 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& moni
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   // Read after the reader's set-up, which may change what a row decodes to.
   const tmsize_t scanline = TIFFScanlineSize(tif);
-  const long long bandRows = std::min<long long>(RowsPerBand(width), height);
   const bool byRows = DecodesRowByRow(compression);
   std::uint32_t rowsPerStrip = 0;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   const long long stripRows = std::min<long long>(rowsPerStrip, height);
-  const long long bufferRows = byRows ? bandRows : stripRows;
+  const long long readBandRows = std::min<long long>(RowsPerBand(width), height);
+  // Rows held decoded at once: a band, or a whole strip, which is also
+  // converted band by band.
+  const long long bufferRows =
+      byRows && scanline > 0 ? std::clamp<long long>(kReadBandBytes / scanline, 1, readBandRows) : stripRows;
+  const long long bandRows = byRows ? bufferRows : readBandRows;
   void* bitmap = nullptr;
   std::unique_ptr<std::uint8_t[]> rows;
-  if (img.isContig && img.put.contig && scanline > 0 && bufferRows <= INT64_MAX / scanline)
+  const unsigned long long convertBytes = RowConverter::BandBytes(img, width, bandRows);
+  if (img.isContig && img.put.contig && scanline > 0 && convertBytes <= allowance &&
+      static_cast<unsigned long long>(bufferRows) <= (allowance - convertBytes) / static_cast<unsigned long long>(scanline))
     rows.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bufferRows * scanline)]);
   if (rows) bitmap = NewPacked24(width, height);
   RowConverter converter(img, bitmap, width, height, scanline);
@@ -398,6 +436,7 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& moni
   if (byRows) {
     for (int first = 0; ok && first < height; first += static_cast<int>(bandRows)) {
       const int count = static_cast<int>(std::min<long long>(bandRows, height - first));
+      std::memset(rows.get(), 0, static_cast<std::size_t>(count * scanline));
       for (int r = 0; ok && r < count; ++r)
         ok = monitor.Continue() &&
              TIFFReadScanline(tif, rows.get() + r * scanline, static_cast<uint32_t>(first + r), 0) == 1;
@@ -407,6 +446,7 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& moni
     for (int strip = 0; ok && strip * stripRows < height; ++strip) {
       const int first = static_cast<int>(strip * stripRows);
       const int count = static_cast<int>(std::min<long long>(stripRows, height - first));
+      std::memset(rows.get(), 0, static_cast<std::size_t>(count * scanline));
       ok = monitor.Continue() && TIFFReadEncodedStrip(tif, static_cast<uint32_t>(strip), rows.get(),
                                                       count * scanline) == count * scanline;
       for (int done = 0; ok && done < count; done += static_cast<int>(bandRows)) {
@@ -425,6 +465,145 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, const LoadMonitor& moni
   return bitmap;
 }
 
+// ---- JBIG headers ----------------------------------------------------------------
+//
+// The library hands a JBIG strip whole to its decoder, which allocates for
+// the page the strip's own 20-byte header declares (DL, D, P, a reserved
+// byte, XD, YD and L0 as 32-bit big-endian numbers, MX, MY, order,
+// options) before it reads a row, and ends the process when it cannot have
+// that memory. So the header is read first, as the decoder will see it,
+// and must declare a page the strip can hold.
+
+namespace jbig {
+
+constexpr std::size_t kHeaderBytes = 20;
+constexpr std::size_t kPlanesAt = 2, kWidthAt = 4, kRowsAt = 8, kOptionsAt = 19;
+
+// Marker codes, each after an escape byte; an escape followed by the stuff
+// code is a data byte of that value.
+constexpr std::uint8_t kEscape = 0xFF, kStuff = 0x00, kStripeEnd = 0x02, kStripeReset = 0x03, kAbort = 0x04,
+                       kNewLength = 0x05, kAdaptiveMove = 0x06, kComment = 0x07;
+
+// Options: a private table for deterministic prediction follows the header
+// where prediction is on, private, and not the last one used.
+constexpr std::uint8_t kPredictionOptions = 0x07, kPrivatePrediction = 0x06;
+constexpr std::size_t kPredictionTableBytes = 1728;
+
+std::uint32_t Be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Where the marker segment or the coded data starting at `at` ends (coded
+// data runs to the next escape that is not stuffed), or 0 where the data
+// ends first or holds a marker the format does not define. It is the walk
+// the decoder makes when it looks for a NEWLEN segment.
+std::size_t NextSegment(const std::uint8_t* data, std::size_t size, std::size_t at) {
+  if (size - at < 2) return 0;
+  if (data[at] == kEscape && data[at + 1] != kStuff) {
+    const std::size_t left = size - at;
+    switch (data[at + 1]) {
+      case kStripeEnd:
+      case kStripeReset:
+      case kAbort:
+        return at + 2;
+      case kNewLength:
+        return left >= 6 ? at + 6 : 0;
+      case kAdaptiveMove:
+        return left >= 8 ? at + 8 : 0;
+      case kComment:
+        return left >= 6 && left - 6 >= Be32(data + at + 2) ? at + 6 + Be32(data + at + 2) : 0;
+      default:
+        return 0;
+    }
+  }
+  for (;;) {
+    while (data[at] == kEscape && data[at + 1] == kStuff) {
+      at += 2;
+      if (size - at < 2) return 0;
+    }
+    const void* escape = std::memchr(data + at, kEscape, size - at - 1);
+    if (!escape) return 0;
+    at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(escape) - data);
+    if (data[at + 1] != kStuff) return at;
+  }
+}
+
+// The rows the decoder takes the page to have: the header's, or those of
+// the first NEWLEN segment, which the library applies to the header before
+// decoding (a page sent before its length was known declares 0xFFFFFFFF
+// rows and corrects them there). False where decoders may disagree: a
+// NEWLEN segment cut short, or one that raises the rows (it may only lower
+// them).
+bool DecodedRows(const std::uint8_t* bie, std::size_t size, std::uint32_t& rows) {
+  rows = Be32(bie + kRowsAt);
+  std::size_t at = kHeaderBytes;
+  if ((bie[kOptionsAt] & kPredictionOptions) == kPrivatePrediction) at += kPredictionTableBytes;
+  if (at >= size) return true;
+  while ((at = NextSegment(bie, size, at)) != 0 && at != size) {
+    // An escape as the last byte leaves the header as it is (the search
+    // ends there).
+    if (bie[at] != kEscape || size - at < 2) continue;
+    if (bie[at + 1] == kAbort) return true;
+    if (bie[at + 1] == kNewLength) {
+      if (size - at < 6) return false;
+      const std::uint32_t newRows = Be32(bie + at + 2);
+      if (newRows > rows) return false;
+      rows = newRows;
+      return true;
+    }
+  }
+  return true;
+}
+
+// True when the file's JBIG data declares a page its strip (or tile) can
+// hold: the strip's width, at most its rows, one plane. `need` is then
+// what the decoder allocates for it: the page and its lower resolution
+// layers, at most twice the page. The strip's data, read here whole, may
+// take at most `allowance` bytes.
+bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long allowance, unsigned long long& need) {
+  const bool tiled = TIFFIsTiled(tif);
+  // The library's coder takes pictures of one strip or tile only.
+  if ((tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif)) != 1) return false;
+  std::uint32_t width = 0, rows = 0;
+  if (tiled) {
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+  } else {
+    std::uint32_t height = 0, rowsPerStrip = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rows = std::min(rowsPerStrip, height);
+  }
+  // The bytes the library gives the decoder: the strip's count, cut where
+  // it is far beyond what the decoded strip could need, as the library
+  // cuts it.
+  std::uint64_t bytes = TIFFGetStrileByteCount(tif, 0);
+  const std::uint64_t decodedBytes = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  if (bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes) bytes = decodedBytes * 10 + 4096;
+  const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
+  if (bytes < kHeaderBytes || bytes > allowance || offset > fileSize || bytes > fileSize - offset) return false;
+  std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[bytes]);
+  if (!data) return false;
+  const tmsize_t size = static_cast<tmsize_t>(bytes);
+  if ((tiled ? TIFFReadRawTile(tif, 0, data.get(), size) : TIFFReadRawStrip(tif, 0, data.get(), size)) != size)
+    return false;
+  // The coder reverses the bits of every byte before decoding where the
+  // file's fill order is the handle's own, the default (opened with no
+  // fill-order mode, most significant bit first).
+  std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+  if (fillOrder == FILLORDER_MSB2LSB) TIFFReverseBits(data.get(), size);
+  std::uint32_t declaredRows = 0;
+  if (!DecodedRows(data.get(), static_cast<std::size_t>(bytes), declaredRows)) return false;
+  if (data[kPlanesAt] != 1 || Be32(data.get() + kWidthAt) != width || declaredRows > rows) return false;
+  need = 2 * ((static_cast<unsigned long long>(width) + 7) / 8) * declaredRows;
+  return true;
+}
+
+}  // namespace jbig
+
 }  // namespace
 
 void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
@@ -442,11 +621,24 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   void* bitmap = nullptr;
   uint32_t w = 0, h = 0;
   char message[1024];
-  if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
-      PictureFitsBudget(w, h) && DataCanHoldRaster(tif, src.size, w, h) && TIFFRGBAImageOK(tif, message))
+  const unsigned long long usable = UsableMemoryBytes();
+  // The reader's own buffers beside the picture take at most a layer's
+  // share, as any one buffer of the library does.
+  unsigned long long allowance = usable / kLayersPerOpen;
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  bool sound = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
+               PictureFitsBudget(w, h, usable) && DataCanHoldRaster(tif, src.size, w, h) &&
+               TIFFRGBAImageOK(tif, message);
+  if (sound && compression == COMPRESSION_JBIG) {
+    unsigned long long need = 0;
+    sound = jbig::HeaderFitsStrip(tif, src.size, allowance, need) && need <= allowance;
+    if (sound) allowance -= need;
+  }
+  if (sound)
     bitmap = TallStripsInRows(tif, static_cast<int>(w), static_cast<int>(h))
-                 ? DecodeTallStrips(tif, static_cast<int>(w), static_cast<int>(h), monitor)
-                 : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), monitor);
+                 ? DecodeTallStrips(tif, static_cast<int>(w), static_cast<int>(h), allowance, monitor)
+                 : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), allowance, monitor);
   TIFFClose(tif);
   return bitmap;
 }

@@ -710,6 +710,98 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
   TIFFClose(tif);
 }
 
+// Compares the bitmap with the library's own reader of the whole picture at
+// `path` (premultiplied RGBA, laid over white here) and names the first
+// difference.
+::testing::AssertionResult SameAsLibraryReader(const std::string& path, const void* dib) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return ::testing::AssertionFailure() << "the library cannot open " << path;
+  std::uint32_t w = 0, h = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
+  const int read = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 0);
+  TIFFClose(tif);
+  if (read != 1) return ::testing::AssertionFailure() << "the library's reader refuses " << path;
+  if (packed::Width(dib) != static_cast<int>(w) || packed::Height(dib) != static_cast<int>(h))
+    return ::testing::AssertionFailure() << "size " << packed::Width(dib) << " x " << packed::Height(dib);
+  const long long stride = packed::Stride24(static_cast<int>(w));
+  for (std::uint32_t row = 0; row < h; ++row)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint32_t v = raster[static_cast<std::size_t>(row) * w + x];
+      const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
+      const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
+      const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
+                                    static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
+                                    static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
+      if (std::memcmp(got, want, 3) != 0)
+        return ::testing::AssertionFailure() << "pixel " << x << ", layer row " << row << ": " << int(got[0])
+                                             << " " << int(got[1]) << " " << int(got[2]) << " instead of "
+                                             << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// ---- JBIG strips -------------------------------------------------------------------
+
+// The one JBIG strip of a 1-bit picture the library writes (the pattern, or
+// every byte `value`), as the file stores it.
+Bytes LibraryJbigStrip(const std::string& scratch, std::uint32_t w, std::uint32_t h, int value) {
+  WriteLibraryTiff(scratch, w, h, COMPRESSION_JBIG, false, true, value, h);
+  Bytes strip;
+  if (TIFF* tif = TIFFOpen(scratch.c_str(), "r")) {
+    strip.resize(static_cast<std::size_t>(TIFFGetStrileByteCount(tif, 0)));
+    if (TIFFReadRawStrip(tif, 0, strip.data(), static_cast<tmsize_t>(strip.size())) !=
+        static_cast<tmsize_t>(strip.size()))
+      strip.clear();
+    TIFFClose(tif);
+  }
+  return strip;
+}
+
+// A 1-bit TIFF of w x h (white is zero) whose one strip holds `strip` as
+// JBIG data, with the given fill order.
+void WriteJbigTiff(const std::string& path, std::uint32_t w, std::uint32_t h, const Bytes& strip,
+                   std::uint16_t fillOrder = FILLORDER_MSB2LSB) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  if (fillOrder != FILLORDER_MSB2LSB) TIFFSetField(tif, TIFFTAG_FILLORDER, fillOrder);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_JBIG);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  ASSERT_EQ(TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(strip.data()), static_cast<tmsize_t>(strip.size())),
+            static_cast<tmsize_t>(strip.size()));
+  TIFFClose(tif);
+}
+
+// Places of the JBIG header's fields, in the strip as its decoder sees it.
+constexpr std::size_t kJbigPlanes = 2, kJbigWidth = 4, kJbigRows = 8, kJbigOptions = 19;
+constexpr std::uint8_t kJbigVariableLength = 0x20;
+
+void SetBe32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// The strip with the bits of every byte reversed: the library reverses
+// them before decoding a JBIG strip of the default fill order (most
+// significant bit first), and not in the other order.
+Bytes BitsReversed(Bytes strip) {
+  TIFFReverseBits(strip.data(), static_cast<tmsize_t>(strip.size()));
+  return strip;
+}
+
+// The strip of the default fill order with `edit` made to its bytes as the
+// decoder sees them.
+Bytes EditedAsDecoded(const Bytes& strip, const std::function<void(Bytes&)>& edit) {
+  Bytes decoded = BitsReversed(strip);
+  edit(decoded);
+  return BitsReversed(decoded);
+}
+
 }  // namespace
 
 // True when every pixel byte of the bitmap is `value`.
@@ -951,28 +1043,11 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     }
     const std::string tall = temp.Path("tall.tif");
     WriteLibraryTiff(tall, w, h, c.compression, false, c.bilevel, -1, h, c.tune);
-    std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
-    TIFF* tif = TIFFOpen(tall.c_str(), "r");
-    ASSERT_NE(tif, nullptr);
-    ASSERT_EQ(TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_BOTLEFT, 0), 1);
-    TIFFClose(tif);
-
     int calls = 0;
     void* dib = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &calls);
     ASSERT_NE(dib, nullptr);
     EXPECT_TRUE(SoundBitmap(dib));
-    const long long stride = packed::Stride24(static_cast<int>(w));
-    for (std::uint32_t row = 0; row < h; ++row)
-      for (std::uint32_t x = 0; x < w; ++x) {
-        // Premultiplied, laid over white.
-        const std::uint32_t v = raster[row * w + x];
-        const int uncovered = 255 - static_cast<int>(TIFFGetA(v));
-        const std::uint8_t* got = packed::Rows(dib) + row * stride + x * 3;
-        const std::uint8_t want[3] = {static_cast<std::uint8_t>(std::min<int>(255, TIFFGetB(v) + uncovered)),
-                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetG(v) + uncovered)),
-                                      static_cast<std::uint8_t>(std::min<int>(255, TIFFGetR(v) + uncovered))};
-        ASSERT_EQ(std::memcmp(got, want, 3), 0) << "pixel " << x << ", layer row " << row;
-      }
+    EXPECT_TRUE(SameAsLibraryReader(tall, dib));
     if (c.calls == kEveryRow) {
       EXPECT_EQ(calls, static_cast<int>(h));
     } else if (c.calls == kStripsAndBands) {
@@ -980,5 +1055,166 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
       EXPECT_LT(calls, static_cast<int>(h) / 10);
     }
     g_pfnIK5FreeMemory(dib);
+  }
+}
+
+// A JBIG strip's own header declares the picture its decoder allocates for
+// before it reads a row, and the decoder ends the process when it cannot
+// have the memory. The header, as the decoder will see it (a page sent
+// before its length was known takes its rows from its NEWLEN marker), must
+// agree with the strip: its width, at most its rows, one plane. Each file
+// is loaded in a forked child under limits, which must run to its end.
+TEST_F(HostileFiles, JbigHeadersMustAgreeWithTheirStrip) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "this libtiff lacks the JBIG coder";
+  const std::uint32_t w = 3000, h = 1000;
+  const std::string scratch = temp.Path("scratch.tif");
+  const Bytes page = LibraryJbigStrip(scratch, w, h, -1);
+  const Bytes blankWide = LibraryJbigStrip(scratch, 70000, 33, 0);
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(blankWide.empty());
+  const auto field = [](std::size_t at, std::uint32_t value) {
+    return [=](Bytes& b) {
+      if (at == kJbigPlanes)
+        b[at] = static_cast<std::uint8_t>(value);
+      else
+        SetBe32(b, at, value);
+    };
+  };
+  // The variable-length form: the header's rows as given, the page's real
+  // rows in a NEWLEN marker segment after the last stripe (cut to `kept`
+  // of its six bytes).
+  const auto variableLength = [](std::uint32_t headerRows, std::uint32_t newRows, std::size_t kept = 6) {
+    return [=](Bytes& b) {
+      b[kJbigOptions] |= kJbigVariableLength;
+      SetBe32(b, kJbigRows, headerRows);
+      Bytes marker = {0xFF, 0x05, 0, 0, 0, 0};
+      SetBe32(marker, 2, newRows);
+      b.insert(b.end(), marker.begin(), marker.begin() + static_cast<std::ptrdiff_t>(kept));
+    };
+  };
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    Bytes strip;
+    bool loads;
+    std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+  };
+  const Bytes hugeWide = EditedAsDecoded(blankWide, field(kJbigRows, 11796513));
+  const Case cases[] = {
+      {"the library's own page", w, h, page, true},
+      {"the page stored least significant bit first", w, h, BitsReversed(page), true, FILLORDER_LSB2MSB},
+      {"variable length, rows from NEWLEN", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h)), true},
+      {"a stray escape byte after the last stripe", w, h, EditedAsDecoded(page, [](Bytes& b) { b.push_back(0xFF); }),
+       true},
+      {"70000 x 33 whose header declares 11,796,513 rows (103 GB)", 70000, 33, hugeWide, false},
+      {"the same stored least significant bit first", 70000, 33, BitsReversed(hugeWide), false, FILLORDER_LSB2MSB},
+      {"header declaring 10,000,000 rows (3.7 GB)", w, h, EditedAsDecoded(page, field(kJbigRows, 10000000)), false},
+      {"header declaring one row more than the strip", w, h, EditedAsDecoded(page, field(kJbigRows, h + 1)), false},
+      {"header declaring a narrower picture", w, h, EditedAsDecoded(page, field(kJbigWidth, w - 8)), false},
+      {"header declaring two planes", w, h, EditedAsDecoded(page, field(kJbigPlanes, 2)), false},
+      {"variable length, NEWLEN declaring 10,000,000 rows", w, h,
+       EditedAsDecoded(page, variableLength(0xFFFFFFFF, 10000000)), false},
+      {"NEWLEN raising the header's rows", w, h, EditedAsDecoded(page, variableLength(h, 10000000)), false},
+      {"variable length, NEWLEN cut short", w, h, EditedAsDecoded(page, variableLength(0xFFFFFFFF, h, 4)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp.Path("jbig.tif");
+    WriteJbigTiff(path, c.width, c.height, c.strip, c.fillOrder);
+    const Outcome out = LoadUnderLimits(path, 1024 * kMB, 5);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    EXPECT_LE(out.grewMB, 48);
+    if (c.loads) {
+      void* dib = Load(path);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_TRUE(SameAsLibraryReader(path, dib));
+      g_pfnIK5FreeMemory(dib);
+    }
+  }
+}
+
+// A JBIG strip whose data holds fewer rows than the strip: the library
+// warns and reports the strip read. The rows it did not write are blank, as
+// in its own reader, whatever the memory held before: here a picture of the
+// same size read just before. A strip taller than a band is read whole by
+// the kit, a shorter one by the library's reader.
+TEST_F(HostileFiles, RowsAShortJbigStripLacksAreBlank) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "this libtiff lacks the JBIG coder";
+  const std::uint32_t w = 3000;
+  for (const std::uint32_t h : {1000u, 600u}) {
+    SCOPED_TRACE(h);
+    const std::string full = temp.Path("full.tif"), shortStrip = temp.Path("short.tif");
+    WriteLibraryTiff(full, w, h, COMPRESSION_JBIG, false, true, -1, h);
+    WriteJbigTiff(shortStrip, w, h, LibraryJbigStrip(temp.Path("scratch.tif"), w, 10, -1));
+    for (int i = 0; i < 2; ++i) g_pfnIK5FreeMemory(Load(full));
+    void* dib = Load(shortStrip);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_TRUE(SameAsLibraryReader(shortStrip, dib));
+    g_pfnIK5FreeMemory(dib);
+  }
+}
+
+// A strip whose rows hold many samples is read in a band of a few
+// megabytes of decoded rows, or, where the coder gives the strip only
+// whole, refused at once when the strip would take more than the budget
+// allows beside the picture. A 100 x 21000 picture of 600 16-bit samples
+// in one strip (2.5 GB decoded, 6 MB as a layer), in a child whose memory
+// may grow by 3 GB: in ZSTD it opens holding little more than its layer;
+// in JBIG (data of one row) it is refused.
+TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
+  const std::uint32_t w = 100, h = 21000;
+  const std::uint16_t samples = 600;
+  const auto create = [&](const std::string& path, std::uint16_t compression) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return tif;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+    return tif;
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    bool loads;
+  };
+  const Case cases[] = {{"ZSTD", COMPRESSION_ZSTD, true}, {"JBIG", COMPRESSION_JBIG, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
+    }
+    const std::string path = temp.Path("samples.tif");
+    if (c.compression == COMPRESSION_JBIG) {
+      const Bytes oneRow = LibraryJbigStrip(temp.Path("scratch.tif"), w, 1, 0);
+      TIFF* tif = create(path, c.compression);
+      ASSERT_NE(tif, nullptr);
+      ASSERT_EQ(TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(oneRow.data()), static_cast<tmsize_t>(oneRow.size())),
+                static_cast<tmsize_t>(oneRow.size()));
+      TIFFClose(tif);
+    } else {
+      TIFF* tif = create(path, c.compression);
+      ASSERT_NE(tif, nullptr);
+      std::vector<std::uint16_t> row(static_cast<std::size_t>(w) * samples, 0);
+      for (std::uint32_t y = 0; y < h; ++y) ASSERT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
+      TIFFClose(tif);
+    }
+    EXPECT_LT(ReadAll(path).size(), 256u * 1024);
+
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(out.sound);
+    }
+    EXPECT_LE(out.grewMB, c.loads ? 48 : 16);
   }
 }

@@ -456,6 +456,7 @@ TEST_F(FileReplacementTest, ASaveThatCannotRenameWritesInPlaceAndKeepsOwnerGroup
 // list and attributes, so a group the list shut out is not let in by the
 // mask standing in the group bits.
 TEST_F(FileReplacementTest, ANewFileCarriesTheAccessListAndAttributesWithoutWideningTheMask) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
   const std::string target = Path("picture.png");
   WriteAll(target, "old bytes");
   ::chmod(target.c_str(), 0600);

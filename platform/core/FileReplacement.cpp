@@ -274,12 +274,10 @@ constexpr std::chrono::milliseconds kLockPoll{20};
 // unique characters. The clean-up of leftover temporaries never matches it.
 constexpr const char* kKeptInfix = ".zanthorp-kept.";
 
-// Whether the file system of fd writes every changed block to a new place
+// Whether the file system fs describes writes every changed block anew
 // (btrfs, ZFS, bcachefs, nilfs2): overwriting a file there needs as much
 // free room as writing a new one, whatever is reserved.
-bool WritesBlocksAnew(int fd) {
-  struct statfs fs {};
-  if (::fstatfs(fd, &fs) != 0) return false;
+bool WritesBlocksAnew(const struct statfs& fs) {
   switch (static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) {
     case 0x9123683Eul:  // btrfs
     case 0x2FC12FC1ul:  // ZFS
@@ -289,6 +287,11 @@ bool WritesBlocksAnew(int fd) {
     default:
       return false;
   }
+}
+
+bool WritesBlocksAnew(int fd) {
+  struct statfs fs {};
+  return ::fstatfs(fd, &fs) == 0 && WritesBlocksAnew(fs);
 }
 
 // How many of the first length bytes of fd lie in blocks it shares with
@@ -334,7 +337,7 @@ bool HasRoomFor(int target, const struct stat& st, off_t length) {
   struct statfs fs {};
   if (::fstatfs(target, &fs) != 0 || fs.f_blocks == 0) return true;
   const unsigned long long unit = static_cast<unsigned long long>(fs.f_frsize > 0 ? fs.f_frsize : fs.f_bsize);
-  if (WritesBlocksAnew(target))
+  if (WritesBlocksAnew(fs))
     return static_cast<unsigned long long>(fs.f_bavail) * unit >= static_cast<unsigned long long>(length);
   const long long needed = static_cast<long long>(length) - static_cast<long long>(st.st_blocks) * 512 +
                            static_cast<long long>(SharedBytes(target, std::min(st.st_size, length)));

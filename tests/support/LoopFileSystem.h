@@ -6,6 +6,9 @@
 // when the test failed. Where the tool is missing or the mount is refused
 // (no privilege, no loop devices, no driver), Ready is false and Why says
 // what failed, for the test's skip message.
+//
+// A small tmpfs of a given size (a disk that fills up, or a second disk
+// beside the test's folder) is a MemoryFileSystem, which needs no image.
 #pragma once
 
 #include <fcntl.h>
@@ -112,6 +115,36 @@ class LoopFileSystem {
   }
 
   std::string image_;
+  std::string root_;
+  std::string why_;
+  bool mounted_ = false;
+};
+
+// A tmpfs of the given size mounted on `at` (made here, and removed with the
+// mount by the destructor). Ready is false, and Why says why, where the
+// mount is refused.
+class MemoryFileSystem {
+ public:
+  MemoryFileSystem(const std::string& at, off_t bytes) : root_(at) {
+    std::error_code ec;
+    std::filesystem::create_directory(root_, ec);
+    const std::string size = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", root_.c_str(), "tmpfs", 0, size.c_str()) == 0;
+    if (!mounted_) why_ = std::string("cannot make a small file system: ") + std::strerror(errno);
+  }
+  ~MemoryFileSystem() {
+    if (mounted_) ::umount2(root_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    std::filesystem::remove(root_, ec);
+  }
+  MemoryFileSystem(const MemoryFileSystem&) = delete;
+  MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
+
+  bool Ready() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  const std::string& Root() const { return root_; }
+
+ private:
   std::string root_;
   std::string why_;
   bool mounted_ = false;

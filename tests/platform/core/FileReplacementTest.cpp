@@ -15,7 +15,6 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -40,6 +39,7 @@
 #include <vector>
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LoopFileSystem.h"
 #include "tests/support/OtherUser.h"
 
 namespace {
@@ -65,6 +65,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
+using testsupport::MemoryFileSystem;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
@@ -511,14 +512,9 @@ TEST_F(FileReplacementTest, TheInPlaceWayReservesTheNewLengthBeforeItOverwrites)
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"linked.bmp", "second.bmp"}));
   }
 
-  const std::string disk = Path("disk");
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "cannot make a small file system: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const MemoryFileSystem small(Path("disk"), 256 << 10);
+  if (!small.Ready()) GTEST_SKIP() << small.Why();
+  const std::string& disk = small.Root();
   const std::string target = disk + "/picture.tif";
   const std::string oldBytes(160 * 1024, 'o');
   WriteAll(target, oldBytes);

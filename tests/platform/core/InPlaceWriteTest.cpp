@@ -17,7 +17,6 @@
 #include <linux/fs.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +154,7 @@ using testsupport::FolderEntries;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 using testsupport::LoopFileSystem;
+using testsupport::MemoryFileSystem;
 
 // Bytes that differ for every seed, so that a file mixed from two contents
 // never equals either.
@@ -293,22 +293,13 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
       {"flushing the old content back", longer, 0, 0b11, 0, true, false},
       {"flushing the old content back on another disk", longer, 0, 0b11, 0, true, true},
   };
-  const std::string other = Path("other");
-  fs::create_directory(other);
-  const bool mounted = ::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=16m") == 0;
-  const int mountError = errno;
-  struct Unmount {
-    std::string at;
-    bool mounted;
-    ~Unmount() {
-      if (mounted) ::umount2(at.c_str(), MNT_DETACH);
-    }
-  } unmount{other, mounted};
+  const MemoryFileSystem otherDisk(Path("other"), 16 << 20);
+  const std::string& other = otherDisk.Root();
 
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("failing: ") + c.name);
     // The last case, where the scratch folder is on another disk.
-    if (c.otherDisk && !mounted) GTEST_SKIP() << "cannot make a second file system: " << std::strerror(mountError);
+    if (c.otherDisk && !otherDisk.Ready()) GTEST_SKIP() << otherDisk.Why();
     const std::string home = c.otherDisk ? other : folder;
     const std::string target = home + "/picture.jpg";
     WriteAll(target, old);
@@ -363,14 +354,9 @@ TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere
   }
 
   SCOPED_TRACE("no room for the new content");
-  const std::string disk = Path("disk");
-  fs::create_directory(disk);
-  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
-    GTEST_SKIP() << "cannot make a small file system: " << std::strerror(errno);
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{disk};
+  const MemoryFileSystem small(Path("disk"), 256 << 10);
+  if (!small.Ready()) GTEST_SKIP() << small.Why();
+  const std::string& disk = small.Root();
   const std::string target = disk + "/picture.tif";
   WriteAll(target, old);
   const timespec before = BackdatedTime(target);

@@ -568,6 +568,13 @@ bool FileReplacement::Prepare(const std::string& target, Way way) {
         ((made.st_uid == owner_ && made.st_gid == group_) || ::fchown(fd_, owner_, group_) == 0))
       return true;
     Abandon();
+  } else if (!inPlace_ && IsOutOfRoom(errno)) {
+    // A disk that writes every changed block anew and has no room for a
+    // new file has none for overwriting the old one either.
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool anew = folder >= 0 && WritesBlocksAnew(folder);
+    if (folder >= 0) ::close(folder);
+    if (anew) return false;
   }
   inPlace_ = true;
   return OpenScratch();
@@ -681,9 +688,15 @@ bool FileReplacement::Commit(Existing existing) {
     // sets the group bits from its mask, so the mask is never widened. A new
     // file without a name got its access from the kernel.
     if (replacing_ || !unnamed_) ::fchmod(fd_, mode_);
-    if (replacing_) {
-      if (!CarryAttributes()) inPlace_ = true;
-    } else if (!accessList_.empty()) {
+    if (replacing_ && !CarryAttributes()) {
+      // An attribute the disk has no room for is a lack of room like any
+      // other (met by writing in place only where that needs no new room);
+      // one that cannot be copied is kept by writing in place.
+      if (IsOutOfRoom(errno))
+        ok = false;
+      else
+        inPlace_ = true;
+    } else if (!replacing_ && !accessList_.empty()) {
       ok = ::fsetxattr(fd_, kAccessListAttribute, accessList_.data(), accessList_.size(), 0) == 0;
     }
   }

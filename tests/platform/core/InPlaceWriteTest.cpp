@@ -479,6 +479,27 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
   EXPECT_TRUE(FolderEntries(scratch).empty());
 }
 
+// A disk that writes every changed block anew with no room left at all,
+// where the new file may be made and written but not given the old one's
+// attributes: the save is refused as a lack of room, not taken for an
+// attribute that cannot be copied and written in place, so the file is
+// neither overwritten in part nor touched, and no copy of it is kept.
+TEST_F(InPlaceWrite, AFullCopyOnWriteDiskRefusesAndLeavesTheFileAsItWas) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  const std::string picture = disk.Root() + "/picture.jpg";
+  const std::string old = Noise(256 * 1024, 16);
+  WriteAll(picture, old);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 0));
+  const std::vector<std::string> names = FolderEntries(disk.Root());
+  const timespec before = BackdatedTime(picture);
+  EXPECT_FALSE(Save(picture, Noise(256 * 1024, 17)));
+  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
+  EXPECT_TRUE(SameTime(before, picture));
+  EXPECT_EQ(FolderEntries(disk.Root()), names);
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
 // A file whose blocks it shares with a copy (XFS makes such copies): the
 // blocks are made its own before a byte is overwritten, so a disk without
 // room for that refuses the save and leaves both files whole, and a disk

@@ -340,6 +340,26 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
   }
 }
 
+// A disk that refuses every write, as a full one that writes every changed
+// block anew does: nothing of the file was overwritten, so nothing is
+// written back and no copy of it is kept, and it keeps its time.
+TEST_F(InPlaceWrite, ASaveWhoseEveryWriteIsRefusedLeavesTheFileItsTimeAndNoCopy) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  const std::string target = Path("picture.jpg");
+  const std::string old = Noise(1536 * 1024, 19);
+  WriteAll(target, old);
+  ASSERT_EQ(::link(target.c_str(), Path("second.jpg").c_str()), 0);  // so it is written in place
+  const std::vector<std::string> names = FolderEntries(folder);
+  const timespec before = BackdatedTime(target);
+  inject::Arm(target, ~0u);
+  EXPECT_FALSE(Save(target, Noise(1536 * 1024, 20)));
+  inject::Disarm();
+  EXPECT_TRUE(ReadAll(target) == old);
+  EXPECT_TRUE(SameTime(before, target));
+  EXPECT_EQ(FolderEntries(folder), names);
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
 // A save refused before it overwrote a byte: the file is as it was, its
 // modification time included, so backup and sync tools see no change.
 TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere) {

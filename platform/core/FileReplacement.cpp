@@ -184,6 +184,44 @@ int OpenScratchFile() {
   return -1;
 }
 
+// Reads up to want bytes of fd at offset at; fewer only at its end.
+ssize_t ReadFully(int fd, char* into, std::size_t want, off_t at) {
+  std::size_t done = 0;
+  while (done < want) {
+    const ssize_t n = ::pread(fd, into + done, want - done, at + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Puts the first length bytes of from back over the start of to, writing
+// only the blocks that differ: old content that a failed write never
+// reached stays as it is, which a disk without room for any write (a full
+// one that writes every changed block anew) still allows.
+bool PutBack(int from, int to, off_t length) {
+  std::vector<char> block(static_cast<std::size_t>(std::min<off_t>(length, kCopyBlockBytes)));
+  std::vector<char> now(block.size());
+  for (off_t at = 0; at < length;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kCopyBlockBytes));
+    const ssize_t got = ReadFully(from, block.data(), want, at);
+    if (got <= 0) return false;
+    const ssize_t there = ReadFully(to, now.data(), static_cast<std::size_t>(got), at);
+    if (there != got || std::memcmp(block.data(), now.data(), static_cast<std::size_t>(got)) != 0) {
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t n = ::pwrite(to, block.data() + done, static_cast<std::size_t>(got - done), at + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+      }
+    }
+    at += got;
+  }
+  return true;
+}
+
 // Copies the first length bytes of from to the start of to.
 bool CopyBytes(int from, int to, off_t length) {
   std::vector<char> block(static_cast<std::size_t>(std::min<off_t>(length, kCopyBlockBytes)));
@@ -571,6 +609,13 @@ bool FileReplacement::Prepare(const std::string& target, Way way) {
         ((made.st_uid == owner_ && made.st_gid == group_) || ::fchown(fd_, owner_, group_) == 0))
       return true;
     Abandon();
+  } else if (!inPlace_ && IsOutOfRoom(errno)) {
+    // A disk that writes every changed block anew and has no room for a
+    // new file has none for overwriting the old one either.
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool anew = folder >= 0 && WritesBlocksAnew(folder);
+    if (folder >= 0) ::close(folder);
+    if (anew) return false;
   }
   inPlace_ = true;
   return OpenScratch();
@@ -684,9 +729,15 @@ bool FileReplacement::Commit(Existing existing) {
     // sets the group bits from its mask, so the mask is never widened. A new
     // file without a name got its access from the kernel.
     if (replacing_ || !unnamed_) ::fchmod(fd_, mode_);
-    if (replacing_) {
-      if (!CarryAttributes()) inPlace_ = true;
-    } else if (!accessList_.empty()) {
+    if (replacing_ && !CarryAttributes()) {
+      // An attribute the disk has no room for is a lack of room like any
+      // other (met by writing in place only where that needs no new room);
+      // one that cannot be copied is kept by writing in place.
+      if (IsOutOfRoom(errno))
+        ok = false;
+      else
+        inPlace_ = true;
+    } else if (!replacing_ && !accessList_.empty()) {
       ok = ::fsetxattr(fd_, kAccessListAttribute, accessList_.data(), accessList_.size(), 0) == 0;
     }
   }
@@ -793,18 +844,28 @@ bool FileReplacement::WriteInPlace(int source) {
   // other save is changing, and until the new content is on disk.
   bool ok = old >= 0 && LockForWriting(target) && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
   const off_t oldLength = st.st_size;
+  // A refused reservation or write may set the modification time although
+  // the file holds its old content again: it then gets its old time back
+  // (where this process may set it, as the owner may).
+  const timespec oldTimes[2] = {{0, UTIME_OMIT}, st.st_mtim};
   // The old content is kept before anything is written; then the room is
   // checked before it is reserved, so that a disk that cannot take the new
   // content refuses before the file changes at all.
-  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length) &&
-       Reserve(target, oldLength, length);
-  if (ok) {
+  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length);
+  if (ok && !Reserve(target, oldLength, length)) {
+    ::futimens(target, oldTimes);
+    ok = false;
+  } else if (ok) {
     ok = CopyBytes(source, target, length) && CutTo(target, length) && Sync(target);
     // Where even the old content cannot be put back whole, the scratch
     // copy stays as a named file beside the target, or in the scratch
     // folder when the target's folder refuses it.
-    if (!ok && !(CopyBytes(old, target, oldLength) && CutTo(target, oldLength) && Sync(target)))
-      KeepOldContent(old, oldLength);
+    if (!ok) {
+      if (PutBack(old, target, oldLength) && CutTo(target, oldLength) && Sync(target))
+        ::futimens(target, oldTimes);
+      else
+        KeepOldContent(old, oldLength);
+    }
   }
   if (old >= 0) ::close(old);
   ok = ::close(target) == 0 && ok;

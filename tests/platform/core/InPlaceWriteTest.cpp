@@ -331,6 +331,26 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
   }
 }
 
+// A disk that refuses every write, as a full one that writes every changed
+// block anew does: nothing of the file was overwritten, so nothing is
+// written back and no copy of it is kept, and it keeps its time.
+TEST_F(InPlaceWrite, ASaveWhoseEveryWriteIsRefusedLeavesTheFileItsTimeAndNoCopy) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  const std::string target = Path("picture.jpg");
+  const std::string old = Noise(1536 * 1024, 19);
+  WriteAll(target, old);
+  ASSERT_EQ(::link(target.c_str(), Path("second.jpg").c_str()), 0);  // so it is written in place
+  const std::vector<std::string> names = FolderEntries(folder);
+  const timespec before = BackdatedTime(target);
+  inject::Arm(target, ~0u);
+  EXPECT_FALSE(Save(target, Noise(1536 * 1024, 20)));
+  inject::Disarm();
+  EXPECT_TRUE(ReadAll(target) == old);
+  EXPECT_TRUE(SameTime(before, target));
+  EXPECT_EQ(FolderEntries(folder), names);
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
 // A save refused before it overwrote a byte: the file is as it was, its
 // modification time included, so backup and sync tools see no change.
 TEST_F(InPlaceWrite, ASaveRefusedBeforeItWritesLeavesTheFileAndItsTimeAsTheyWere) {
@@ -461,6 +481,27 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
   const std::string small = Noise(kMiB / 2, 13);
   EXPECT_TRUE(Save(linked, small));
   EXPECT_TRUE(ReadAll(disk.Root() + "/linked-too.jpg") == small);
+  EXPECT_EQ(FolderEntries(disk.Root()), names);
+  EXPECT_TRUE(FolderEntries(scratch).empty());
+}
+
+// A disk that writes every changed block anew with no room left at all,
+// where the new file may be made and written but not given the old one's
+// attributes: the save is refused as a lack of room, not taken for an
+// attribute that cannot be copied and written in place, so the file is
+// neither overwritten in part nor touched, and no copy of it is kept.
+TEST_F(InPlaceWrite, AFullCopyOnWriteDiskRefusesAndLeavesTheFileAsItWas) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  const std::string picture = disk.Root() + "/picture.jpg";
+  const std::string old = Noise(256 * 1024, 16);
+  WriteAll(picture, old);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 0));
+  const std::vector<std::string> names = FolderEntries(disk.Root());
+  const timespec before = BackdatedTime(picture);
+  EXPECT_FALSE(Save(picture, Noise(256 * 1024, 17)));
+  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
+  EXPECT_TRUE(SameTime(before, picture));
   EXPECT_EQ(FolderEntries(disk.Root()), names);
   EXPECT_TRUE(FolderEntries(scratch).empty());
 }

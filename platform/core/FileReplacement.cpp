@@ -197,45 +197,30 @@ ssize_t ReadFully(int fd, char* into, std::size_t want, off_t at) {
   return static_cast<ssize_t>(done);
 }
 
-// Puts the first length bytes of from back over the start of to, writing
-// only the blocks that differ: old content that a failed write never
+// Which blocks CopyBytes writes: all, or only those that differ from what
+// the destination holds.
+enum class Blocks { All, Changed };
+
+// Copies the first length bytes of from to the start of to. With
+// Blocks::Changed (putting old content back) blocks that already hold
+// their bytes are not written: old content that a failed write never
 // reached stays as it is, which a disk without room for any write (a full
 // one that writes every changed block anew) still allows.
-bool PutBack(int from, int to, off_t length) {
+bool CopyBytes(int from, int to, off_t length, Blocks blocks = Blocks::All) {
   std::vector<char> block(static_cast<std::size_t>(std::min<off_t>(length, kCopyBlockBytes)));
-  std::vector<char> now(block.size());
+  std::vector<char> there(blocks == Blocks::Changed ? block.size() : 0);
   for (off_t at = 0; at < length;) {
     const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kCopyBlockBytes));
     const ssize_t got = ReadFully(from, block.data(), want, at);
     if (got <= 0) return false;
-    const ssize_t there = ReadFully(to, now.data(), static_cast<std::size_t>(got), at);
-    if (there != got || std::memcmp(block.data(), now.data(), static_cast<std::size_t>(got)) != 0) {
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t n = ::pwrite(to, block.data() + done, static_cast<std::size_t>(got - done), at + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-      }
-    }
-    at += got;
-  }
-  return true;
-}
-
-// Copies the first length bytes of from to the start of to.
-bool CopyBytes(int from, int to, off_t length) {
-  std::vector<char> block(static_cast<std::size_t>(std::min<off_t>(length, kCopyBlockBytes)));
-  off_t at = 0;
-  while (at < length) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kCopyBlockBytes));
-    const ssize_t got = ::pread(from, block.data(), want, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t n = ::pwrite(to, block.data() + done, static_cast<std::size_t>(got - done), at + done);
+    const std::size_t bytes = static_cast<std::size_t>(got);
+    const bool same = blocks == Blocks::Changed && ReadFully(to, there.data(), bytes, at) == got &&
+                      std::memcmp(block.data(), there.data(), bytes) == 0;
+    for (std::size_t done = 0; !same && done < bytes;) {
+      const ssize_t n = ::pwrite(to, block.data() + done, bytes - done, at + static_cast<off_t>(done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
-      done += n;
+      done += static_cast<std::size_t>(n);
     }
     at += got;
   }
@@ -861,7 +846,7 @@ bool FileReplacement::WriteInPlace(int source) {
     // copy stays as a named file beside the target, or in the scratch
     // folder when the target's folder refuses it.
     if (!ok) {
-      if (PutBack(old, target, oldLength) && CutTo(target, oldLength) && Sync(target))
+      if (CopyBytes(old, target, oldLength, Blocks::Changed) && CutTo(target, oldLength) && Sync(target))
         ::futimens(target, oldTimes);
       else
         KeepOldContent(old, oldLength);

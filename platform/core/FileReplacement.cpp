@@ -82,12 +82,15 @@ std::string ReadLink(const std::string& path) {
   }
 }
 
-// Whether the link at path (st describes it) may be followed. In a sticky
-// folder that every user may write, like the system's temporary folder,
-// anyone can plant a link that points a save at another user's files: only
-// the saver's own links and the folder owner's are followed there, the rule
-// the kernel applies to the links it follows itself.
-bool MayFollow(const std::string& path, const struct stat& st) {
+// Whether the link or file at path (st describes it) may be followed or
+// written. In a sticky folder that every user may write, like the system's
+// temporary folder, anyone can plant a link that points a save at another
+// user's files, or a file open to all that would take the picture and leave
+// it in the planter's hands: only the saver's own and the folder owner's are
+// used there, the rule the kernel applies to the links it follows itself and
+// to the files a program creates. A folder only a group may write is left to
+// its group.
+bool MayUse(const std::string& path, const struct stat& st) {
   struct stat folder {};
   if (::stat(FolderOf(path).c_str(), &folder) != 0) return false;
   if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
@@ -111,7 +114,7 @@ bool FollowLinks(std::string path, std::string& resolved, struct stat& st, bool&
       resolved = path;
       return true;
     }
-    if (!MayFollow(path, st)) {
+    if (!MayUse(path, st)) {
       errno = EACCES;
       return false;
     }
@@ -579,6 +582,10 @@ bool FileReplacement::Prepare(const std::string& target, Way way) {
   // Writing a pipe, device or folder is not replacing a file; a file this
   // process may not write is not replaced behind its protection either.
   if (!S_ISREG(st.st_mode)) return false;
+  if (!MayUse(resolved_, st)) {
+    errno = EACCES;
+    return false;
+  }
   if (::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0) return false;
   replacing_ = true;
   mode_ = st.st_mode & 0777;

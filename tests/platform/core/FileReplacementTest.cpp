@@ -1,12 +1,13 @@
 // Replacing a file by a complete new one: the target changes only at Commit
-// and keeps its permission bits, owner, group, access list, attributes and
-// other names, a new file gets what any new file in its folder gets, every
-// failure leaves the target byte for byte with no temporary file beside it,
-// links stay links (but not those planted in a shared sticky folder), what
-// is not a regular file is refused without blocking, and the clean-up of
-// leftovers removes only this program's own temporaries, listing a folder
-// once a run. Where permissions matter the save runs in a child that has
-// dropped to another user, as the suite itself runs as the administrator.
+// and keeps its permission bits, owner, group (as they are at Commit),
+// access list, attributes and other names, a new file gets what any new file
+// in its folder gets, every failure leaves the target byte for byte with no
+// temporary file beside it, links stay links, links and files another user
+// planted in a shared sticky folder are left alone, what is not a regular
+// file is refused without blocking, and the clean-up of leftovers removes
+// only this program's own temporaries, listing a folder once a run. Where
+// permissions matter the save runs in a child that has dropped to another
+// user, as the suite itself runs as the administrator.
 #include "platform/core/FileReplacement.h"
 
 #include <dlfcn.h>
@@ -417,7 +418,9 @@ TEST_F(FileReplacementTest, ASaveThatCannotRenameWritesInPlaceAndKeepsOwnerGroup
       // A team folder without the set-group-id bit: a new file would be the
       // saver's, in the saver's own group, and the owner could not read it.
       {"another team member's file", 0770, kOwner, kOwner, kTeam, 0660, false},
-      {"another user's file in a sticky shared folder", 01777, 0, kOwner, kOwner, 0666, false},
+      // Only a folder that every user may write guards its files against
+      // the others; the team's own sticky folder does not.
+      {"another team member's file in a sticky team folder", 01770, 0, kOwner, kTeam, 0660, false},
       {"a file in a folder the saver cannot write", 0755, 0, kSaver, kSaver, 0644, false},
       {"a file with a second name", 0755, kSaver, kSaver, kSaver, 0640, true},
   };
@@ -674,11 +677,11 @@ TEST_F(FileReplacementTest, ACleanUpJustBeforeAnotherSavesRenameLeavesItsFile) {
   }
 }
 
-// In a sticky folder every user may write, a link planted by another user
-// is refused however it is reached, and the file it points at stays as it
-// was (or unmade); the saver's own links and the folder owner's are
-// followed.
-TEST_F(FileReplacementTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFollowed) {
+// In a sticky folder every user may write, a link or a file planted by
+// another user is refused however it is reached, and the file that would
+// have taken the picture stays as it was (or unmade); the saver's own links
+// and files and the folder owner's are saved through as usual.
+TEST_F(FileReplacementTest, WhatAnotherUserPlantedInASharedStickyFolderIsNotWritten) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
   constexpr uid_t kFolderOwner = 5010, kSaver = 5011, kPlanter = 5012;
   const User saver{kSaver, kSaver, {}};
@@ -690,39 +693,63 @@ TEST_F(FileReplacementTest, ALinkAnotherUserPlantedInASharedStickyFolderIsNotFol
   fs::create_directory(home);
   ASSERT_EQ(::chown(home.c_str(), kSaver, kSaver), 0);
   ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  const std::string old = "private picture";
   const struct {
     const char* name;
-    std::string link;
-    uid_t owner;
-    std::string pointsAt;  // in the saver's home
+    std::string path;    // the name saved to
+    uid_t owner;         // of that name
+    std::string linkTo;  // "" where it is the file itself
+    std::string file;    // the file that would take the picture
+    uid_t fileOwner;
     bool exists;
-    bool followed;
+    bool saved;
   } cases[] = {
-      {"another user's link", shared + "/board.png", kPlanter, "private.png", true, false},
-      {"another user's dangling link", shared + "/dangling.png", kPlanter, "made.png", false, false},
-      {"the saver's own link", shared + "/mine.png", kSaver, "mine.png", true, true},
-      {"the folder owner's link", shared + "/owners.png", kFolderOwner, "owners.png", true, true},
-      {"the saver's link to another user's", home + "/chain.png", kSaver, "", true, false},
+      {"another user's link", shared + "/board.png", kPlanter, home + "/private.png", home + "/private.png", kSaver,
+       true, false},
+      {"another user's dangling link", shared + "/dangling.png", kPlanter, home + "/made.png", home + "/made.png",
+       kSaver, false, false},
+      {"the saver's own link", shared + "/mine.png", kSaver, home + "/mine.png", home + "/mine.png", kSaver, true,
+       true},
+      {"the folder owner's link", shared + "/owners.png", kFolderOwner, home + "/owners.png", home + "/owners.png",
+       kSaver, true, true},
+      // The chain leads through the first case's planted link.
+      {"the saver's link to another user's", home + "/chain.png", kSaver, shared + "/board.png",
+       home + "/private.png", kSaver, true, false},
+      // Open to everyone, so only the folder's rule stands in the way.
+      {"another user's file", shared + "/planted.jpg", kPlanter, "", shared + "/planted.jpg", kPlanter, true, false},
+      {"the saver's own file", shared + "/own.jpg", kSaver, "", shared + "/own.jpg", kSaver, true, true},
+      {"the folder owner's file", shared + "/folder.jpg", kFolderOwner, "", shared + "/folder.jpg", kFolderOwner, true,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // The chain leads through the first case's planted link.
-    const std::string file = home + "/" + (c.pointsAt.empty() ? "private.png" : c.pointsAt);
-    if (c.exists && !fs::exists(file)) {
-      WriteAll(file, "private picture");
-      ASSERT_EQ(::chown(file.c_str(), kSaver, kSaver), 0);
+    if (c.exists && !fs::exists(c.file)) {
+      WriteAll(c.file, old);
+      ASSERT_EQ(::chown(c.file.c_str(), c.fileOwner, c.fileOwner), 0);
+      ASSERT_EQ(::chmod(c.file.c_str(), 0666), 0);
     }
-    fs::create_symlink(c.pointsAt.empty() ? shared + "/board.png" : file, c.link);
-    ASSERT_EQ(::lchown(c.link.c_str(), c.owner, c.owner), 0);
+    if (!c.linkTo.empty()) {
+      fs::create_symlink(c.linkTo, c.path);
+      ASSERT_EQ(::lchown(c.path.c_str(), c.owner, c.owner), 0);
+    }
+    const struct stat before = StatOf(c.file);
 
-    EXPECT_EQ(RunAs(saver, [&] { return Save(c.link, "saved"); }), c.followed);
-    EXPECT_TRUE(fs::is_symlink(c.link));
-    if (!c.exists)
-      EXPECT_FALSE(fs::exists(file));
-    else
-      EXPECT_EQ(ReadAll(file), c.followed ? "saved" : "private picture");
+    EXPECT_EQ(RunAs(saver, [&] { return Save(c.path, "saved"); }), c.saved);
+    EXPECT_EQ(fs::is_symlink(c.path), !c.linkTo.empty());
+    if (!c.exists) {
+      EXPECT_FALSE(fs::exists(c.file));
+      continue;
+    }
+    EXPECT_EQ(ReadAll(c.file), c.saved ? "saved" : old);
+    const struct stat after = StatOf(c.file);
+    EXPECT_EQ(after.st_uid, c.fileOwner);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    if (!c.saved) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
   }
-  EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"board.png", "dangling.png", "mine.png", "owners.png"}));
+  EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"board.png", "dangling.png", "folder.jpg", "mine.png",
+                                                             "own.jpg", "owners.png", "planted.jpg"}));
 }
 
 }  // namespace

@@ -716,6 +716,7 @@ bool FileReplacement::Commit(Existing existing) {
     ok = (std::fclose(stream_) == 0) && ok;
     stream_ = nullptr;
   }
+  if (ok && !inPlace_ && replacing_) ok = TakeTargetAccess();
   if (ok && !inPlace_) {
     // The permission bits first and the attributes after: an access list
     // sets the group bits from its mask, so the mask is never widened. A new
@@ -773,6 +774,23 @@ bool FileReplacement::Commit(Existing existing) {
     }
   }
   RemoveStaleTemporaries();
+  return true;
+}
+
+bool FileReplacement::TakeTargetAccess() {
+  // A target that is gone or no longer a file by now keeps what was read
+  // when the save began; the rest of Commit meets what became of it.
+  struct stat st {};
+  if (::lstat(resolved_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    mode_ = st.st_mode & 0777;
+    owner_ = st.st_uid;
+    group_ = st.st_gid;
+  }
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0 ||
+      ((made.st_uid != owner_ || made.st_gid != group_) && ::fchown(fd_, owner_, group_) != 0))
+    inPlace_ = true;
   return true;
 }
 

@@ -7,9 +7,11 @@
 // it), which the kernel gives exactly the access any new file made there
 // gets: the folder's default access list or the creation mask, and the
 // folder's group where the folder passes it on. Commit flushes it to disk,
-// gives it the replaced file's permission bits and extended attributes (its
-// access list among them; the owner and group were given when it was made),
-// gives it a hidden name of its own, ".<name>.zanthorp-new.<6 letters or
+// gives it the permission bits, owner, group and extended attributes (its
+// access list among them) that the replaced file has by then, so that a
+// chmod or chgrp made while the save ran is kept (a file made read-only
+// meanwhile is refused, as it would have been at the start), gives it a
+// hidden name of its own, ".<name>.zanthorp-new.<6 letters or
 // digits>", and renames that over the target (where an existing file is to
 // be kept, it links the file straight to the target's name, which refuses
 // an existing one), then syncs the folder. The file is locked from before
@@ -134,6 +136,11 @@ class FileReplacement {
   std::string TemporaryName() const;
   bool NewFileAccess();
   bool OpenScratch();
+  // Gives the new file the permission bits, owner and group the target has
+  // at Commit, so that a chmod or chgrp made while the content was written
+  // is kept; where the owner and group cannot be given, the target is
+  // written in place. False where the target may no longer be written.
+  bool TakeTargetAccess();
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);

@@ -236,6 +236,61 @@ TEST_F(FileReplacementTest, TheTargetChangesOnlyAtCommitAndKeepsItsModeAndOwner)
   EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"picture.jpg"});
 }
 
+// The owner changes the file while the picture is being written: the
+// permission bits and group the save commits are the file's by then, and a
+// file made read-only meanwhile is refused as it would have been at the
+// start. The change is made between writing and committing, so no timing
+// is involved.
+TEST_F(FileReplacementTest, WhatTheOwnerChangesWhileASaveRunsIsKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  constexpr uid_t kOwner = 5020;
+  constexpr gid_t kTeam = 5120;
+  const User owner{kOwner, kOwner, {kOwner, kTeam}};
+  ASSERT_EQ(::chown(folder.c_str(), kOwner, kOwner), 0);
+  const struct {
+    const char* name;
+    mode_t mode;  // set while the save runs
+    gid_t group;
+    bool saved;
+  } cases[] = {
+      {"made private", 0600, kOwner, true},
+      {"given to the team", 0640, kTeam, true},
+      {"made read-only", 0400, kOwner, false},
+  };
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::string target = Path("picture.jpg");
+      WriteAll(target, "old bytes");
+      ASSERT_EQ(::chown(target.c_str(), kOwner, kOwner), 0);
+      ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+      // 0: saved; 1: the commit failed; 2: the test could not do its part.
+      const int result = testsupport::RunAsOtherUser(owner, [&] {
+        return way.run([&] {
+          FileReplacement file(target);
+          if (!file.Write("new bytes", 9)) return 2;
+          if (::chmod(target.c_str(), c.mode) != 0 || ::chown(target.c_str(), static_cast<uid_t>(-1), c.group) != 0)
+            return 2;
+          return file.Commit() ? 0 : 1;
+        });
+      });
+      if (result == kCouldNotRefuseUnnamedFiles) {
+        std::cout << "skipped: files without a name cannot be refused here\n";
+        break;
+      }
+      EXPECT_EQ(result, c.saved ? 0 : 1);
+      EXPECT_EQ(ReadAll(target), c.saved ? "new bytes" : "old bytes");
+      const struct stat st = StatOf(target);
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+      EXPECT_EQ(st.st_uid, kOwner);
+      EXPECT_EQ(st.st_gid, c.group);
+      EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"picture.jpg"});
+      fs::remove(target);
+    }
+  }
+}
+
 // A new picture gets exactly what a file made by any other program in the
 // same folder gets: the creation mask's bits, or the folder's default
 // access list in their place, and the folder's group where the folder

@@ -39,6 +39,8 @@ constexpr std::size_t kMaxNameBytesKept = 200;
 constexpr const char* kTemporaryMarker = ".zanthorp-new.";
 // The random letters and digits that end a temporary's name.
 constexpr std::size_t kUniqueChars = 6;
+// How long a temporary without permission bits counts as still being made.
+constexpr time_t kMakingSeconds = 60;
 // Names tried before a folder full of look-alikes counts as refusing.
 constexpr int kNameAttempts = 100;
 // What the room probe asks the file system to reserve beyond a failed write.
@@ -632,7 +634,8 @@ bool FileReplacement::OpenBeside() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string path = TemporaryName();
     // Made with no permission bits, which the clean-up takes for a file
-    // still being made, until it is locked; then only its owner's.
+    // still being made while it is young, until it is locked; then only its
+    // owner's.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -927,6 +930,10 @@ void FileReplacement::RemoveStaleTemporaries() const {
     return;
   }
   ++g_listings;
+  // A temporary with no permission bits may be in the moment between being
+  // made and being locked; one that has lacked them for longer than that
+  // moment could ever take was left by a save killed in it.
+  const timespec madeBefore{started_.tv_sec - kMakingSeconds, started_.tv_nsec};
   // Only files of this program's temporary form that belong to this user,
   // were last written before this save began, are not still being made and
   // are not held by a save still running: what killed saves left behind.
@@ -937,8 +944,9 @@ void FileReplacement::RemoveStaleTemporaries() const {
     if (fd < 0) continue;
     struct stat st {};
     struct stat named {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0 &&
-        Earlier(st.st_mtim, started_) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ((st.st_mode & 0777) != 0 || Earlier(st.st_mtim, madeBefore)) && Earlier(st.st_mtim, started_) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
         named.st_ino == st.st_ino)
       ::unlinkat(folder, name.c_str(), 0);

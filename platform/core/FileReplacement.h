@@ -29,7 +29,10 @@
 // The first completed save in a folder in a run, scratch saves aside,
 // removes the leftovers of that form that belong to this user, were last
 // written before the save began and are not locked by a save still running;
-// nothing of any other form is removed. A folder is listed once a run, so a
+// nothing of any other form is removed. A named file is made with no
+// permission bits and locked at once; one without bits counts as still
+// being made only while it is under a minute old, so that what a save killed
+// in that moment left goes too. A folder is listed once a run, so a
 // save costs the same in a folder of thousands of files.
 //
 // Where a new file cannot carry all the old one did (an owner or group this

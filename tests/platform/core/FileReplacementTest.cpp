@@ -655,8 +655,13 @@ TEST_F(FileReplacementTest, TheCleanUpRemovesOnlyWhatKilledSavesLeft) {
   make(".picture.jpg.zanthorp-new.future", inAnHour);  // newer than this save
   make(".picture.jpg.zanthorp-new.others", hourAgo);   // another user's
   make(".picture.jpg.zanthorp-new.inUse1", hourAgo);   // a save still running
-  make(".picture.jpg.zanthorp-new.making", hourAgo);   // one being made: no bits yet
+  // A save makes its named temporary with no permission bits and gives it
+  // its bits once it holds the lock: a young one may be in that moment, an
+  // old one was left by a save killed in it.
+  make(".picture.jpg.zanthorp-new.making", {::time(nullptr) - 10, 0});
   ::chmod(Path(".picture.jpg.zanthorp-new.making").c_str(), 0);
+  make(".picture.jpg.zanthorp-new.killed", hourAgo);
+  ::chmod(Path(".picture.jpg.zanthorp-new.killed").c_str(), 0);
   fs::create_directory(Path(".picture.jpg.zanthorp-new.folder"));
   const bool otherUser =
       ::geteuid() == 0 && ::chown(Path(".picture.jpg.zanthorp-new.others").c_str(), 5004, 5004) == 0;

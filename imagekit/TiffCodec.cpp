@@ -569,7 +569,7 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allo
              TIFFReadScanline(tif, rows.get() + r * scanline, static_cast<uint32_t>(first + r), 0) == 1;
       if (ok) converter.Convert(band, first, count);
     }
-  } else {
+  } else if (ok) {
     std::uint8_t* const plane[4] = {rows.get(), rows.get() + (colours == 1 ? 0 : planeBytes),
                                     rows.get() + (colours == 1 ? 0 : 2 * planeBytes),
                                     img.alpha && !img.isContig ? rows.get() + colours * planeBytes : nullptr};

@@ -1053,6 +1053,10 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
   };
+  const auto cmyk = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+  };
   const auto rawYcbcr = [](std::uint16_t across, std::uint16_t down) {
     return [=](TIFF* tif) {
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
@@ -1093,6 +1097,7 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
       {"deflate, RGB with alpha apart, bottom-up", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands,
        stored(ORIENTATION_BOTLEFT, apart(rgba))},
       {"LZW, grey with alpha apart", COMPRESSION_LZW, false, kStripsAndBands, apart(greyAlpha)},
+      {"deflate, CMYK apart", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands, apart(cmyk)},
       {"ZSTD, YCbCr in 2 x 2 blocks", COMPRESSION_ZSTD, false, kStripsAndBands, rawYcbcr(2, 2)},
       {"LZW, YCbCr in 4 x 2 blocks, bottom-up right to left", COMPRESSION_LZW, false, kStripsAndBands,
        stored(ORIENTATION_BOTRIGHT, rawYcbcr(4, 2))},

@@ -302,9 +302,9 @@ unsigned long long CoderBytes(TIFF* tif, std::uint32_t width, std::uint32_t heig
       // floating point one more decoded segment to interleave from.
       const unsigned long long bytes = Times(Times(pixels, bits / 8), planeSamples);
       const unsigned long long buffer = Plus(Plus(256, bytes), bytes / 3);
-      int packed = LERC_ADD_COMPRESSION_NONE;
-      TIFFGetField(tif, TIFFTAG_LERC_ADD_COMPRESSION, &packed);
-      unsigned long long total = packed != LERC_ADD_COMPRESSION_NONE ? Times(buffer, 2) : buffer;
+      int inner = LERC_ADD_COMPRESSION_NONE;
+      TIFFGetField(tif, TIFFTAG_LERC_ADD_COMPRESSION, &inner);
+      unsigned long long total = inner != LERC_ADD_COMPRESSION_NONE ? Times(buffer, 2) : buffer;
       const bool floating = format == SAMPLEFORMAT_IEEEFP;
       if (floating || extraCount > 0) total = Plus(total, Times(pixels, planeSamples));
       if (floating) total = Plus(total, bytes);

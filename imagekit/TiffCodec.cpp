@@ -9,11 +9,18 @@
 // The picture is then read in bands of whole strips or tile rows (about 8 MB
 // of RGBA each), so beside the bitmap only one band is held, and the load's
 // monitor is asked before each band. Strips taller than a band are read row
-// by row instead, the monitor asked before each row, or, under a
-// compression that gives a strip only whole, a strip at a time and
-// converted band by band. Every buffer the reader holds beside the picture
-// (bands, a whole strip, what the JBIG decoder allocates) is counted, and
-// together they may take no more than one layer's share of the budget.
+// by row instead, in any orientation, the monitor asked before each row,
+// or, where the samples are stored apart, the rows are subsampled YCbCr or
+// the compression gives a strip only whole, a strip at a time and
+// converted band by band. Every buffer the read holds beside the picture is
+// counted before it is allocated: bands, whole strips, the library's
+// reader's strip or tile, and what the coders allocate for a whole strip
+// or tile of their own (LERC, WebP and PixarLog whatever rows are asked
+// of them, JBIG for the page its header declares). Together they may take
+// no more than one layer's share of the budget, nor more than the picture
+// warrants: with the layer, four times the picture at 4 bytes a pixel plus
+// 64 MB. A file that needs more is refused before anything large is
+// allocated.
 // Encoding writes 8-bit RGB strips, uncompressed or PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
@@ -49,6 +56,9 @@ TIFFOpenOptions* QuietOptions() {
   TIFFOpenOptionsSetWarningHandlerExtR(options, Swallow, nullptr);
   // No single buffer of the library may take more than one layer of the
   // budget would (a strip's counts are the file's word, not the data's).
+  // The cap is fixed here, before the file's header is read, and bounds
+  // one allocation, not a read's total: the reader counts what a file's
+  // strips and coders will take itself.
   const unsigned long long cap = UsableMemoryBytes() / kLayersPerOpen;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<unsigned long long>(cap, INT64_MAX)));
   return options;
@@ -236,25 +246,104 @@ void RgbaRowToBgr(const uint32_t* src, std::uint8_t* dst, int width) {
   packed::ZeroPadding24(dst, width);
 }
 
-// The bytes of the strip or tile the library's reader holds while it
-// converts, one for each plane it reads where the samples are stored apart.
-unsigned long long LibraryReaderBytes(TIFF* tif) {
-  std::uint16_t planar = PLANARCONFIG_CONTIG, samples = 1;
+// a * b and a + b, held at the largest value rather than wrapping.
+unsigned long long Times(unsigned long long a, unsigned long long b) {
+  return b != 0 && a > ~0ULL / b ? ~0ULL : a * b;
+}
+unsigned long long Plus(unsigned long long a, unsigned long long b) { return a > ~0ULL - b ? ~0ULL : a + b; }
+
+// The bytes one read of a width x height picture may take beside the
+// picture itself: every buffer of the read, the coders' included, and the
+// layer together stay within four times the picture at 4 bytes a pixel plus
+// 64 MB. What a file may cost so follows from its picture, not from the
+// memory the machine happens to have.
+unsigned long long PictureAllowance(std::uint32_t width, std::uint32_t height) {
+  const unsigned long long whole = Plus(Times(16, Times(width, height)), 64ULL << 20);
+  const unsigned long long layer = Times(static_cast<unsigned long long>(packed::Stride24(width)), height);
+  return whole > layer ? whole - layer : 0;
+}
+
+// The bytes a coder allocates for a strip or tile of its own, whatever rows
+// are asked of it. LERC and WebP decode a whole strip or tile into buffers
+// of their own before they hand out its first row; PixarLog sizes its
+// sample buffer for a whole strip, as wide as the picture. The other coders
+// keep buffers that do not grow with the strip (JBIG's page is weighed from
+// its own header).
+unsigned long long CoderBytes(TIFF* tif, std::uint32_t width, std::uint32_t height) {
+  std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1, bits = 1,
+                format = SAMPLEFORMAT_UINT, extraCount = 0;
+  std::uint16_t* extra = nullptr;
+  std::uint32_t rowsPerStrip = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  const unsigned long long stripRows = std::min(rowsPerStrip, height);
+  const unsigned long long planeSamples = planar == PLANARCONFIG_CONTIG ? samples : 1;
+  std::uint32_t segmentWidth = width;
+  unsigned long long segmentRows = stripRows;
+  if (TIFFIsTiled(tif)) {
+    std::uint32_t tileWidth = 0, tileRows = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileRows);
+    segmentWidth = tileWidth;
+    segmentRows = tileRows;
+  }
+  const unsigned long long pixels = Times(segmentWidth, segmentRows);
+  switch (compression) {
+    case COMPRESSION_LERC: {
+      // The decoded segment and a third more; as much again where the
+      // LERC data is itself deflated or ZSTD-packed (it is unpacked into a
+      // second buffer first); a mask of a byte a pixel (one a sample for
+      // floating point) where there is alpha or floating point; and for
+      // floating point one more decoded segment to interleave from.
+      const unsigned long long bytes = Times(Times(pixels, bits / 8), planeSamples);
+      const unsigned long long buffer = Plus(Plus(256, bytes), bytes / 3);
+      int inner = LERC_ADD_COMPRESSION_NONE;
+      TIFFGetField(tif, TIFFTAG_LERC_ADD_COMPRESSION, &inner);
+      unsigned long long total = inner != LERC_ADD_COMPRESSION_NONE ? Times(buffer, 2) : buffer;
+      const bool floating = format == SAMPLEFORMAT_IEEEFP;
+      if (floating || extraCount > 0) total = Plus(total, Times(pixels, planeSamples));
+      if (floating) total = Plus(total, bytes);
+      return total;
+    }
+    case COMPRESSION_WEBP:
+      // The decoded segment, and the decoder's own picture of 4 bytes a
+      // pixel.
+      return Times(pixels, Plus(planeSamples, 4));
+    case COMPRESSION_PIXARLOG:
+      // 16 bits a sample for a strip's rows as wide as the picture (tiles
+      // too), and one row more.
+      return Times(Times(Times(width, planeSamples), Plus(stripRows, 1)), 2);
+    default:
+      return 0;
+  }
+}
+
+// The bytes of the strip or tile the library's reader holds while it
+// converts: room for three planes, or four with alpha, where the samples
+// are stored apart. Read after the reader's set-up, which may change what
+// a strip decodes to (JPEG's YCbCr handed out as RGB).
+unsigned long long LibraryReaderBytes(TIFF* tif, const TIFFRGBAImage& img) {
   const unsigned long long unit = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-  return unit * (planar == PLANARCONFIG_SEPARATE ? std::clamp<std::uint16_t>(samples, 1, 4) : 1);
+  return img.isContig ? unit : Times(unit, img.alpha ? 4 : 3);
 }
 
 // `allowance`: the bytes the reader's buffers may take together.
 void* DecodeBands(TIFF* tif, int width, int height, unsigned long long allowance, const LoadMonitor& monitor) {
   const int bandRows = BandRows(tif, width, height);
-  const unsigned long long rasterBytes = 4ULL * static_cast<unsigned long long>(width) * bandRows;
-  const unsigned long long libraryBytes = LibraryReaderBytes(tif);
-  if (rasterBytes > allowance || libraryBytes > allowance - rasterBytes) return nullptr;
   char message[1024];
   TIFFRGBAImage img;
   if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
+  const unsigned long long rasterBytes = 4ULL * static_cast<unsigned long long>(width) * bandRows;
+  const unsigned long long libraryBytes = LibraryReaderBytes(tif, img);
+  if (rasterBytes > allowance || libraryBytes > allowance - rasterBytes) {
+    TIFFRGBAImageEnd(&img);
+    return nullptr;
+  }
   // Bottom-left orientation gives each band's rows bottom-up. A file stored
   // top-down is flipped within the band; one stored bottom-up is not, and
   // its bands count from the bottom.
@@ -289,9 +378,10 @@ void* DecodeBands(TIFF* tif, int width, int height, unsigned long long allowance
 }
 
 // True for a compression whose strips the library hands out row by row.
-// WebP and LERC still decode a strip whole when its first row is asked
-// for; the others here decode as the rows are asked for. The rest (JBIG
-// among them) give a strip only whole.
+// WebP and LERC decode a strip whole, into buffers of their own, when its
+// first row is asked for, and PixarLog keeps a buffer for a whole strip;
+// those buffers are counted (CoderBytes). The others here decode as the
+// rows are asked for. The rest (JBIG among them) give a strip only whole.
 bool DecodesRowByRow(std::uint16_t compression) {
   switch (compression) {
     case COMPRESSION_NONE:
@@ -315,35 +405,37 @@ bool DecodesRowByRow(std::uint16_t compression) {
   }
 }
 
-// True for a picture stored top-down with its samples together, in strips
-// taller than a band, whose rows come out of the library one by one (JPEG's
-// YCbCr is turned into RGB by the library; other YCbCr is left to the
-// reader, which takes it in blocks of rows). The reader would take such a
-// strip whole (a single-strip file: the whole picture as RGBA at once, with
-// no monitor call between); read row by row, or a whole strip converted
-// band by band, it gives the same bytes.
-bool TallStripsInRows(TIFF* tif, int width, int height) {
+// True for a picture in strips taller than a band. The library's reader
+// would take such a strip whole and convert it whole (a single-strip file:
+// the whole picture as RGBA beside the strip, with no monitor call
+// between); the kit reads it row by row, or a strip at a time converted
+// band by band, and gives the same bytes.
+bool TallStrips(TIFF* tif, int width, int height) {
   if (TIFFIsTiled(tif)) return false;
-  std::uint16_t photometric = 0, planar = 0, orientation = 0, compression = 0;
   std::uint32_t rowsPerStrip = 0;
-  if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression) ||
-      !TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip))
-    return false;
-  return planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT &&
-         (photometric != PHOTOMETRIC_YCBCR || compression == COMPRESSION_JPEG) &&
-         std::min<long long>(rowsPerStrip, height) > RowsPerBand(width);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  return std::min<long long>(rowsPerStrip, height) > RowsPerBand(width);
 }
 
-// Turns decoded rows (top-down, `scanline` bytes apart) into layer rows:
-// 8-bit RGB directly, anything else through the reader's own conversion to
-// RGBA, laid over white.
+// Turns decoded rows (in the file's order, `scanline` bytes apart) into
+// layer rows: 8-bit RGB with its samples together directly, anything else
+// through the reader's own conversion to RGBA, laid over white. Rows and
+// pixels are placed as the reader places them for a picture read
+// bottom-left first: a file stored top-down is turned over, one stored
+// right to left is mirrored.
 class RowConverter {
  public:
   RowConverter(TIFFRGBAImage& img, void* bitmap, int width, int height, tmsize_t scanline)
-      : img_(img), bitmap_(bitmap), width_(width), height_(height), scanline_(scanline), plain_(Plain(img)) {}
+      : img_(img),
+        bitmap_(bitmap),
+        width_(width),
+        height_(height),
+        scanline_(scanline),
+        plain_(Plain(img)),
+        storedBottomUp_(img.orientation == ORIENTATION_BOTLEFT || img.orientation == ORIENTATION_LEFTBOT ||
+                        img.orientation == ORIENTATION_BOTRIGHT || img.orientation == ORIENTATION_RIGHTBOT),
+        mirrored_(img.orientation == ORIENTATION_TOPRIGHT || img.orientation == ORIENTATION_RIGHTTOP ||
+                  img.orientation == ORIENTATION_BOTRIGHT || img.orientation == ORIENTATION_RIGHTBOT) {}
 
   // The bytes of the RGBA buffer a converter of img's rows needs for a
   // band of `bandRows` rows `width` wide.
@@ -358,40 +450,57 @@ class RowConverter {
     return raster_ != nullptr;
   }
 
-  // Rows first .. first + rows - 1 of the picture, at most a band of them.
-  void Convert(const std::uint8_t* src, int first, int rows) {
-    const long long stride = packed::Stride24(width_);
-    std::uint8_t* const layer = packed::Rows(bitmap_);
+  // Rows first .. first + rows - 1 of the file, at most a band of them:
+  // planes[0] where the samples are together, otherwise the planes of the
+  // first three colours (one for grey) and of alpha (or null).
+  void Convert(std::uint8_t* const planes[4], int first, int rows) {
     if (plain_) {
+      const std::uint8_t* src = planes[0];
       for (int r = 0; r < rows; ++r, src += scanline_) {
-        std::uint8_t* dst = layer + (height_ - 1 - first - r) * stride;
+        std::uint8_t* dst = LayerRow(first + r);
         const std::uint8_t* p = src;
         for (int x = 0; x < width_; ++x, p += 3) {
-          dst[x * 3 + 0] = p[2];
-          dst[x * 3 + 1] = p[1];
-          dst[x * 3 + 2] = p[0];
+          std::uint8_t* q = dst + 3 * (mirrored_ ? width_ - 1 - x : x);
+          q[0] = p[2];
+          q[1] = p[1];
+          q[2] = p[0];
         }
         packed::ZeroPadding24(dst, width_);
       }
       return;
     }
-    img_.put.contig(&img_, raster_.get(), 0, static_cast<uint32_t>(first), static_cast<uint32_t>(width_),
-                    static_cast<uint32_t>(rows), 0, 0, const_cast<std::uint8_t*>(src));
-    for (int r = 0; r < rows; ++r)
-      RgbaRowToBgr(raster_.get() + static_cast<std::size_t>(r) * width_, layer + (height_ - 1 - first - r) * stride,
-                   width_);
+    if (img_.isContig)
+      img_.put.contig(&img_, raster_.get(), 0, static_cast<uint32_t>(first), static_cast<uint32_t>(width_),
+                      static_cast<uint32_t>(rows), 0, 0, planes[0]);
+    else
+      img_.put.separate(&img_, raster_.get(), 0, static_cast<uint32_t>(first), static_cast<uint32_t>(width_),
+                        static_cast<uint32_t>(rows), 0, 0, planes[0], planes[1], planes[2], planes[3]);
+    for (int r = 0; r < rows; ++r) {
+      std::uint8_t* dst = LayerRow(first + r);
+      RgbaRowToBgr(raster_.get() + static_cast<std::size_t>(r) * width_, dst, width_);
+      if (mirrored_)
+        for (int left = 0, right = width_ - 1; left < right; ++left, --right)
+          std::swap_ranges(dst + 3 * left, dst + 3 * left + 3, dst + 3 * right);
+    }
   }
 
  private:
   static bool Plain(const TIFFRGBAImage& img) {
-    return img.photometric == PHOTOMETRIC_RGB && img.bitspersample == 8 && img.samplesperpixel == 3 && img.alpha == 0;
+    return img.isContig && img.photometric == PHOTOMETRIC_RGB && img.bitspersample == 8 &&
+           img.samplesperpixel == 3 && img.alpha == 0;
+  }
+
+  // The layer row (bottom-up) that row `fileRow` of the file becomes.
+  std::uint8_t* LayerRow(int fileRow) const {
+    const long long row = storedBottomUp_ ? fileRow : height_ - 1 - fileRow;
+    return packed::Rows(bitmap_) + row * packed::Stride24(width_);
   }
 
   TIFFRGBAImage& img_;
   void* bitmap_;
   int width_, height_;
   tmsize_t scanline_;
-  bool plain_;
+  bool plain_, storedBottomUp_, mirrored_;
   std::unique_ptr<uint32_t[]> raster_;
 };
 
@@ -400,9 +509,11 @@ class RowConverter {
 // RGBA).
 constexpr long long kReadBandBytes = 8LL << 20;
 
-// Reads tall strips: row by row where the compression allows it, the
-// monitor asked before each row; otherwise each strip whole, the monitor
-// asked before each strip and before each band converted from it. The
+// Reads tall strips: row by row where the compression allows it and the
+// samples are together, the monitor asked before each row; otherwise each
+// strip whole (each of its planes, where the samples are stored apart, and
+// subsampled YCbCr, which comes in blocks of rows), the monitor asked
+// before each strip or plane and before each band converted from it. The
 // rows are cleared before each read, so rows a coder leaves unwritten (a
 // strip whose data ends early) are zeros, as in the library's own reader.
 // `allowance`: the bytes the reader's buffers may take together.
@@ -412,48 +523,72 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allo
   if (!TIFFRGBAImageBegin(&img, tif, 1, message)) return nullptr;
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-  // Read after the reader's set-up, which may change what a row decodes to.
+  // Read after the reader's set-up, which may change what a row decodes
+  // to. JPEG's YCbCr comes out as RGB then; other YCbCr stays in blocks.
   const tmsize_t scanline = TIFFScanlineSize(tif);
-  const bool byRows = DecodesRowByRow(compression);
+  const bool ycbcr = img.photometric == PHOTOMETRIC_YCBCR;
+  const bool byRows = DecodesRowByRow(compression) && img.isContig && !ycbcr;
   std::uint32_t rowsPerStrip = 0;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
   const long long stripRows = std::min<long long>(rowsPerStrip, height);
-  const long long readBandRows = std::min<long long>(RowsPerBand(width), height);
-  // Rows held decoded at once: a band, or a whole strip, which is also
+  std::uint16_t subsampleAcross = 1, subsampleDown = 1;
+  if (ycbcr) TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &subsampleAcross, &subsampleDown);
+  // A band converted from a whole strip holds whole blocks of rows.
+  const long long block = std::max<long long>(subsampleDown, 1);
+  const long long readBandRows = std::max(block, std::min<long long>(RowsPerBand(width), height) / block * block);
+  // Rows held decoded at once: a band, or a whole strip, which is then
   // converted band by band.
   const long long bufferRows =
       byRows && scanline > 0 ? std::clamp<long long>(kReadBandBytes / scanline, 1, readBandRows) : stripRows;
   const long long bandRows = byRows ? bufferRows : readBandRows;
+  // Where the samples are stored apart, the planes the reader converts:
+  // one of grey or three of colour, and alpha.
+  const bool grey = img.photometric == PHOTOMETRIC_MINISWHITE || img.photometric == PHOTOMETRIC_MINISBLACK ||
+                    img.photometric == PHOTOMETRIC_PALETTE;
+  const int colours = img.isContig || grey ? 1 : 3;
+  const int planes = img.isContig ? 1 : colours + (img.alpha ? 1 : 0);
+  const unsigned long long planeBytes =
+      byRows ? Times(bufferRows, scanline > 0 ? scanline : 0) : TIFFVStripSize64(tif, static_cast<uint32_t>(stripRows));
+  const unsigned long long convertBytes = RowConverter::BandBytes(img, width, bandRows);
+  const bool converts = img.isContig ? img.put.contig != nullptr : img.put.separate != nullptr;
   void* bitmap = nullptr;
   std::unique_ptr<std::uint8_t[]> rows;
-  const unsigned long long convertBytes = RowConverter::BandBytes(img, width, bandRows);
-  if (img.isContig && img.put.contig && scanline > 0 && convertBytes <= allowance &&
-      static_cast<unsigned long long>(bufferRows) <= (allowance - convertBytes) / static_cast<unsigned long long>(scanline))
-    rows.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bufferRows * scanline)]);
+  if (converts && scanline > 0 && planeBytes > 0 && convertBytes <= allowance &&
+      planeBytes <= (allowance - convertBytes) / static_cast<unsigned long long>(planes))
+    rows.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(planeBytes * planes)]);
   if (rows) bitmap = NewPacked24(width, height);
   RowConverter converter(img, bitmap, width, height, scanline);
   bool ok = bitmap != nullptr && converter.Prepare(bandRows);
   if (byRows) {
+    std::uint8_t* const band[4] = {rows.get(), nullptr, nullptr, nullptr};
     for (int first = 0; ok && first < height; first += static_cast<int>(bandRows)) {
       const int count = static_cast<int>(std::min<long long>(bandRows, height - first));
       std::memset(rows.get(), 0, static_cast<std::size_t>(count * scanline));
       for (int r = 0; ok && r < count; ++r)
         ok = monitor.Continue() &&
              TIFFReadScanline(tif, rows.get() + r * scanline, static_cast<uint32_t>(first + r), 0) == 1;
-      if (ok) converter.Convert(rows.get(), first, count);
+      if (ok) converter.Convert(band, first, count);
     }
-  } else {
+  } else if (ok) {
+    std::uint8_t* const plane[4] = {rows.get(), rows.get() + (colours == 1 ? 0 : planeBytes),
+                                    rows.get() + (colours == 1 ? 0 : 2 * planeBytes),
+                                    img.alpha && !img.isContig ? rows.get() + colours * planeBytes : nullptr};
     for (int strip = 0; ok && strip * stripRows < height; ++strip) {
       const int first = static_cast<int>(strip * stripRows);
       const int count = static_cast<int>(std::min<long long>(stripRows, height - first));
-      std::memset(rows.get(), 0, static_cast<std::size_t>(count * scanline));
-      ok = monitor.Continue() && TIFFReadEncodedStrip(tif, static_cast<uint32_t>(strip), rows.get(),
-                                                      count * scanline) == count * scanline;
+      const tmsize_t bytes = TIFFVStripSize(tif, static_cast<uint32_t>(count));
+      for (int p = 0; ok && p < planes; ++p) {
+        std::uint8_t* into = rows.get() + p * planeBytes;
+        std::memset(into, 0, static_cast<std::size_t>(bytes));
+        ok = monitor.Continue() &&
+             TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, static_cast<uint32_t>(first), static_cast<uint16_t>(p)),
+                                  into, bytes) == bytes;
+      }
       for (int done = 0; ok && done < count; done += static_cast<int>(bandRows)) {
         ok = monitor.Continue();
-        if (ok)
-          converter.Convert(rows.get() + done * scanline, first + done,
-                            static_cast<int>(std::min<long long>(bandRows, count - done)));
+        const tmsize_t at = done * scanline;
+        std::uint8_t* const band[4] = {plane[0] + at, plane[1] + at, plane[2] + at, plane[3] ? plane[3] + at : nullptr};
+        if (ok) converter.Convert(band, first + done, static_cast<int>(std::min<long long>(bandRows, count - done)));
       }
     }
   }
@@ -622,21 +757,30 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   uint32_t w = 0, h = 0;
   char message[1024];
   const unsigned long long usable = UsableMemoryBytes();
-  // The reader's own buffers beside the picture take at most a layer's
-  // share, as any one buffer of the library does.
+  // The buffers of the read beside the picture, the coders' included,
+  // take at most a layer's share of the budget, and no more than the
+  // picture warrants. Each is counted here from the file's tags before
+  // anything large is allocated: the library's own cap (set at the open,
+  // before the header is read) bounds only one allocation at a time.
   unsigned long long allowance = usable / kLayersPerOpen;
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   bool sound = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
                PictureFitsBudget(w, h, usable) && DataCanHoldRaster(tif, src.size, w, h) &&
                TIFFRGBAImageOK(tif, message);
+  if (sound) {
+    allowance = std::min(allowance, PictureAllowance(w, h));
+    const unsigned long long coder = CoderBytes(tif, w, h);
+    sound = coder <= allowance;
+    if (sound) allowance -= coder;
+  }
   if (sound && compression == COMPRESSION_JBIG) {
     unsigned long long need = 0;
     sound = jbig::HeaderFitsStrip(tif, src.size, allowance, need) && need <= allowance;
     if (sound) allowance -= need;
   }
   if (sound)
-    bitmap = TallStripsInRows(tif, static_cast<int>(w), static_cast<int>(h))
+    bitmap = TallStrips(tif, static_cast<int>(w), static_cast<int>(h))
                  ? DecodeTallStrips(tif, static_cast<int>(w), static_cast<int>(h), allowance, monitor)
                  : DecodeBands(tif, static_cast<int>(w), static_cast<int>(h), allowance, monitor);
   TIFFClose(tif);

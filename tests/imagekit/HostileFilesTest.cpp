@@ -64,7 +64,19 @@ struct Outcome {
   bool loaded = false;
   bool sound = false;
   long long grewMB = 0;  // growth of the resident set at its peak
+  std::uint64_t digest = 0;  // of the loaded bitmap, header and rows
 };
+
+// A digest of the bitmap's bytes, to compare a load in a child with one
+// made here.
+std::uint64_t Digest(const void* dib) {
+  if (!dib) return 0;
+  const std::uint8_t* p = static_cast<const std::uint8_t*>(dib);
+  const std::size_t size = packed::kHeaderBytes + static_cast<std::size_t>(packed::RowBytes(dib));
+  std::uint64_t h = 1469598103934665603ULL;
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+  return h;
+}
 
 void StatmBytes(unsigned long long& vm, unsigned long long& resident) {
   unsigned long long v = 0, r = 0;
@@ -106,6 +118,7 @@ Outcome LoadUnderLimits(const std::string& path, unsigned long long memory, int 
     out.loaded = dib != nullptr;
     out.sound = SoundBitmap(dib);
     out.grewMB = (after.ru_maxrss - before.ru_maxrss) / 1024;
+    out.digest = Digest(dib);
     g_pfnIK5FreeMemory(dib);
     const ssize_t written = write(fds[1], &out, sizeof out);
     _exit(written == sizeof out ? 0 : 1);
@@ -697,15 +710,25 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
   } else {
     const std::uint32_t stripRows = rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, stripRows);
+    // Samples stored apart take a run of strips each.
+    std::uint16_t planar = PLANARCONFIG_CONTIG, planes = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (planar == PLANARCONFIG_SEPARATE) TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &planes);
+    const std::uint32_t stripsPerPlane = (h + stripRows - 1) / stripRows;
     // Whole strips at a time: some coders (JBIG) cannot take single rows.
+    // A strip's size counts subsampled YCbCr in its blocks of rows.
     Bytes strip;
-    for (std::uint32_t first = 0; first < h; first += stripRows) {
-      const std::uint32_t rows = std::min(stripRows, h - first);
-      strip.resize(static_cast<std::size_t>(rowBytes) * rows);
-      for (std::uint32_t y = 0; y < rows; ++y)
-        for (tmsize_t i = 0; i < rowBytes; ++i) strip[y * rowBytes + i] = byteAt(static_cast<std::uint32_t>(i), first + y);
-      ASSERT_GE(TIFFWriteEncodedStrip(tif, first / stripRows, strip.data(), static_cast<tmsize_t>(strip.size())), 0);
-    }
+    for (std::uint16_t plane = 0; plane < planes; ++plane)
+      for (std::uint32_t first = 0; first < h; first += stripRows) {
+        const std::uint32_t rows = std::min(stripRows, h - first);
+        strip.resize(static_cast<std::size_t>(TIFFVStripSize(tif, rows)));
+        for (std::size_t at = 0, y = first; at < strip.size(); at += static_cast<std::size_t>(rowBytes), ++y)
+          for (std::size_t i = 0; i < static_cast<std::size_t>(rowBytes) && at + i < strip.size(); ++i)
+            strip[at + i] = byteAt(static_cast<std::uint32_t>(i + plane * 11), static_cast<std::uint32_t>(y));
+        ASSERT_GE(TIFFWriteEncodedStrip(tif, plane * stripsPerPlane + first / stripRows, strip.data(),
+                                        static_cast<tmsize_t>(strip.size())),
+                  0);
+      }
   }
   TIFFClose(tif);
 }
@@ -975,9 +998,11 @@ TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
 }
 
 // A picture in one strip taller than a band is read row by row where its
-// compression decodes rows, the monitor asked before each row, and a strip
-// at a time converted band by band where it gives strips only whole; either
-// way it gives the bytes of the library's own reader of the whole picture.
+// compression decodes rows and its samples are together, in any
+// orientation, the monitor asked before each row; and a strip at a time
+// converted band by band where it gives strips only whole, stores its
+// samples apart or holds subsampled YCbCr. Either way it gives the bytes of
+// the library's own reader of the whole picture.
 TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
   const std::uint32_t w = 3000, h = 1000;
   enum Calls { kEveryRow, kStripsAndBands, kAnyNumber };
@@ -1010,6 +1035,34 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
   };
   const auto rgb16 = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16); };
+  const auto stored = [](std::uint16_t orientation, std::function<void(TIFF*)> more = nullptr) {
+    return [=](TIFF* tif) {
+      if (more) more(tif);
+      TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    };
+  };
+  const auto apart = [](std::function<void(TIFF*)> more = nullptr) {
+    return [=](TIFF* tif) {
+      if (more) more(tif);
+      TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+    };
+  };
+  const auto greyAlpha = [](TIFF* tif) {
+    const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 2);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+  };
+  const auto cmyk = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+  };
+  const auto rawYcbcr = [](std::uint16_t across, std::uint16_t down) {
+    return [=](TIFF* tif) {
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+      TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, across, down);
+    };
+  };
   const auto rgba = [](TIFF* tif) {
     const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
@@ -1034,6 +1087,22 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
       {"ZSTD, palette", COMPRESSION_ZSTD, false, kEveryRow, palette},
       {"LZMA, 16-bit RGB", COMPRESSION_LZMA, false, kEveryRow, rgb16},
       {"deflate, RGB with alpha", COMPRESSION_ADOBE_DEFLATE, false, kEveryRow, rgba},
+      {"ZSTD, stored bottom-up", COMPRESSION_ZSTD, false, kEveryRow, stored(ORIENTATION_BOTLEFT)},
+      {"deflate, stored right to left", COMPRESSION_ADOBE_DEFLATE, false, kEveryRow, stored(ORIENTATION_TOPRIGHT)},
+      {"LZW, 16-bit RGB bottom-up right to left", COMPRESSION_LZW, false, kEveryRow,
+       stored(ORIENTATION_BOTRIGHT, rgb16)},
+      {"LERC, stored bottom-up", COMPRESSION_LERC, false, kEveryRow, stored(ORIENTATION_BOTLEFT)},
+      {"fax group 4, stored bottom-up", COMPRESSION_CCITTFAX4, true, kEveryRow, stored(ORIENTATION_BOTLEFT)},
+      {"ZSTD, samples apart", COMPRESSION_ZSTD, false, kStripsAndBands, apart()},
+      {"deflate, RGB with alpha apart, bottom-up", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands,
+       stored(ORIENTATION_BOTLEFT, apart(rgba))},
+      {"LZW, grey with alpha apart", COMPRESSION_LZW, false, kStripsAndBands, apart(greyAlpha)},
+      {"deflate, CMYK apart", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands, apart(cmyk)},
+      {"ZSTD, YCbCr in 2 x 2 blocks", COMPRESSION_ZSTD, false, kStripsAndBands, rawYcbcr(2, 2)},
+      {"LZW, YCbCr in 4 x 2 blocks, bottom-up right to left", COMPRESSION_LZW, false, kStripsAndBands,
+       stored(ORIENTATION_BOTRIGHT, rawYcbcr(4, 2))},
+      {"deflate, YCbCr in 1 x 1 blocks apart", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands,
+       apart(rawYcbcr(1, 1))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1051,7 +1120,7 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     if (c.calls == kEveryRow) {
       EXPECT_EQ(calls, static_cast<int>(h));
     } else if (c.calls == kStripsAndBands) {
-      EXPECT_GE(calls, 3) << "the strip and at least two bands";
+      EXPECT_GE(calls, 3) << "each strip or plane and at least two bands";
       EXPECT_LT(calls, static_cast<int>(h) / 10);
     }
     g_pfnIK5FreeMemory(dib);
@@ -1216,5 +1285,110 @@ TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
       EXPECT_TRUE(out.sound);
     }
     EXPECT_LE(out.grewMB, c.loads ? 48 : 16);
+  }
+}
+
+// LERC and WebP decode a whole strip or tile into buffers of their own,
+// and PixarLog keeps one for a whole strip, whatever rows are asked of
+// them. That cost is weighed against the picture before the strip is read:
+// all the read's buffers, the coder's and the layer included, may take
+// four times the picture at 4 bytes a pixel plus 64 MB. Pictures of many
+// 16-bit samples in one strip (a few kilobytes in either coder, 132 MB
+// decoded for 8 MB as a layer) are refused at once, read row by row or in
+// bands, in a child whose memory may grow by 3 GB; 8-bit RGB pictures in
+// one strip open there, their growth within that bound.
+TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
+  const auto manySamples = [](std::uint16_t samples, std::uint16_t orientation) {
+    return [=](TIFF* tif) {
+      TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+      TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+      const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+      TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    };
+  };
+  const auto bottomUp = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); };
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    std::uint32_t width, height;
+    std::function<void(TIFF*)> tune;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"LERC, 30 samples", COMPRESSION_LERC, 1000, 2200, manySamples(30, ORIENTATION_TOPLEFT), false},
+      {"LERC, 30 samples, bottom-up", COMPRESSION_LERC, 1000, 2200, manySamples(30, ORIENTATION_BOTLEFT), false},
+      {"LERC, 600 samples, a strip shorter than a band", COMPRESSION_LERC, 100, 1000,
+       manySamples(600, ORIENTATION_TOPLEFT), false},
+      {"PixarLog, 30 samples", COMPRESSION_PIXARLOG, 1000, 2200, manySamples(30, ORIENTATION_TOPLEFT), false},
+      {"PixarLog, 30 samples, bottom-up", COMPRESSION_PIXARLOG, 1000, 2200, manySamples(30, ORIENTATION_BOTLEFT),
+       false},
+      {"LERC, RGB, bottom-up", COMPRESSION_LERC, 2000, 1500, bottomUp, true},
+      {"PixarLog, RGB, bottom-up", COMPRESSION_PIXARLOG, 2000, 1500, bottomUp, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
+    }
+    const std::string path = temp.Path("whole.tif");
+    WriteLibraryTiff(path, c.width, c.height, c.compression, false, false, 0, c.height, c.tune);
+    if (!c.loads) {
+      EXPECT_LT(ReadAll(path).size(), 1024u * 1024);
+    }
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    const long long pictureMB = static_cast<long long>(16ULL * c.width * c.height / kMB) + 64;
+    EXPECT_LE(out.grewMB, c.loads ? pictureMB : 16);
+    if (c.loads) {
+      void* dib = Load(path);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_TRUE(SameAsLibraryReader(path, dib));
+      g_pfnIK5FreeMemory(dib);
+    }
+  }
+}
+
+// A legitimate picture in one large strip opens under a 3 GB limit on the
+// address space whatever its row order, however its samples are stored,
+// and in YCbCr: 12000 x 9000 RGB (324 MB as a layer) in one ZSTD strip,
+// stored bottom-up or with its samples apart, and 14000 x 9000 in 2 x 2
+// blocks of YCbCr. The child's picture is the one loaded here, which is
+// the library reader's.
+TEST_F(HostileFiles, LargeOneStripPicturesOpenUnderAnAddressSpaceLimit) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_ZSTD)) GTEST_SKIP() << "this libtiff lacks the ZSTD coder";
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    std::function<void(TIFF*)> tune;
+  };
+  const Case cases[] = {
+      {"stored bottom-up", 12000, 9000,
+       [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); }},
+      {"samples apart", 12000, 9000,
+       [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE); }},
+      {"YCbCr in 2 x 2 blocks", 14000, 9000,
+       [](TIFF* tif) {
+         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+         TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = temp.Path("large.tif");
+    WriteLibraryTiff(path, c.width, c.height, COMPRESSION_ZSTD, false, false, -1, c.height, c.tune);
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 20);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_TRUE(out.loaded);
+    if (!out.loaded) continue;
+    EXPECT_TRUE(out.sound);
+    EXPECT_LE(out.grewMB, static_cast<long long>(16ULL * c.width * c.height / kMB) + 64);
+    void* dib = Load(path);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(out.digest, Digest(dib));
+    EXPECT_TRUE(SameAsLibraryReader(path, dib));
+    g_pfnIK5FreeMemory(dib);
   }
 }

@@ -121,6 +121,11 @@ class FileReplacement {
   // Removes the temporary file; the target stays as it was.
   void Abandon();
 
+  // Where the last save this thread made kept the old content of a file it
+  // failed to write in place and could not put back; "" where it kept none.
+  // Made anew by each save.
+  static const std::string& KeptCopy();
+
   // How many times this process has synced a file or folder to disk for a
   // replacement, so a test can tell whether a save was flushed.
   static long SyncCount();
@@ -136,7 +141,9 @@ class FileReplacement {
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);
+  bool WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2], bool& decided);
   bool KeepOldContent(int old, off_t length);
+  void ShareWithOwner(int fd) const;
   bool Sync(int fd);
   void RemoveStaleTemporaries() const;
 

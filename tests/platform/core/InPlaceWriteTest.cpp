@@ -267,8 +267,8 @@ class InPlaceWrite : public ::testing::Test {
 
 // Each step of replacing the content fails in turn, and then each step of
 // writing the old content back: the old content is either in the target
-// again or kept under a hidden name of the writer's own, beside the target
-// or, where the target's disk refuses it, in the scratch folder.
+// again or kept under a hidden name of the writer's own beside the target,
+// also where the scratch copy is on another disk, and the save tells where.
 TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
   if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
   constexpr std::size_t kMiB = 1024 * 1024;
@@ -309,8 +309,7 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
 
     EXPECT_FALSE(Save(target, c.content));
     inject::Disarm();
-    const std::string keptIn = c.otherDisk ? scratch : home;
-    const std::vector<std::string> kept = KeptCopies(keptIn, "picture.jpg");
+    const std::vector<std::string> kept = KeptCopies(home, "picture.jpg");
     if (c.kept) {
       EXPECT_EQ(kept.size(), 1u);
     }
@@ -318,10 +317,12 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
       const std::string unique = kept[0].substr(kept[0].size() - 7);
       EXPECT_EQ(unique[0], '.');
       EXPECT_TRUE(std::all_of(unique.begin() + 1, unique.end(), IsUniqueChar)) << kept[0];
-      EXPECT_TRUE(ReadAll(keptIn + "/" + kept[0]) == old);
-      fs::remove(keptIn + "/" + kept[0]);
+      EXPECT_TRUE(ReadAll(home + "/" + kept[0]) == old);
+      EXPECT_EQ(FileReplacement::KeptCopy(), home + "/" + kept[0]);
+      fs::remove(home + "/" + kept[0]);
     } else if (!c.kept) {
       EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(FileReplacement::KeptCopy(), "");
       EXPECT_TRUE(ReadAll(target) == old);
     }
     EXPECT_EQ(FolderEntries(home), names);
@@ -448,41 +449,60 @@ TEST_F(InPlaceWrite, TwoSavesOfOneFileAtOnceNeverMixIt) {
   }
 }
 
-// On a disk that writes every changed block anew, overwriting the file
-// needs as much free room as a new file: with only a few MB free, neither
-// the fallback from a failed new file nor the in-place way of a file with
-// two names overwrites a byte, and a save that fits still succeeds.
+// On a disk that writes every changed block anew, overwriting a file needs
+// as much free room as a new one, and a small btrfs, whose data and
+// bookkeeping share their blocks, takes more than its free figure shows.
+// A file with two names, so that it is written in place, at a range of
+// free room around its size, growing and shrinking: every save either puts
+// the whole new content in place and reports success, or reports failure
+// and leaves the whole old content with its time; it leaves no file behind.
 TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
-  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
   if (!disk.Ready()) GTEST_SKIP() << disk.Why();
-  constexpr std::size_t kMiB = 1024 * 1024;
-  const std::string picture = disk.Root() + "/picture.jpg";
-  const std::string linked = disk.Root() + "/linked.jpg";
-  const std::string old = Noise(4 * kMiB, 10);
-  const std::string oldLinked = Noise(4 * kMiB, 11);
-  WriteAll(picture, old);
-  WriteAll(linked, oldLinked);
-  ASSERT_EQ(::link(linked.c_str(), (disk.Root() + "/linked-too.jpg").c_str()), 0);
-  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 2 * kMiB));
-  const std::vector<std::string> names = FolderEntries(disk.Root());
-  const std::string next = Noise(4 * kMiB, 12);
+  constexpr std::size_t kKiB = 1024;
+  // A 900 x 900 and a 1000 x 1000 picture of 24 bits.
+  constexpr std::size_t kSmaller = 900 * 900 * 3 + 54, kLarger = 1000 * 1000 * 3 + 54;
+  const std::string root = disk.Root();
+  const std::string picture = root + "/picture.bmp";
+  const std::string second = root + "/second.bmp";
+  std::uint32_t seed = 100;
+  int saved = 0, refused = 0;
+  for (const bool growing : {true, false}) {
+    for (std::size_t leave = 1024 * kKiB; leave <= 6144 * kKiB; leave += 512 * kKiB) {
+      SCOPED_TRACE(std::string(growing ? "growing, " : "shrinking, ") + std::to_string(leave / kKiB) + " KiB left");
+      const std::string old = Noise(growing ? kSmaller : kLarger, ++seed);
+      const std::string next = Noise(growing ? kLarger : kSmaller, ++seed);
+      WriteAll(picture, old);
+      ASSERT_EQ(::link(picture.c_str(), second.c_str()), 0);
+      ASSERT_NO_FATAL_FAILURE(FillDisk(root, leave));
+      const std::vector<std::string> names = FolderEntries(root);
+      const timespec before = BackdatedTime(picture);
 
-  const timespec before = BackdatedTime(picture);
-  EXPECT_FALSE(Save(picture, next));
-  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
-  EXPECT_TRUE(SameTime(before, picture));
-
-  const timespec linkedBefore = BackdatedTime(linked);
-  EXPECT_FALSE(Save(linked, next));
-  EXPECT_TRUE(ReadAll(linked) == oldLinked) << "the linked picture was overwritten in part";
-  EXPECT_TRUE(SameTime(linkedBefore, linked));
-  EXPECT_EQ(FolderEntries(disk.Root()), names);
-
-  const std::string small = Noise(kMiB / 2, 13);
-  EXPECT_TRUE(Save(linked, small));
-  EXPECT_TRUE(ReadAll(disk.Root() + "/linked-too.jpg") == small);
-  EXPECT_EQ(FolderEntries(disk.Root()), names);
-  EXPECT_TRUE(FolderEntries(scratch).empty());
+      const bool ok = Save(picture, next);
+      const std::string now = ReadAll(picture);
+      if (ok) {
+        ++saved;
+        EXPECT_TRUE(now == next) << "reported saved, but the picture is not the new one";
+      } else {
+        ++refused;
+        EXPECT_TRUE(now == old) << "the picture was overwritten in part (" << now.size() << " bytes)";
+        EXPECT_TRUE(SameTime(before, picture));
+      }
+      EXPECT_TRUE(ReadAll(second) == now);
+      EXPECT_EQ(FolderEntries(root), names);
+      EXPECT_TRUE(FolderEntries(scratch).empty());
+      // The next level starts from an empty disk, its room given back.
+      for (const std::string& name : FolderEntries(root)) fs::remove(root + "/" + name);
+      for (const std::string& name : FolderEntries(scratch)) fs::remove(scratch + "/" + name);
+      const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_GE(top, 0);
+      ::syncfs(top);
+      ::close(top);
+    }
+  }
+  // The range spans both answers, so both were met.
+  EXPECT_GT(saved, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // A disk that writes every changed block anew with no room left at all,

@@ -352,12 +352,13 @@ off_t SharedBytes(int fd, off_t length) {
 }
 
 // What a disk that writes blocks anew may need beyond the bytes of the
-// content when its free figure is all there is to go by: a small btrfs,
-// whose data and bookkeeping share their blocks, ran out of room part-way
-// with its free figure a few MB above the content's length. A fixed part
-// and a small share of the length, never a share of the disk, which would
-// refuse saves on a large disk far from full.
-constexpr unsigned long long kAnewMarginBytes = 16ull << 20;
+// content when its free figure is all there is to go by: a 64 MB btrfs
+// whose data and bookkeeping share their blocks ran out of room part-way
+// through a 3 MB picture with its free figure up to 1.7 MB above the
+// picture's length. A fixed part well above that and a small share of the
+// length, never a share of the disk, which would refuse saves on a large
+// disk far from full.
+constexpr unsigned long long kAnewMarginBytes = 8ull << 20;
 constexpr unsigned long long kAnewMarginShare = 8;  // one eighth of the length
 
 // Whether the disk of the target, whose state before the save is st, has
@@ -920,11 +921,8 @@ bool FileReplacement::WriteInPlace(int source) {
   // already proven its room.
   if (ok && WritesBlocksAnew(target)) {
     bool decided = false;
-    ok = WriteByCloning(source, target, oldLength, oldTimes, decided);
-    if (decided) {
-      ok = ::close(target) == 0 && ok;
-      return ok;
-    }
+    const bool written = WriteByCloning(source, target, oldLength, oldTimes, decided);
+    if (decided) return ::close(target) == 0 && written;
   }
   const int old = ok ? OpenScratchFile() : -1;
   // The old content is kept before anything is written; then the room is

@@ -449,13 +449,27 @@ TEST_F(InPlaceWrite, TwoSavesOfOneFileAtOnceNeverMixIt) {
   }
 }
 
+// Makes the folder refuse new names (immutable), or take them again, as a
+// folder the saver may not write does; false where the disk cannot.
+bool SetImmutable(const std::string& folder, bool immutable) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return set;
+}
+
 // On a disk that writes every changed block anew, overwriting a file needs
 // as much free room as a new one, and a small btrfs, whose data and
 // bookkeeping share their blocks, takes more than its free figure shows.
 // A file with two names, so that it is written in place, at a range of
-// free room around its size, growing and shrinking: every save either puts
-// the whole new content in place and reports success, or reports failure
-// and leaves the whole old content with its time; it leaves no file behind.
+// free room around its size, growing and shrinking, in a folder that takes
+// new files and in one that refuses them: every save either puts the whole
+// new content in place and reports success, or reports failure and leaves
+// the whole old content with its time; it leaves no file behind.
 TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
   LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
   if (!disk.Ready()) GTEST_SKIP() << disk.Why();
@@ -463,46 +477,63 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
   // A 900 x 900 and a 1000 x 1000 picture of 24 bits.
   constexpr std::size_t kSmaller = 900 * 900 * 3 + 54, kLarger = 1000 * 1000 * 3 + 54;
   const std::string root = disk.Root();
-  const std::string picture = root + "/picture.bmp";
-  const std::string second = root + "/second.bmp";
+  const std::string home = root + "/pictures";
+  const std::string picture = home + "/picture.bmp";
+  const std::string second = home + "/second.bmp";
+  std::vector<std::size_t> levels;
+  for (std::size_t leave = 1024 * kKiB; leave <= 6144 * kKiB; leave += 512 * kKiB) levels.push_back(leave);
+  // Where the folder refuses new files, the room is judged from the free
+  // figure, which must then be well above the picture's size.
+  const std::vector<std::size_t> refusingLevels{2048 * kKiB, 5120 * kKiB, 12288 * kKiB, 40960 * kKiB};
   std::uint32_t seed = 100;
-  int saved = 0, refused = 0;
-  for (const bool growing : {true, false}) {
-    for (std::size_t leave = 1024 * kKiB; leave <= 6144 * kKiB; leave += 512 * kKiB) {
-      SCOPED_TRACE(std::string(growing ? "growing, " : "shrinking, ") + std::to_string(leave / kKiB) + " KiB left");
-      const std::string old = Noise(growing ? kSmaller : kLarger, ++seed);
-      const std::string next = Noise(growing ? kLarger : kSmaller, ++seed);
-      WriteAll(picture, old);
-      ASSERT_EQ(::link(picture.c_str(), second.c_str()), 0);
-      ASSERT_NO_FATAL_FAILURE(FillDisk(root, leave));
-      const std::vector<std::string> names = FolderEntries(root);
-      const timespec before = BackdatedTime(picture);
+  for (const bool refusing : {false, true}) {
+    int saved = 0, refused = 0;
+    for (const bool growing : {true, false}) {
+      for (const std::size_t leave : refusing ? refusingLevels : levels) {
+        SCOPED_TRACE(std::string(refusing ? "a folder that refuses new files, " : "") +
+                     (growing ? "growing, " : "shrinking, ") + std::to_string(leave / kKiB) + " KiB left");
+        const std::string old = Noise(growing ? kSmaller : kLarger, ++seed);
+        const std::string next = Noise(growing ? kLarger : kSmaller, ++seed);
+        fs::create_directory(home);
+        WriteAll(picture, old);
+        ASSERT_EQ(::link(picture.c_str(), second.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(FillDisk(root, leave));
+        if (refusing && !SetImmutable(home, true)) GTEST_SKIP() << "the disk cannot make a folder refuse new files";
+        const std::vector<std::string> names = FolderEntries(home);
+        const timespec before = BackdatedTime(picture);
 
-      const bool ok = Save(picture, next);
-      const std::string now = ReadAll(picture);
-      if (ok) {
-        ++saved;
-        EXPECT_TRUE(now == next) << "reported saved, but the picture is not the new one";
-      } else {
-        ++refused;
-        EXPECT_TRUE(now == old) << "the picture was overwritten in part (" << now.size() << " bytes)";
-        EXPECT_TRUE(SameTime(before, picture));
+        const bool ok = Save(picture, next);
+        const std::string now = ReadAll(picture);
+        if (ok) {
+          ++saved;
+          EXPECT_TRUE(now == next) << "reported saved, but the picture is not the new one";
+        } else {
+          ++refused;
+          EXPECT_TRUE(now == old) << "the picture was overwritten in part (" << now.size() << " bytes)";
+          EXPECT_TRUE(SameTime(before, picture));
+        }
+        EXPECT_TRUE(ReadAll(second) == now);
+        EXPECT_EQ(FolderEntries(home), names);
+        EXPECT_TRUE(FolderEntries(scratch).empty());
+        // The next level starts from an empty disk, its room given back
+        // (the folder's flag is changed only where there is room).
+        const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(top, 0);
+        fs::remove(root + "/filler");
+        ::syncfs(top);
+        if (refusing) {
+          ASSERT_TRUE(SetImmutable(home, false));
+        }
+        fs::remove_all(home);
+        for (const std::string& name : FolderEntries(scratch)) fs::remove(scratch + "/" + name);
+        ::syncfs(top);
+        ::close(top);
       }
-      EXPECT_TRUE(ReadAll(second) == now);
-      EXPECT_EQ(FolderEntries(root), names);
-      EXPECT_TRUE(FolderEntries(scratch).empty());
-      // The next level starts from an empty disk, its room given back.
-      for (const std::string& name : FolderEntries(root)) fs::remove(root + "/" + name);
-      for (const std::string& name : FolderEntries(scratch)) fs::remove(scratch + "/" + name);
-      const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      ASSERT_GE(top, 0);
-      ::syncfs(top);
-      ::close(top);
     }
+    // The levels span both answers, so both were met.
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0);
   }
-  // The range spans both answers, so both were met.
-  EXPECT_GT(saved, 0);
-  EXPECT_GT(refused, 0);
 }
 
 // A disk that writes every changed block anew with no room left at all,

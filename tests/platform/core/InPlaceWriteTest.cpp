@@ -35,6 +35,7 @@
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -329,6 +330,80 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
     EXPECT_TRUE(FolderEntries(scratch).empty());
     fs::remove(target);
     fs::remove(home + "/second.jpg");
+  }
+}
+
+// A colleague's save of a picture that fails part-way and cannot put the
+// old content back, with the scratch folder on another disk: the old
+// content is kept beside the picture where its disk has room, else in the
+// scratch folder; the save tells where; the picture's owner may read the
+// copy and no one else but the saver, who could read the picture.
+TEST_F(InPlaceWrite, AKeptCopyGoesBesideThePictureOrToTheScratchFolderForItsOwnerOnly) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const testsupport::OtherUser owner{4301, 4301, {}}, saver{4302, 4302, {}}, stranger{4303, 4303, {}};
+  const std::string old = Noise(kMiB + kMiB / 2, 30);
+  const std::string next = Noise(2 * kMiB + kMiB / 2, 31);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // so the other users reach the disks in it
+  const MemoryFileSystem scratchDisk(Path("scratch-disk"), 16 << 20);
+  if (!scratchDisk.Ready()) GTEST_SKIP() << scratchDisk.Why();
+  ASSERT_EQ(::chmod(scratchDisk.Root().c_str(), 01777), 0);
+  FileReplacement::SetScratchFolder(scratchDisk.Root());
+
+  for (const bool roomBeside : {true, false}) {
+    SCOPED_TRACE(roomBeside ? "room beside the picture" : "no room beside the picture");
+    const MemoryFileSystem home(Path("home"), 8 << 20);
+    if (!home.Ready()) GTEST_SKIP() << home.Why();
+    const std::string target = home.Root() + "/picture.bmp";
+    ASSERT_EQ(::chmod(home.Root().c_str(), 0777), 0);
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (home.Root() + "/second.bmp").c_str()), 0);  // so it is written in place
+    ASSERT_EQ(::chown(target.c_str(), owner.uid, owner.gid), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    // The new content takes the room the old one had and a MiB of the
+    // filler's, which is given back before the copy is kept.
+    if (!roomBeside) {
+      ASSERT_NO_FATAL_FAILURE(FillDisk(home.Root(), kMiB + 64 * 1024));
+    }
+
+    // The second write of the new content fails, and then writing the old
+    // content back does; the saver reports where the copy went.
+    int told[2];
+    ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+    inject::Arm(target, 0b110);
+    const int result = testsupport::RunAsOtherUser(saver, [&] {
+      const bool saved = Save(target, next);
+      const std::string& kept = FileReplacement::KeptCopy();
+      if (saved) return 1;
+      return ::write(told[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 2;
+    });
+    inject::Disarm();
+    ::close(told[1]);
+    char buffer[4096];
+    const ssize_t n = ::read(told[0], buffer, sizeof buffer);
+    ::close(told[0]);
+    ASSERT_EQ(result, 0) << "1: the save reported success";
+    const std::string keptPath(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+
+    const std::string keptIn = roomBeside ? home.Root() : scratchDisk.Root();
+    const std::vector<std::string> kept = KeptCopies(keptIn, "picture.bmp");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(keptPath, keptIn + "/" + kept[0]);
+    EXPECT_TRUE(ReadAll(keptPath) == old);
+    struct stat st {};
+    ASSERT_EQ(::stat(keptPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, saver.uid);
+    EXPECT_EQ(st.st_mode & 07, 0u) << "others may read the kept copy";
+    const auto canRead = [&keptPath](const testsupport::OtherUser& user) {
+      return testsupport::RunAsOtherUser(user, [&] {
+        const int fd = ::open(keptPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0 ? 0 : 1;
+      }) == 0;
+    };
+    EXPECT_TRUE(canRead(owner)) << "the picture's owner cannot read the kept copy";
+    EXPECT_FALSE(canRead(stranger));
+    fs::remove(keptPath);
   }
 }
 

@@ -6,7 +6,8 @@
 // and two saves of one file never write it at the same time.
 //
 // Failures and a pause are injected by standing in for the writer's system
-// calls: this program defines pwrite, fsync, ftruncate and their kin, which
+// calls: this program defines pwrite, fsync, ftruncate, the clone ioctl and
+// their kin, which
 // then serve the writer linked into it too. They pass every call on to the
 // C library unless a test has armed them for one file.
 #include "platform/core/FileReplacement.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -45,8 +47,8 @@ namespace {
 // the file, until the test releases it or 0.3 s have passed.
 namespace inject {
 
-enum Kind { kWrite, kFlush, kCut, kKinds };
-constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO};
+enum Kind { kWrite, kFlush, kCut, kClone, kKinds };
+constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO, ENOSPC};
 
 std::atomic<bool> armed{false};
 std::atomic<dev_t> device{0};
@@ -57,7 +59,7 @@ std::atomic<int> pauseAfterWrite{0};
 std::atomic<int> pausedSignal{-1};  // written to when the pause begins
 std::atomic<int> releaseWait{-1};   // readable when the pause may end
 
-void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0) {
+void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0, unsigned clones = 0) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
   device = st.st_dev;
@@ -65,6 +67,7 @@ void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, uns
   failing[kWrite] = writes;
   failing[kFlush] = flushes;
   failing[kCut] = cuts;
+  failing[kClone] = clones;
   for (auto& n : calls) n = 0;
   armed = true;
 }
@@ -144,6 +147,17 @@ int ftruncate(int fd, off_t length) {
 int ftruncate64(int fd, off64_t length) {
   static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
   return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
+}
+
+// Only cloning into the armed file is counted (and made to fail).
+int ioctl(int fd, unsigned long request, ...) {
+  static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
+  va_list args;
+  va_start(args, request);
+  void* argument = va_arg(args, void*);
+  va_end(args);
+  if (request == FICLONE && inject::Fails(inject::kClone, inject::Count(inject::kClone, fd))) return -1;
+  return real(fd, request, argument);
 }
 
 }  // extern "C"
@@ -608,6 +622,43 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
     // The levels span both answers, so both were met.
     EXPECT_GT(saved, 0);
     EXPECT_GT(refused, 0);
+  }
+}
+
+// On a disk that writes every changed block anew, moving the new content
+// into the emptied target fails, and then putting the old content back
+// does: the old content is in the target again with its time, or kept
+// beside it, and the save tells where.
+TEST_F(InPlaceWrite, AFailedCloneIntoTheTargetNeverLosesTheOldContent) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  const std::string root = disk.Root();
+  const std::string target = root + "/picture.bmp";
+  const std::string old = Noise(900 * 900 * 3 + 54, 40);
+  const std::string next = Noise(1000 * 1000 * 3 + 54, 41);
+  for (const bool restored : {true, false}) {
+    SCOPED_TRACE(restored ? "the old content is put back" : "putting the old content back fails");
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (root + "/second.bmp").c_str()), 0);  // so it is written in place
+    const timespec before = BackdatedTime(target);
+    inject::Arm(target, 0, 0, 0, restored ? 0b1 : 0b11);
+    EXPECT_FALSE(Save(target, next));
+    const int clones = inject::calls[inject::kClone];
+    inject::Disarm();
+    if (clones == 0) GTEST_SKIP() << "the stand-ins do not serve this build, or the disk cannot clone";
+    const std::vector<std::string> kept = KeptCopies(root, "picture.bmp");
+    if (restored) {
+      EXPECT_TRUE(ReadAll(target) == old);
+      EXPECT_TRUE(SameTime(before, target));
+      EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(FileReplacement::KeptCopy(), "");
+    } else {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_TRUE(ReadAll(root + "/" + kept[0]) == old);
+      EXPECT_EQ(FileReplacement::KeptCopy(), root + "/" + kept[0]);
+    }
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+    for (const std::string& name : FolderEntries(root)) fs::remove(root + "/" + name);
   }
 }
 

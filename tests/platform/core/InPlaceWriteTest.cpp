@@ -374,8 +374,8 @@ TEST_F(InPlaceWrite, AKeptCopyGoesBesideThePictureOrToTheScratchFolderForItsOwne
     ASSERT_EQ(::link(target.c_str(), (home.Root() + "/second.bmp").c_str()), 0);  // so it is written in place
     ASSERT_EQ(::chown(target.c_str(), owner.uid, owner.gid), 0);
     ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
-    // The new content takes the room the old one had and a MiB of the
-    // filler's, which is given back before the copy is kept.
+    // Room for the new content's extra MiB and little more: no copy of the
+    // old content fits beside the picture once that is reserved.
     if (!roomBeside) {
       ASSERT_NO_FATAL_FAILURE(FillDisk(home.Root(), kMiB + 64 * 1024));
     }

@@ -55,6 +55,12 @@ int IK5BmpFileSave(const char* path, void* bitmap, int reserved1, int reserved2,
 int IK5TiffFileSave(const char* path, void* bitmap, int compression, int reserved1, int reserved2,
                     const char* s1, int reserved3, const char* s2, const char* s3, const char* s4);
 
+// Where the last save on the calling thread kept the old content of a file
+// it failed to write in place and could not put back, so the user can be
+// told: a path, or "" where that save kept none. Valid until the thread's
+// next save.
+const char* IK5KeptCopyPath();
+
 }  // extern "C"
 
 // Pointer types of the exports, for binding them by name.
@@ -67,4 +73,5 @@ using JpegFileSaveFn = decltype(&IK5JpegFileSave);
 using PngFileSaveFn = decltype(&IK5PngFileSave);
 using BmpFileSaveFn = decltype(&IK5BmpFileSave);
 using TiffFileSaveFn = decltype(&IK5TiffFileSave);
+using KeptCopyPathFn = decltype(&IK5KeptCopyPath);
 }  // namespace imagekit

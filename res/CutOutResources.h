@@ -4,6 +4,8 @@
 // already names live in res/ShellResources.h.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Types.h"
 #include "res/ResourceFormat.h"
 
@@ -36,6 +38,9 @@ inline constexpr const char* kRemainderDefaultName = "切り抜かれ画像";
 inline constexpr const char* kOpenHistoryText = "ファイルを開く";
 inline constexpr const char* IDS_OPEN_IMAGE_FAILED = "画像ファイルを開くことができませんでした。";  // 61447
 inline constexpr const char* IDS_SAVE_FAILED = "ファイルを保存できませんでした。";                  // 61461
+// The second line of IDS_SAVE_FAILED where a failed save kept the file's old
+// content under another name; the copy's path follows.
+inline constexpr const char* kKeptCopyLine = "元の内容は次のファイルに残してあります：";
 inline constexpr const char* kOverwritePointSet = "ファイルが既に存在します。\n上書きしますか？";
 inline constexpr const char* kBadPointSet = "ファイル形式が無効です。";
 inline constexpr const char* kPixelsSuffix = "ピクセル";
@@ -53,5 +58,13 @@ constexpr int IDC_SOLID_LENGTH = 1056;
 constexpr int IDC_SOLID_COLOR_BUTTON = 1057;
 constexpr int IDC_SOLID_SWATCH = 1058;
 extern const DialogTemplate kSolidColorTemplate;
+
+// IDS_SAVE_FAILED, with the line that says where the old content is kept
+// when the failed save kept it (keptCopy not empty).
+inline std::string SaveFailedMessage(const std::string& keptCopy) {
+  std::string message = IDS_SAVE_FAILED;
+  if (!keptCopy.empty()) message += std::string("\n") + kKeptCopyLine + keptCopy;
+  return message;
+}
 
 }  // namespace res::cutout

@@ -7,6 +7,7 @@
 #include "model/document/CutOutViews.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/KitBinding.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/CompositionResources.h"
@@ -148,7 +149,6 @@ void CSorrelinDoc::OnSaveMask() {
   if (ui::ChooseFile(request) != ui::IDOK) return;
 
   effects::BusyFrameScope busy;
-  if (!m_pImage->SaveMask(request.path.c_str(), kBmpFormat))
-    ui::host().MessageBox(res::cutout::IDS_SAVE_FAILED, ui::MB_OK);
+  if (!m_pImage->SaveMask(request.path.c_str(), kBmpFormat)) ui::host().MessageBox(KitSaveFailedMessage(), ui::MB_OK);
   RepaintMainViewWhole();
 }

@@ -11,6 +11,7 @@
 #include "model/document/CutOutViews.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/KitBinding.h"
 #include "platform/core/Paths.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
@@ -165,7 +166,7 @@ void CSorrelinDoc::OnSaveImageAs() {
   const int format = SaveFormatOfName(request.path);
   // Another extension gives no format, and nothing is written.
   const BOOL saved = format >= 0 && m_pImage->SaveImage(request.path.c_str(), format);
-  if (!saved) ui::host().MessageBox(res::cutout::IDS_SAVE_FAILED, ui::MB_OK);
+  if (!saved) ui::host().MessageBox(format >= 0 ? KitSaveFailedMessage() : res::cutout::IDS_SAVE_FAILED, ui::MB_OK);
   if (g_pMainView) {
     g_pMainView->m_nDisplayMode = DISPLAY_COMPOSITE;
     g_pMainView->Invalidate(TRUE);

@@ -26,6 +26,7 @@
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
 #include "model/image/FileException.h"
+#include "model/image/KitBinding.h"
 #include "model/image/ImageKitHandle.h"
 #include "model/image/ParallelRows.h"
 #include "model/image/RowFrame.h"
@@ -800,7 +801,7 @@ void CSorrelinDoc::OnMosaicSaveTile() {
   effects::BusyFrameScope busy;
   if (m_bCorrectTiles)
     m_pImage->TintToward(TileColor(*this, static_cast<std::size_t>(row) * m_nTileCols + column), m_nTileCorrection);
-  if (!m_pImage->SaveJpeg(request.path.c_str())) ui::host().MessageBox(res::cutout::IDS_SAVE_FAILED, ui::MB_OK);
+  if (!m_pImage->SaveJpeg(request.path.c_str())) ui::host().MessageBox(KitSaveFailedMessage(), ui::MB_OK);
 }
 
 void CSorrelinDoc::OnUpdateMosaicSaveTile(ui::CmdUI& cmd) const {

@@ -4,6 +4,7 @@
 // refilled from the image.
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
+#include "model/image/KitBinding.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"
 #include "res/CutOutResources.h"
@@ -26,6 +27,8 @@ BOOL WriteLayer(CQvImage& image, Layer layer, Format format, const char* path) {
 }
 
 void ReportSaveFailed() { ui::host().MessageBox(IDS_SAVE_FAILED, ui::MB_OK); }
+// After a save through the kit, which may have kept the old content.
+void ReportKitSaveFailed() { ui::host().MessageBox(KitSaveFailedMessage(), ui::MB_OK); }
 
 // Full-size save of one layer of the cut image; `view` is repainted after a
 // successful write.
@@ -93,7 +96,7 @@ void SaveCropped(CSorrelinDoc& doc, Format format, const SaveDialog& dialog) {
     const BOOL written = format == Format::Jpeg ? doc.m_pScratchImage->SaveJpeg(path.c_str())
                                                 : doc.m_pScratchImage->SavePng(path.c_str());
     doc.RefillScratchImage();
-    if (!written) ReportSaveFailed();
+    if (!written) ReportKitSaveFailed();
   } else {
     doc.RefillScratchImage();
   }
@@ -120,7 +123,7 @@ void CSorrelinDoc::OnTestSave() {
     if (AskSavePath(SaveDialog{".PNG", kRemainderDefaultName, kPngFilter}, path)) {
       m_bBusy = 1;
       host.EnableFrame(false);
-      if (!m_pScratchImage->SavePng(path.c_str())) ReportSaveFailed();
+      if (!m_pScratchImage->SavePng(path.c_str())) ReportKitSaveFailed();
       host.EnableFrame(true);
       m_bBusy = 0;
     }
@@ -159,7 +162,7 @@ bool SaveThroughDialog(CSorrelinDoc& doc, const SaveDialog& dialog, const std::f
   if (done) {
     cutout_views::InvalidateWhole({shownIn});
   } else {
-    ReportSaveFailed();
+    ReportKitSaveFailed();
     cutout_views::InvalidateWhole({g_pMainView});
   }
   host.EnableFrame(true);

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "model/image/ImageKitHandle.h"
+#include "res/CutOutResources.h"
 
 void* g_hImageKit = nullptr;
 imagekit::FreeMemoryFn g_pfnIK5FreeMemory = nullptr;
@@ -17,6 +18,7 @@ imagekit::JpegFileSaveFn g_pfnIK5JpegFileSave = nullptr;
 imagekit::PngFileSaveFn g_pfnIK5PngFileSave = nullptr;
 imagekit::BmpFileSaveFn g_pfnIK5BmpFileSave = nullptr;
 imagekit::TiffFileSaveFn g_pfnIK5TiffFileSave = nullptr;
+imagekit::KeptCopyPathFn g_pfnIK5KeptCopyPath = nullptr;
 
 namespace {
 
@@ -34,6 +36,7 @@ void ClearPointers() {
   g_pfnIK5PngFileSave = nullptr;
   g_pfnIK5BmpFileSave = nullptr;
   g_pfnIK5TiffFileSave = nullptr;
+  g_pfnIK5KeptCopyPath = nullptr;
   imagekit_handle::SetFreeFunction(nullptr);
 }
 
@@ -69,7 +72,13 @@ void LoadIk5Libraries(const std::string& folder) {
   Bind(g_pfnIK5PngFileSave, "IK5PngFileSave");
   Bind(g_pfnIK5BmpFileSave, "IK5BmpFileSave");
   Bind(g_pfnIK5TiffFileSave, "IK5TiffFileSave");
+  Bind(g_pfnIK5KeptCopyPath, "IK5KeptCopyPath");
   if (g_pfnIK5FreeMemory) imagekit_handle::SetFreeFunction(FreeThroughKit);
+}
+
+std::string KitSaveFailedMessage() {
+  const char* kept = g_pfnIK5KeptCopyPath ? g_pfnIK5KeptCopyPath() : nullptr;
+  return res::cutout::SaveFailedMessage(kept ? kept : "");
 }
 
 void FreeIk5Libraries() {

@@ -22,6 +22,9 @@ extern imagekit::JpegFileSaveFn g_pfnIK5JpegFileSave;
 extern imagekit::PngFileSaveFn g_pfnIK5PngFileSave;
 extern imagekit::BmpFileSaveFn g_pfnIK5BmpFileSave;
 extern imagekit::TiffFileSaveFn g_pfnIK5TiffFileSave;
+// Where the kit's last save kept the old content it could not put back;
+// null in a kit that cannot tell.
+extern imagekit::KeptCopyPathFn g_pfnIK5KeptCopyPath;
 
 // File name of the kit module.
 inline constexpr const char* kImageKitModuleName = "libzimagekit.so";
@@ -33,6 +36,11 @@ std::string ImageKitFolder();
 // functions; nothing is reported. A kit loaded before is unloaded first.
 void LoadIk5Libraries();
 void LoadIk5Libraries(const std::string& folder);
+
+// The message for a save through the kit that just failed: the usual one,
+// and where that save kept the old content of the file it could not put
+// back, a second line giving the copy's path.
+std::string KitSaveFailedMessage();
 
 // Unloads the kit and clears every pointer, so nothing can call into the
 // unloaded module; bitmaps still held by images are then left unreleased.

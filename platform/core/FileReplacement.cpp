@@ -56,6 +56,9 @@ std::mutex g_scratchMutex;
 std::string g_scratchFolder;
 std::atomic<long> g_syncs{0};
 std::atomic<long> g_listings{0};
+// Where the last save of this thread kept the old content it could not put
+// back; "" where it kept none.
+thread_local std::string g_keptCopy;
 // The folders this run has listed for leftovers: device, inode and birth
 // time (a folder removed and made anew may get the same inode number).
 std::mutex g_listedMutex;
@@ -353,20 +356,32 @@ off_t SharedBytes(int fd, off_t length) {
   return shared;
 }
 
+// What a disk that writes blocks anew may need beyond the bytes of the
+// content when its free figure is all there is to go by: a 64 MB btrfs
+// whose data and bookkeeping share their blocks ran out of room part-way
+// through a 3 MB picture with its free figure up to 1.7 MB above the
+// picture's length. A fixed part well above that and a small share of the
+// length, never a share of the disk, which would refuse saves on a large
+// disk far from full.
+constexpr unsigned long long kAnewMarginBytes = 8ull << 20;
+constexpr unsigned long long kAnewMarginShare = 8;  // one eighth of the length
+
 // Whether the disk of the target, whose state before the save is st, has
 // room to overwrite it with length bytes. A disk that writes blocks anew
-// needs all of them free: there free room is what counts (its "free for
-// the administrator" figure is not a reserve it may use, and on btrfs far
-// more than a file can take). Elsewhere the blocks the file does not have
-// yet are needed, and new ones for those it shares with a copy, and the
-// administrator may use the reserve. A file system that gives no figures
-// is not judged here.
+// needs all of them free and a margin besides: there free room is what
+// counts (its "free for the administrator" figure is not a reserve it may
+// use, and on btrfs far more than a file can take). Elsewhere the blocks
+// the file does not have yet are needed, and new ones for those it shares
+// with a copy, and the administrator may use the reserve. A file system
+// that gives no figures is not judged here.
 bool HasRoomFor(int target, const struct stat& st, off_t length) {
   struct statfs fs {};
   if (::fstatfs(target, &fs) != 0 || fs.f_blocks == 0) return true;
   const unsigned long long unit = static_cast<unsigned long long>(fs.f_frsize > 0 ? fs.f_frsize : fs.f_bsize);
-  if (WritesBlocksAnew(fs))
-    return static_cast<unsigned long long>(fs.f_bavail) * unit >= static_cast<unsigned long long>(length);
+  if (WritesBlocksAnew(fs)) {
+    const auto bytes = static_cast<unsigned long long>(length);
+    return static_cast<unsigned long long>(fs.f_bavail) * unit >= bytes + kAnewMarginBytes + bytes / kAnewMarginShare;
+  }
   const long long needed = static_cast<long long>(length) - static_cast<long long>(st.st_blocks) * 512 +
                            static_cast<long long>(SharedBytes(target, std::min(st.st_size, length)));
   if (needed <= 0) return true;
@@ -457,6 +472,71 @@ bool LinkDescriptor(int fd, int dir, const std::string& path) {
   // Without /proc the descriptor itself is linked, which the kernel allows
   // some processes only.
   return ::linkat(fd, "", dir, path.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A file with no name in the folder open as dir, for reading and writing;
+// where the disk has no such files, a named one of the temporaries' form
+// ("." + name + the marker + unique characters), removed at once. -1 where
+// the folder refuses a new file.
+int OpenUnnamedIn(int dir, const std::string& name) {
+  int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string path = "." + ShortenedName(name, kMaxNameBytesKept) + kTemporaryMarker + UniqueChars();
+    fd = ::openat(dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlinkat(dir, path.c_str(), 0);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Makes the file open as to hold exactly what from holds by sharing its
+// blocks (a clone), which needs no room for the content itself. The whole
+// file is cloned into an emptied one, so no block boundary of either
+// matters. False with errno where the disk cannot share blocks between
+// these two files or ran out of room for its bookkeeping; to is then left
+// empty or partly cloned.
+bool CloneWhole(int from, int to) {
+  if (::ftruncate(to, 0) != 0) return false;
+  int r = 0;
+  do {
+    r = ::ioctl(to, FICLONE, from);
+  } while (r != 0 && errno == EINTR);
+  return r == 0;
+}
+
+// Whether a refused clone says the disk (or this pair of files) cannot
+// share blocks at all, rather than that it ran out of room.
+bool CannotClone(int error) {
+  return error == EOPNOTSUPP || error == ENOTTY || error == EXDEV || error == EINVAL || error == ENOSYS ||
+         error == EPERM || error == ETXTBSY;
+}
+
+// Lets the user uid read the file open as fd through an access-list entry
+// of its own: the owner may read and write it, that user read it, and no
+// one else anything. False where the disk keeps no access lists.
+bool LetUserRead(int fd, uid_t uid) {
+  constexpr std::uint32_t kVersion = 2, kUndefined = 0xFFFFFFFFu;
+  constexpr std::uint16_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+  std::string list;
+  const auto put = [&list](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) list.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const auto entry = [&put](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    put(tag, 2);
+    put(permissions, 2);
+    put(id, 4);
+  };
+  put(kVersion, 4);
+  entry(kUserObj, 6, kUndefined);
+  entry(kUser, 4, static_cast<std::uint32_t>(uid));
+  entry(kGroupObj, 0, kUndefined);
+  entry(kMask, 4, kUndefined);
+  entry(kOther, 0, kUndefined);
+  return ::fsetxattr(fd, kAccessListAttribute, list.data(), list.size(), 0) == 0;
 }
 
 std::uint32_t Little(const std::vector<char>& bytes, std::size_t at, int size) {
@@ -565,7 +645,10 @@ long FileReplacement::SyncCount() { return g_syncs.load(); }
 
 long FileReplacement::ListingCount() { return g_listings.load(); }
 
+const std::string& FileReplacement::KeptCopy() { return g_keptCopy; }
+
 FileReplacement::FileReplacement(const std::string& target, Flush flush, Way way) : flush_(flush) {
+  g_keptCopy.clear();
   if (!Prepare(target, way)) Abandon();
 }
 
@@ -852,27 +935,35 @@ bool FileReplacement::WriteInPlace(int source) {
   const off_t length = st.st_size;
   const int target = ::open(resolved_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (target < 0) return false;
-  const int old = OpenScratchFile();
   // Locked before the old content is read, so that it is the content no
   // other save is changing, and until the new content is on disk.
-  bool ok = old >= 0 && LockForWriting(target) && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = LockForWriting(target) && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
   const off_t oldLength = st.st_size;
   // A refused reservation or write may set the modification time although
   // the file holds its old content again: it then gets its old time back
   // (where this process may set it, as the owner may).
   const timespec oldTimes[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  // A disk that writes every changed block anew may run out of room
+  // part-way through an overwrite whatever its free figure said: there the
+  // new content is moved in by sharing the blocks of a copy that has
+  // already proven its room.
+  if (ok && WritesBlocksAnew(target)) {
+    bool decided = false;
+    const bool written = WriteByCloning(source, target, oldLength, oldTimes, decided);
+    if (decided) return ::close(target) == 0 && written;
+  }
+  const int old = ok ? OpenScratchFile() : -1;
   // The old content is kept before anything is written; then the room is
   // checked before it is reserved, so that a disk that cannot take the new
   // content refuses before the file changes at all.
-  ok = ok && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length);
+  ok = ok && old >= 0 && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length);
   if (ok && !Reserve(target, oldLength, length)) {
     ::futimens(target, oldTimes);
     ok = false;
   } else if (ok) {
     ok = CopyBytes(source, target, length) && CutTo(target, length) && Sync(target);
     // Where even the old content cannot be put back whole, the scratch
-    // copy stays as a named file beside the target, or in the scratch
-    // folder when the target's folder refuses it.
+    // copy is kept under a name of its own.
     if (!ok) {
       if (CopyBytes(old, target, oldLength, Blocks::Changed) && CutTo(target, oldLength) && Sync(target))
         ::futimens(target, oldTimes);
@@ -885,35 +976,104 @@ bool FileReplacement::WriteInPlace(int source) {
   return ok;
 }
 
+bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2],
+                                     bool& decided) {
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int staged = dir >= 0 ? OpenUnnamedIn(dir, name_) : -1;
+  int old = -1;
+  bool ok = false;
+  // A folder that refuses a new file leaves the checked overwrite.
+  if (staged >= 0) {
+    struct stat st {};
+    // The new content in a file of its own, flushed whatever the save's
+    // flushing: a disk without room for it refuses here, with the target
+    // untouched.
+    decided = true;
+    ok = ::fstat(source, &st) == 0 && CopyBytes(source, staged, st.st_size) && ::fsync(staged) == 0;
+    // The old content shared into a file of its own beside the target: what
+    // the target returns to if moving the new one in fails, and what is kept
+    // if even that fails. It also shows whether the disk shares blocks.
+    if (ok) old = OpenUnnamedIn(dir, name_);
+    ok = ok && old >= 0;
+    if (ok && !CloneWhole(target, old)) {
+      ok = false;
+      // A disk that cannot share blocks between these files gets the
+      // checked overwrite, once the copy's room is free again.
+      decided = !CannotClone(errno);
+      if (!decided) {
+        ::close(staged);
+        ::syncfs(target);
+        ::close(old);
+        ::close(dir);
+        return false;
+      }
+    }
+    if (ok) {
+      ok = CloneWhole(staged, target) && Sync(target);
+      if (!ok) {
+        if (CloneWhole(old, target) && Sync(target))
+          ::futimens(target, oldTimes);
+        else
+          KeepOldContent(old, oldLength);
+      }
+    }
+  }
+  if (old >= 0) ::close(old);
+  if (staged >= 0) ::close(staged);
+  if (dir >= 0) ::close(dir);
+  return ok;
+}
+
 bool FileReplacement::KeepOldContent(int old, off_t length) {
   // On disk before it takes a name where the disk allows; a copy that
   // cannot be flushed is still better kept than lost.
   Sync(old);
+  ShareWithOwner(old);
   std::vector<std::string> folders{folder_};
   for (const std::string& folder : ScratchFolders()) folders.push_back(folder);
-  // The unnamed copy is linked where its disk allows; a copy with a name
-  // already removed cannot be, and is written out again.
-  for (const bool link : {true, false}) {
-    for (const std::string& folder : folders) {
-      const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (dir < 0) continue;
-      const bool kept = MakeKeptName(dir, name_, [&](const std::string& kept) {
-        if (link) return LinkDescriptor(old, dir, kept);
-        const int copy = ::openat(dir, kept.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // Beside the target first, where the user looks and which is not
+  // emptied at restart, else in the scratch folder. The copy is linked
+  // where its disk allows, else written out again.
+  for (const std::string& folder : folders) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) continue;
+    std::string keptName;
+    bool kept = false;
+    for (const bool link : {true, false}) {
+      kept = MakeKeptName(dir, name_, [&](const std::string& name) {
+        keptName = name;
+        if (link) return LinkDescriptor(old, dir, name);
+        const int copy = ::openat(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (copy < 0) return false;
+        ShareWithOwner(copy);
         const bool written = CopyBytes(old, copy, length) && Sync(copy);
         ::close(copy);
-        if (!written) ::unlinkat(dir, kept.c_str(), 0);
+        if (!written) ::unlinkat(dir, name.c_str(), 0);
         // Any error but a clash ends the tries in this folder.
         if (!written) errno = EIO;
         return written;
       });
-      if (kept) Sync(dir);
-      ::close(dir);
-      if (kept) return true;
+      if (kept) break;
+    }
+    if (kept) Sync(dir);
+    ::close(dir);
+    if (kept) {
+      g_keptCopy = (folder == "/" ? std::string() : folder) + "/" + keptName;
+      return true;
     }
   }
   return false;
+}
+
+void FileReplacement::ShareWithOwner(int fd) const {
+  // Made by the saver with only the saver's access: where the picture is
+  // someone else's, its owner is given the copy (where this process may),
+  // else an access-list entry to read it. No one else gets any access, so
+  // no one reads the picture's content through the copy who could not read
+  // the picture.
+  if (owner_ == ::geteuid()) return;
+  if (::fchown(fd, owner_, static_cast<gid_t>(-1)) == 0) return;
+  LetUserRead(fd, owner_);
 }
 
 void FileReplacement::RemoveStaleTemporaries() const {

@@ -39,18 +39,35 @@
 // process may not give, other hard links, an attribute that cannot be
 // copied, a folder that refuses a new file or that has no room for two
 // copies), the target is written in place instead: the whole new content is
-// first written to the scratch folder, the target is locked against other
-// in-place saves (one holding it is waited for a few seconds), a copy of
-// the old content is kept in the scratch folder, the room for the new
-// content is checked and reserved in the target so that a full disk refuses
-// before one byte is overwritten, and only then is the target overwritten,
-// cut to length and flushed. Any failure from there on writes the old
-// content back; where even that fails, the copy of the old content is kept
-// as ".<name>.zanthorp-kept.XXXXXX" beside the target, or in the scratch
-// folder. The scratch files have no name otherwise, so a killed process
-// leaves none behind. A disk that writes every changed block anew (btrfs,
-// ZFS and the like) needs as much room to overwrite a file as for a new
-// one: there a lack of room is not met by writing in place.
+// first written to the scratch folder and the target is locked against
+// other in-place saves (one holding it is waited for a few seconds).
+//
+// A disk that writes every changed block anew (btrfs, ZFS and the like)
+// may run out of room part-way through an overwrite whatever its free
+// figure said. There the new content is first written and flushed to a new
+// file without a name in the target's folder, which proves its room (a
+// disk without it refuses with the target untouched), the old content is
+// cloned (its blocks shared, which needs no room for the content) to
+// another such file, and the target is emptied and given the new file's
+// blocks by a clone. Where the disk cannot clone, that new file is dropped
+// and the target overwritten as below; where the folder refuses a new
+// file, the overwrite below asks a margin of free room over the content.
+// There a lack of room for a new file is not met by writing in place.
+//
+// Elsewhere a copy of the old content is kept in the scratch folder, the
+// room for the new content is checked and reserved in the target so that a
+// full disk refuses before one byte is overwritten, and only then is the
+// target overwritten, cut to length and flushed.
+//
+// Any failure from there on puts the old content back; where even that
+// fails, the copy of the old content is kept as
+// ".<name>.zanthorp-kept.XXXXXX" beside the target where its disk has room,
+// else in the scratch folder, and KeptCopy tells its path so the user can
+// be told. The copy is the saver's, readable and writable by the saver
+// only; where the target is someone else's, its owner is given the copy
+// where this process may, else an access-list entry to read it. The
+// scratch files and the clones have no name otherwise, so a killed process
+// leaves none behind.
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A
@@ -127,6 +144,11 @@ class FileReplacement {
   // Removes the temporary file; the target stays as it was.
   void Abandon();
 
+  // Where the last save this thread made kept the old content of a file it
+  // failed to write in place and could not put back; "" where it kept none.
+  // Made anew by each save.
+  static const std::string& KeptCopy();
+
   // How many times this process has synced a file or folder to disk for a
   // replacement, so a test can tell whether a save was flushed.
   static long SyncCount();
@@ -147,7 +169,9 @@ class FileReplacement {
   bool CarryAttributes();
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);
+  bool WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2], bool& decided);
   bool KeepOldContent(int old, off_t length);
+  void ShareWithOwner(int fd) const;
   bool Sync(int fd);
   void RemoveStaleTemporaries() const;
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/CMainFrame.h"
+#include "model/image/KitBinding.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Modal.h"
 #include "res/DocumentResources.h"
@@ -83,6 +84,32 @@ TEST_F(PhotoMosaicCommands, SaveAsWritesByTheExtension) {
   EXPECT_EQ(host.waitCursorDepth, 0);
   doc->m_bComposeMode = 1;
   EXPECT_FALSE(Enabled(ID_FILE_SAVE_IMAGE_AS));
+}
+
+// A save that failed and kept the picture's old content under another
+// name says where, on a second line; one that kept nothing says only that
+// it failed. The kit tells the path; a kit that cannot tell leaves the
+// message as it was.
+TEST_F(PhotoMosaicCommands, AFailedSaveTellsWhereTheOldContentWasKept) {
+  ASSERT_NE(g_pfnIK5KeptCopyPath, nullptr) << "the kit does not tell where a failed save kept the old content";
+  const std::string target = WorkFolder() + "/missing-folder/out.bmp";
+  {
+    FileAnswer answer(target);
+    ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_FILE_SAVE_IMAGE_AS));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.back().text, "ファイルを保存できませんでした。");
+  }
+  static const char* const kKept = "/home/someone/.out.bmp.zanthorp-kept.Ab12Cd";
+  const imagekit::KeptCopyPathFn bound = g_pfnIK5KeptCopyPath;
+  for (const imagekit::KeptCopyPathFn told : {+[]() -> const char* { return kKept; }, imagekit::KeptCopyPathFn{}}) {
+    g_pfnIK5KeptCopyPath = told;
+    FileAnswer answer(target);
+    ASSERT_TRUE(ui::router().ExecuteIfEnabled(ID_FILE_SAVE_IMAGE_AS));
+    EXPECT_EQ(host.messages.back().text,
+              told ? std::string("ファイルを保存できませんでした。\n元の内容は次のファイルに残してあります：") + kKept
+                   : std::string("ファイルを保存できませんでした。"));
+  }
+  g_pfnIK5KeptCopyPath = bound;
 }
 
 TEST_F(PhotoMosaicCommands, BackAndForwardSwitchBetweenTheStates) {

@@ -6,7 +6,8 @@
 // and two saves of one file never write it at the same time.
 //
 // Failures and a pause are injected by standing in for the writer's system
-// calls: this program defines pwrite, fsync, ftruncate and their kin, which
+// calls: this program defines pwrite, fsync, ftruncate, the clone ioctl and
+// their kin, which
 // then serve the writer linked into it too. They pass every call on to the
 // C library unless a test has armed them for one file.
 #include "platform/core/FileReplacement.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +37,7 @@
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -44,8 +47,8 @@ namespace {
 // the file, until the test releases it or 0.3 s have passed.
 namespace inject {
 
-enum Kind { kWrite, kFlush, kCut, kKinds };
-constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO};
+enum Kind { kWrite, kFlush, kCut, kClone, kKinds };
+constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO, ENOSPC};
 
 std::atomic<bool> armed{false};
 std::atomic<dev_t> device{0};
@@ -56,7 +59,7 @@ std::atomic<int> pauseAfterWrite{0};
 std::atomic<int> pausedSignal{-1};  // written to when the pause begins
 std::atomic<int> releaseWait{-1};   // readable when the pause may end
 
-void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0) {
+void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0, unsigned clones = 0) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
   device = st.st_dev;
@@ -64,6 +67,7 @@ void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, uns
   failing[kWrite] = writes;
   failing[kFlush] = flushes;
   failing[kCut] = cuts;
+  failing[kClone] = clones;
   for (auto& n : calls) n = 0;
   armed = true;
 }
@@ -143,6 +147,17 @@ int ftruncate(int fd, off_t length) {
 int ftruncate64(int fd, off64_t length) {
   static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
   return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
+}
+
+// Only cloning into the armed file is counted (and made to fail).
+int ioctl(int fd, unsigned long request, ...) {
+  static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
+  va_list args;
+  va_start(args, request);
+  void* argument = va_arg(args, void*);
+  va_end(args);
+  if (request == FICLONE && inject::Fails(inject::kClone, inject::Count(inject::kClone, fd))) return -1;
+  return real(fd, request, argument);
 }
 
 }  // extern "C"
@@ -267,8 +282,8 @@ class InPlaceWrite : public ::testing::Test {
 
 // Each step of replacing the content fails in turn, and then each step of
 // writing the old content back: the old content is either in the target
-// again or kept under a hidden name of the writer's own, beside the target
-// or, where the target's disk refuses it, in the scratch folder.
+// again or kept under a hidden name of the writer's own beside the target,
+// also where the scratch copy is on another disk, and the save tells where.
 TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
   if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
   constexpr std::size_t kMiB = 1024 * 1024;
@@ -309,8 +324,7 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
 
     EXPECT_FALSE(Save(target, c.content));
     inject::Disarm();
-    const std::string keptIn = c.otherDisk ? scratch : home;
-    const std::vector<std::string> kept = KeptCopies(keptIn, "picture.jpg");
+    const std::vector<std::string> kept = KeptCopies(home, "picture.jpg");
     if (c.kept) {
       EXPECT_EQ(kept.size(), 1u);
     }
@@ -318,16 +332,92 @@ TEST_F(InPlaceWrite, AFailedStepOfTheWriteBackNeverLosesTheOldContent) {
       const std::string unique = kept[0].substr(kept[0].size() - 7);
       EXPECT_EQ(unique[0], '.');
       EXPECT_TRUE(std::all_of(unique.begin() + 1, unique.end(), IsUniqueChar)) << kept[0];
-      EXPECT_TRUE(ReadAll(keptIn + "/" + kept[0]) == old);
-      fs::remove(keptIn + "/" + kept[0]);
+      EXPECT_TRUE(ReadAll(home + "/" + kept[0]) == old);
+      EXPECT_EQ(FileReplacement::KeptCopy(), home + "/" + kept[0]);
+      fs::remove(home + "/" + kept[0]);
     } else if (!c.kept) {
       EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(FileReplacement::KeptCopy(), "");
       EXPECT_TRUE(ReadAll(target) == old);
     }
     EXPECT_EQ(FolderEntries(home), names);
     EXPECT_TRUE(FolderEntries(scratch).empty());
     fs::remove(target);
     fs::remove(home + "/second.jpg");
+  }
+}
+
+// A colleague's save of a picture that fails part-way and cannot put the
+// old content back, with the scratch folder on another disk: the old
+// content is kept beside the picture where its disk has room, else in the
+// scratch folder; the save tells where; the picture's owner may read the
+// copy and no one else but the saver, who could read the picture.
+TEST_F(InPlaceWrite, AKeptCopyGoesBesideThePictureOrToTheScratchFolderForItsOwnerOnly) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const testsupport::OtherUser owner{4301, 4301, {}}, saver{4302, 4302, {}}, stranger{4303, 4303, {}};
+  const std::string old = Noise(kMiB + kMiB / 2, 30);
+  const std::string next = Noise(2 * kMiB + kMiB / 2, 31);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // so the other users reach the disks in it
+  const MemoryFileSystem scratchDisk(Path("scratch-disk"), 16 << 20);
+  if (!scratchDisk.Ready()) GTEST_SKIP() << scratchDisk.Why();
+  ASSERT_EQ(::chmod(scratchDisk.Root().c_str(), 01777), 0);
+  FileReplacement::SetScratchFolder(scratchDisk.Root());
+
+  for (const bool roomBeside : {true, false}) {
+    SCOPED_TRACE(roomBeside ? "room beside the picture" : "no room beside the picture");
+    const MemoryFileSystem home(Path("home"), 8 << 20);
+    if (!home.Ready()) GTEST_SKIP() << home.Why();
+    const std::string target = home.Root() + "/picture.bmp";
+    ASSERT_EQ(::chmod(home.Root().c_str(), 0777), 0);
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (home.Root() + "/second.bmp").c_str()), 0);  // so it is written in place
+    ASSERT_EQ(::chown(target.c_str(), owner.uid, owner.gid), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+    // Room for the new content's extra MiB and little more: no copy of the
+    // old content fits beside the picture once that is reserved.
+    if (!roomBeside) {
+      ASSERT_NO_FATAL_FAILURE(FillDisk(home.Root(), kMiB + 64 * 1024));
+    }
+
+    // The second write of the new content fails, and then writing the old
+    // content back does; the saver reports where the copy went.
+    int told[2];
+    ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+    inject::Arm(target, 0b110);
+    const int result = testsupport::RunAsOtherUser(saver, [&] {
+      const bool saved = Save(target, next);
+      const std::string& kept = FileReplacement::KeptCopy();
+      if (saved) return 1;
+      return ::write(told[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 2;
+    });
+    inject::Disarm();
+    ::close(told[1]);
+    char buffer[4096];
+    const ssize_t n = ::read(told[0], buffer, sizeof buffer);
+    ::close(told[0]);
+    ASSERT_EQ(result, 0) << "1: the save reported success";
+    const std::string keptPath(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+
+    const std::string keptIn = roomBeside ? home.Root() : scratchDisk.Root();
+    const std::vector<std::string> kept = KeptCopies(keptIn, "picture.bmp");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(keptPath, keptIn + "/" + kept[0]);
+    EXPECT_TRUE(ReadAll(keptPath) == old);
+    struct stat st {};
+    ASSERT_EQ(::stat(keptPath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, saver.uid);
+    EXPECT_EQ(st.st_mode & 07, 0u) << "others may read the kept copy";
+    const auto canRead = [&keptPath](const testsupport::OtherUser& user) {
+      return testsupport::RunAsOtherUser(user, [&] {
+        const int fd = ::open(keptPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0 ? 0 : 1;
+      }) == 0;
+    };
+    EXPECT_TRUE(canRead(owner)) << "the picture's owner cannot read the kept copy";
+    EXPECT_FALSE(canRead(stranger));
+    fs::remove(keptPath);
   }
 }
 
@@ -448,41 +538,128 @@ TEST_F(InPlaceWrite, TwoSavesOfOneFileAtOnceNeverMixIt) {
   }
 }
 
-// On a disk that writes every changed block anew, overwriting the file
-// needs as much free room as a new file: with only a few MB free, neither
-// the fallback from a failed new file nor the in-place way of a file with
-// two names overwrites a byte, and a save that fits still succeeds.
+// Makes the folder refuse new names (immutable), or take them again, as a
+// folder the saver may not write does; false where the disk cannot.
+bool SetImmutable(const std::string& folder, bool immutable) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return set;
+}
+
+// On a disk that writes every changed block anew, overwriting a file needs
+// as much free room as a new one, and a small btrfs, whose data and
+// bookkeeping share their blocks, takes more than its free figure shows.
+// A file with two names, so that it is written in place, at a range of
+// free room around its size, growing and shrinking, in a folder that takes
+// new files and in one that refuses them: every save either puts the whole
+// new content in place and reports success, or reports failure and leaves
+// the whole old content with its time; it leaves no file behind.
 TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
-  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 32 << 20);
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
   if (!disk.Ready()) GTEST_SKIP() << disk.Why();
-  constexpr std::size_t kMiB = 1024 * 1024;
-  const std::string picture = disk.Root() + "/picture.jpg";
-  const std::string linked = disk.Root() + "/linked.jpg";
-  const std::string old = Noise(4 * kMiB, 10);
-  const std::string oldLinked = Noise(4 * kMiB, 11);
-  WriteAll(picture, old);
-  WriteAll(linked, oldLinked);
-  ASSERT_EQ(::link(linked.c_str(), (disk.Root() + "/linked-too.jpg").c_str()), 0);
-  ASSERT_NO_FATAL_FAILURE(FillDisk(disk.Root(), 2 * kMiB));
-  const std::vector<std::string> names = FolderEntries(disk.Root());
-  const std::string next = Noise(4 * kMiB, 12);
+  constexpr std::size_t kKiB = 1024;
+  // A 900 x 900 and a 1000 x 1000 picture of 24 bits.
+  constexpr std::size_t kSmaller = 900 * 900 * 3 + 54, kLarger = 1000 * 1000 * 3 + 54;
+  const std::string root = disk.Root();
+  const std::string home = root + "/pictures";
+  const std::string picture = home + "/picture.bmp";
+  const std::string second = home + "/second.bmp";
+  std::vector<std::size_t> levels;
+  for (std::size_t leave = 1024 * kKiB; leave <= 6144 * kKiB; leave += 512 * kKiB) levels.push_back(leave);
+  // Where the folder refuses new files, the room is judged from the free
+  // figure, which must then be well above the picture's size.
+  const std::vector<std::size_t> refusingLevels{2048 * kKiB, 5120 * kKiB, 12288 * kKiB, 40960 * kKiB};
+  std::uint32_t seed = 100;
+  for (const bool refusing : {false, true}) {
+    int saved = 0, refused = 0;
+    for (const bool growing : {true, false}) {
+      for (const std::size_t leave : refusing ? refusingLevels : levels) {
+        SCOPED_TRACE(std::string(refusing ? "a folder that refuses new files, " : "") +
+                     (growing ? "growing, " : "shrinking, ") + std::to_string(leave / kKiB) + " KiB left");
+        const std::string old = Noise(growing ? kSmaller : kLarger, ++seed);
+        const std::string next = Noise(growing ? kLarger : kSmaller, ++seed);
+        fs::create_directory(home);
+        WriteAll(picture, old);
+        ASSERT_EQ(::link(picture.c_str(), second.c_str()), 0);
+        ASSERT_NO_FATAL_FAILURE(FillDisk(root, leave));
+        if (refusing && !SetImmutable(home, true)) GTEST_SKIP() << "the disk cannot make a folder refuse new files";
+        const std::vector<std::string> names = FolderEntries(home);
+        const timespec before = BackdatedTime(picture);
 
-  const timespec before = BackdatedTime(picture);
-  EXPECT_FALSE(Save(picture, next));
-  EXPECT_TRUE(ReadAll(picture) == old) << "the picture was overwritten in part";
-  EXPECT_TRUE(SameTime(before, picture));
+        const bool ok = Save(picture, next);
+        const std::string now = ReadAll(picture);
+        if (ok) {
+          ++saved;
+          EXPECT_TRUE(now == next) << "reported saved, but the picture is not the new one";
+        } else {
+          ++refused;
+          EXPECT_TRUE(now == old) << "the picture was overwritten in part (" << now.size() << " bytes)";
+          EXPECT_TRUE(SameTime(before, picture));
+        }
+        EXPECT_TRUE(ReadAll(second) == now);
+        EXPECT_EQ(FolderEntries(home), names);
+        EXPECT_TRUE(FolderEntries(scratch).empty());
+        // The next level starts from an empty disk, its room given back
+        // (the folder's flag is changed only where there is room).
+        const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(top, 0);
+        fs::remove(root + "/filler");
+        ::syncfs(top);
+        if (refusing) {
+          ASSERT_TRUE(SetImmutable(home, false));
+        }
+        fs::remove_all(home);
+        for (const std::string& name : FolderEntries(scratch)) fs::remove(scratch + "/" + name);
+        ::syncfs(top);
+        ::close(top);
+      }
+    }
+    // The levels span both answers, so both were met.
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(refused, 0);
+  }
+}
 
-  const timespec linkedBefore = BackdatedTime(linked);
-  EXPECT_FALSE(Save(linked, next));
-  EXPECT_TRUE(ReadAll(linked) == oldLinked) << "the linked picture was overwritten in part";
-  EXPECT_TRUE(SameTime(linkedBefore, linked));
-  EXPECT_EQ(FolderEntries(disk.Root()), names);
-
-  const std::string small = Noise(kMiB / 2, 13);
-  EXPECT_TRUE(Save(linked, small));
-  EXPECT_TRUE(ReadAll(disk.Root() + "/linked-too.jpg") == small);
-  EXPECT_EQ(FolderEntries(disk.Root()), names);
-  EXPECT_TRUE(FolderEntries(scratch).empty());
+// On a disk that writes every changed block anew, moving the new content
+// into the emptied target fails, and then putting the old content back
+// does: the old content is in the target again with its time, or kept
+// beside it, and the save tells where.
+TEST_F(InPlaceWrite, AFailedCloneIntoTheTargetNeverLosesTheOldContent) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  const std::string root = disk.Root();
+  const std::string target = root + "/picture.bmp";
+  const std::string old = Noise(900 * 900 * 3 + 54, 40);
+  const std::string next = Noise(1000 * 1000 * 3 + 54, 41);
+  for (const bool restored : {true, false}) {
+    SCOPED_TRACE(restored ? "the old content is put back" : "putting the old content back fails");
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (root + "/second.bmp").c_str()), 0);  // so it is written in place
+    const timespec before = BackdatedTime(target);
+    inject::Arm(target, 0, 0, 0, restored ? 0b1 : 0b11);
+    EXPECT_FALSE(Save(target, next));
+    const int clones = inject::calls[inject::kClone];
+    inject::Disarm();
+    if (clones == 0) GTEST_SKIP() << "the stand-ins do not serve this build, or the disk cannot clone";
+    const std::vector<std::string> kept = KeptCopies(root, "picture.bmp");
+    if (restored) {
+      EXPECT_TRUE(ReadAll(target) == old);
+      EXPECT_TRUE(SameTime(before, target));
+      EXPECT_TRUE(kept.empty());
+      EXPECT_EQ(FileReplacement::KeptCopy(), "");
+    } else {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_TRUE(ReadAll(root + "/" + kept[0]) == old);
+      EXPECT_EQ(FileReplacement::KeptCopy(), root + "/" + kept[0]);
+    }
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+    for (const std::string& name : FolderEntries(root)) fs::remove(root + "/" + name);
+  }
 }
 
 // A disk that writes every changed block anew with no room left at all,

@@ -114,4 +114,8 @@ extern "C" int IK5TiffFileSave(const char* path, void* bitmap, int compression, 
   return FileReplacement::Replace(path, content, FileReplacement::Existing::Replace, FlushFor(options)) ? 1 : 0;
 }
 
-extern "C" const char* IK5KeptCopyPath() { return FileReplacement::KeptCopy().c_str(); }
+extern "C" const char* IK5KeptCopyPath() {
+  thread_local std::string taken;
+  taken = FileReplacement::TakeKeptCopy();
+  return taken.c_str();
+}

@@ -57,8 +57,9 @@ int IK5TiffFileSave(const char* path, void* bitmap, int compression, int reserve
 
 // Where the last save on the calling thread kept the old content of a file
 // it failed to write in place and could not put back, so the user can be
-// told: a path, or "" where that save kept none. Valid until the thread's
-// next save.
+// told: a path, or "" where that save kept none. It is answered once (a
+// second call answers ""), so a later failure that never reached a save
+// does not name an earlier save's copy. Valid until the thread's next call.
 const char* IK5KeptCopyPath();
 
 }  // extern "C"

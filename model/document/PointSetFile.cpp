@@ -98,7 +98,7 @@ void CSorrelinDoc::OnSavePoints() {
     const bool written = FileReplacement::Replace(
         path, [&](FileReplacement& file) { return file.Write(bytes.data(), bytes.size()); },
         overwrite ? FileReplacement::Existing::Replace : FileReplacement::Existing::Keep);
-    if (!written) ui::host().MessageBox(res::cutout::SaveFailedMessage(FileReplacement::KeptCopy()), ui::MB_OK);
+    if (!written) ui::host().MessageBox(res::cutout::SaveFailedMessage(FileReplacement::TakeKeptCopy()), ui::MB_OK);
     return;
   }
 }

@@ -24,6 +24,7 @@
 #include <set>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -646,6 +647,8 @@ long FileReplacement::SyncCount() { return g_syncs.load(); }
 long FileReplacement::ListingCount() { return g_listings.load(); }
 
 const std::string& FileReplacement::KeptCopy() { return g_keptCopy; }
+
+std::string FileReplacement::TakeKeptCopy() { return std::exchange(g_keptCopy, std::string()); }
 
 FileReplacement::FileReplacement(const std::string& target, Flush flush, Way way) : flush_(flush) {
   g_keptCopy.clear();

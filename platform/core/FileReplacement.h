@@ -148,6 +148,9 @@ class FileReplacement {
   // failed to write in place and could not put back; "" where it kept none.
   // Made anew by each save.
   static const std::string& KeptCopy();
+  // KeptCopy, which is then forgotten: a failure the user is told about
+  // later, that never reached a save, cannot name an earlier save's copy.
+  static std::string TakeKeptCopy();
 
   // How many times this process has synced a file or folder to disk for a
   // replacement, so a test can tell whether a save was flushed.

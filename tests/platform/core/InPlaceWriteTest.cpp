@@ -387,8 +387,10 @@ TEST_F(InPlaceWrite, AKeptCopyGoesBesideThePictureOrToTheScratchFolderForItsOwne
     inject::Arm(target, 0b110);
     const int result = testsupport::RunAsOtherUser(saver, [&] {
       const bool saved = Save(target, next);
-      const std::string& kept = FileReplacement::KeptCopy();
+      // Told once: a later failure that never reached a save names no copy.
+      const std::string kept = FileReplacement::TakeKeptCopy();
       if (saved) return 1;
+      if (!FileReplacement::KeptCopy().empty()) return 3;
       return ::write(told[1], kept.data(), kept.size()) == static_cast<ssize_t>(kept.size()) ? 0 : 2;
     });
     inject::Disarm();
@@ -396,7 +398,7 @@ TEST_F(InPlaceWrite, AKeptCopyGoesBesideThePictureOrToTheScratchFolderForItsOwne
     char buffer[4096];
     const ssize_t n = ::read(told[0], buffer, sizeof buffer);
     ::close(told[0]);
-    ASSERT_EQ(result, 0) << "1: the save reported success";
+    ASSERT_EQ(result, 0) << "1: the save reported success; 3: the copy was told twice";
     const std::string keptPath(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
 
     const std::string keptIn = roomBeside ? home.Root() : scratchDisk.Root();

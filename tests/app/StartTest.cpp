@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/stat.h>
+
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -29,13 +32,23 @@ void StartProgram(QProcess& program, const QString& home, const QStringList& arg
 
 bool HasHistoryFolder(const QString& home) { return !QDir(home).entryList({"Zanthorp-*"}, QDir::Dirs).isEmpty(); }
 
-// Sends SIGTERM: the program ends within a few seconds, normally, with exit
-// code 0, and its history folder goes with the document.
-void ExpectTerminatedCleanly(QProcess& program, const QString& home) {
+// Stops the program where it stands for `ms` milliseconds, as a busy
+// machine may, then lets it go on.
+void HoldStill(QProcess& program, int ms) {
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGSTOP), 0);
+  QTest::qWait(ms);
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGCONT), 0);
+}
+
+// Sends SIGTERM: the program ends, normally, with exit code 0, and its
+// history folder goes with the document. `holdMs` keeps the program still
+// for that long with the signal pending.
+void ExpectTerminatedCleanly(QProcess& program, const QString& home, int holdMs = 0) {
   program.terminate();
-  const bool ended = program.waitForFinished(5000);
+  if (holdMs > 0) HoldStill(program, holdMs);
+  const bool ended = program.waitForFinished(testsupport::kWaitMs);
   if (!ended) program.kill();
-  ASSERT_TRUE(ended) << "still running 5 s after the signal";
+  ASSERT_TRUE(ended) << "still running " << testsupport::kWaitMs / 1000 << " s after the signal";
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
   EXPECT_FALSE(HasHistoryFolder(home));
@@ -43,17 +56,25 @@ void ExpectTerminatedCleanly(QProcess& program, const QString& home) {
 
 }  // namespace
 
+// Also with the program held still as it begins and again as it is asked
+// to end, as a busy machine may hold it: it gets there all the same.
 TEST(Program, StartsAndClosesOffscreen) {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  QProcess program;
-  StartProgram(program, home.path());
-  ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
-  // Still running after a second: the event loop is up and the frame shown.
-  EXPECT_FALSE(program.waitForFinished(1000));
-  ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-  EXPECT_TRUE(HasHistoryFolder(home.path()));
-  ExpectTerminatedCleanly(program, home.path());
+  for (const int holdMs : {0, 2000}) {
+    SCOPED_TRACE("held still for " + std::to_string(holdMs) + " ms");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess program;
+    StartProgram(program, home.path());
+    ASSERT_TRUE(program.waitForStarted(testsupport::kWaitMs)) << program.errorString().toStdString();
+    if (holdMs > 0) HoldStill(program, holdMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, testsupport::kWaitMs));
+    // With its document made, it does not end by itself: the event loop is
+    // up and the frame shown. (A program that works passes this however
+    // slowly it runs; only one that ends early fails it.)
+    EXPECT_FALSE(program.waitForFinished(1000));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ExpectTerminatedCleanly(program, home.path(), holdMs);
+  }
 }
 
 // A named pipe where the settings file should be never holds up the start:
@@ -68,12 +89,12 @@ TEST(Program, ASettingsPipeIsKeptAsideAndTheStartGoesOn) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
   QProcess program;
   StartProgram(program, home.path());
-  ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+  ASSERT_TRUE(program.waitForStarted(testsupport::kWaitMs)) << program.errorString().toStdString();
   const auto keptAside = [&] {
     return QDir(home.filePath("TessalyWorks")).entryList({"Zanthorp.conf.broken-*"}, QDir::System).size() == 1;
   };
-  EXPECT_TRUE(QTest::qWaitFor(keptAside, 10000));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor(keptAside, testsupport::kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, testsupport::kWaitMs));
   EXPECT_FALSE(program.waitForFinished(500));
   ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   ExpectTerminatedCleanly(program, home.path());
@@ -92,9 +113,9 @@ TEST(Program, ASignalDuringStartUpEndsTheProgramOnceStarted) {
   }
   QProcess program;
   StartProgram(program, home.path(), {first, home.filePath("missing.srl")});
-  ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+  ASSERT_TRUE(program.waitForStarted(testsupport::kWaitMs)) << program.errorString().toStdString();
   // The document (and its folder) exist before the second file is tried.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, testsupport::kWaitMs));
   EXPECT_FALSE(program.waitForFinished(1000));
   ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
   ExpectTerminatedCleanly(program, home.path());

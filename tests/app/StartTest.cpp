@@ -12,6 +12,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "tests/support/Waits.h"
 
 namespace {
@@ -32,20 +36,40 @@ void StartProgram(QProcess& program, const QString& home, const QStringList& arg
 
 bool HasHistoryFolder(const QString& home) { return !QDir(home).entryList({"Zanthorp-*"}, QDir::Dirs).isEmpty(); }
 
-// Stops the program where it stands for `ms` milliseconds, as a busy
-// machine may, then lets it go on.
-void HoldStill(QProcess& program, int ms) {
-  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGSTOP), 0);
-  QTest::qWait(ms);
-  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGCONT), 0);
-}
+// Stops the program where it stands and lets it go on `ms` milliseconds
+// later, as a busy machine may hold it, while the test goes on (and waits).
+// A stopped program cannot end, so the program let go is still the one held.
+class Hold {
+ public:
+  Hold(const QProcess& program, int ms) {
+    if (ms <= 0) return;
+    const auto pid = static_cast<pid_t>(program.processId());
+    if (pid <= 0) {
+      ADD_FAILURE() << "the program is not running to be held";
+      return;
+    }
+    EXPECT_EQ(::kill(pid, SIGSTOP), 0);
+    release_ = std::thread([pid, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      ::kill(pid, SIGCONT);
+    });
+  }
+  ~Hold() {
+    if (release_.joinable()) release_.join();
+  }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  std::thread release_;
+};
 
 // Sends SIGTERM: the program ends, normally, with exit code 0, and its
-// history folder goes with the document. `holdMs` keeps the program still
+// history folder goes with the document. `holdMs` holds the program still
 // for that long with the signal pending.
 void ExpectTerminatedCleanly(QProcess& program, const QString& home, int holdMs = 0) {
+  Hold hold(program, holdMs);
   program.terminate();
-  if (holdMs > 0) HoldStill(program, holdMs);
   const bool ended = program.waitForFinished(testsupport::kWaitMs);
   if (!ended) program.kill();
   ASSERT_TRUE(ended) << "still running " << testsupport::kWaitMs / 1000 << " s after the signal";
@@ -66,8 +90,10 @@ TEST(Program, StartsAndClosesOffscreen) {
     QProcess program;
     StartProgram(program, home.path());
     ASSERT_TRUE(program.waitForStarted(testsupport::kWaitMs)) << program.errorString().toStdString();
-    if (holdMs > 0) HoldStill(program, holdMs);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, testsupport::kWaitMs));
+    {
+      Hold hold(program, holdMs);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return HasHistoryFolder(home.path()); }, testsupport::kWaitMs));
+    }
     // With its document made, it does not end by itself: the event loop is
     // up and the frame shown. (A program that works passes this however
     // slowly it runs; only one that ends early fails it.)

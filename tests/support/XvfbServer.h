@@ -34,8 +34,10 @@ class XvfbServer {
     while (!number.contains('\n') && server_.waitForReadyRead(testsupport::kWaitMs)) number += server_.readAllStandardOutput();
     number = number.trimmed();
     if (number.isEmpty()) {
-      why_ = "no X server can be started here: Xvfb gave no display (" +
-             server_.readAllStandardError().trimmed().toStdString() + ")";
+      why_ = server_.state() == QProcess::Running
+                 ? "Xvfb gave no display within " + std::to_string(testsupport::kWaitMs / 1000) + " s"
+                 : "no X server can be started here: Xvfb gave no display (" +
+                       server_.readAllStandardError().trimmed().toStdString() + ")";
       Stop();
       return;
     }

@@ -373,7 +373,7 @@ TEST_F(ShellTest, ClosingWaitsForALongOperationToEnd) {
   QObject::connect(retry, &QTimer::timeout, [&] { ++retries; });
   frame->setEnabled(false);
   g_pDoc->m_bBusy = 0;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return retries >= 2; }, testsupport::kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return retries >= 2 || !frame->isVisible(); }, testsupport::kWaitMs));
   EXPECT_TRUE(frame->isVisible());
   frame->setEnabled(true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, testsupport::kWaitMs));

@@ -25,7 +25,7 @@ COLORREF PixelAt(const CQvImage& image, int x, int y) {
   return RGB(p[2], p[1], p[0]);
 }
 
-// The screen once the window below is up: a window at (40, 30), 200 x 100,
+// The screen once the test's window is up: a window at (40, 30), 200 x 100,
 // red on the left half and blue on the right, on the black root window.
 COLORREF ScreenAt(int sx, int sy) {
   if (sx >= 40 && sx < 240 && sy >= 30 && sy < 130) return sx < 140 ? RGB(255, 0, 0) : RGB(0, 0, 255);

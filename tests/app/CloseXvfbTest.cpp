@@ -21,6 +21,7 @@
 #include "model/document/CSorrelinDoc.h"
 #include "res/CaptureResources.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/Waits.h"
 #include "tests/support/XvfbChildTest.h"
 #include "tools/CCaptureRangeDlg.h"
 #include "views/CSorrelinView.h"
@@ -60,10 +61,10 @@ class CloseChild : public ShellTest {
     qputenv("XDG_RUNTIME_DIR", qgetenv(kRuntimeVariable));
     CMainFrame* frame = Start();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, testsupport::kWaitMs));
     ASSERT_TRUE(ui::router().ExecuteIfEnabled(res::ID_TIMELAPSE_RANGE));
     QPointer<CCaptureRangeDlg> panel = g_pMainView->m_pCapturePanel;
-    ASSERT_TRUE(panel && QTest::qWaitForWindowExposed(panel));
+    ASSERT_TRUE(panel && QTest::qWaitForWindowExposed(panel, testsupport::kWaitMs));
     if (capturing) {
       g_pMainView->m_nIntervalMs = 600000;  // no tick comes during the test
       g_pMainView->StartCapture();
@@ -78,7 +79,7 @@ class CloseChild : public ShellTest {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
-    watchdog.start(10000);
+    watchdog.start(testsupport::kWaitMs);
 
     const int exitCode = app->Run();
     EXPECT_EQ(exitCode, 0) << "the message loop went on after the frame had closed";

@@ -7,16 +7,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "model/document/CSorrelinDoc.h"
 #include "platform/ui/Modal.h"
 #include "res/ShellResources.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/Waits.h"
 #include "views/CCenterView.h"
 #include "views/CDKPView.h"
 #include "views/CSorrelinView.h"
@@ -41,12 +44,17 @@ class FakeOpener {
   }
   ~FakeOpener() { qputenv("PATH", previousPath_); }
 
-  // The targets noted so far, once there are `count` of them (or after a
-  // few seconds). The openers are waited for a moment longer, so that what
-  // they report has reached the program.
+  // The targets noted, once there are `count` of them and every opener the
+  // program started has ended and had its end seen (the program drops each
+  // opener once it has looked at its exit code), so a count taken here holds
+  // every run there was and what the openers reported has reached the
+  // program.
   QStringList Opened(int count) const {
-    static_cast<void>(QTest::qWaitFor([&] { return Read().size() >= count; }, 5000));
-    QTest::qWait(200);
+    const auto openersRunning = [] {
+      return !QCoreApplication::instance()->findChildren<QProcess*>(Qt::FindDirectChildrenOnly).isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Read().size() >= count && !openersRunning(); }, testsupport::kWaitMs))
+        << Read().size() << " noted, openers still running: " << openersRunning();
     return Read();
   }
 
@@ -284,7 +292,7 @@ TEST_F(ShellTest, HelpPagesThatNothingCanOpenAreReported) {
       host.answers = {ui::IDYES};  // the author page's question
       ui::router().Execute(page.command);
       EXPECT_TRUE(QTest::qWaitFor(
-          [&] { return !host.messages.empty() && host.messages.back().text == page.message; }, 5000));
+          [&] { return !host.messages.empty() && host.messages.back().text == page.message; }, testsupport::kWaitMs));
       EXPECT_EQ(opener.Opened(1).size(), 1);
     }
     {
@@ -350,15 +358,25 @@ TEST_F(ShellTest, FullScreenTwiceRestoresCaptionAndBorder) {
 
 TEST_F(ShellTest, ClosingWaitsForALongOperationToEnd) {
   CMainFrame* frame = Start();
+  const QList<QTimer*> timersBefore = frame->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
   g_pDoc->m_bBusy = 1;
   frame->close();
   EXPECT_TRUE(frame->isVisible());
+  // The deferred close is retried on a timer of the frame's: the retries are
+  // counted, so that "still open" is checked after retries that saw the
+  // frame disabled, however long they took to come.
+  QTimer* retry = nullptr;
+  for (QTimer* timer : frame->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+    if (!timersBefore.contains(timer) && timer->isActive()) retry = timer;
+  ASSERT_NE(retry, nullptr) << "no timer retries the deferred close";
+  int retries = 0;
+  QObject::connect(retry, &QTimer::timeout, [&] { ++retries; });
   frame->setEnabled(false);
   g_pDoc->m_bBusy = 0;
-  QTest::qWait(250);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return retries >= 2 || !frame->isVisible(); }, testsupport::kWaitMs));
   EXPECT_TRUE(frame->isVisible());
   frame->setEnabled(true);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, testsupport::kWaitMs));
 }
 
 TEST_F(ShellTest, CompositionToolsAreChosenOnlyInCompositionMode) {
@@ -381,7 +399,7 @@ TEST_F(ShellTest, CompositionToolsAreChosenOnlyInCompositionMode) {
 TEST_F(ShellTest, F6MovesBetweenThePanesOfTheActiveViewsSplitter) {
   CMainFrame* frame = Start();
   frame->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testsupport::kWaitMs));
   g_pMainView->setFocus();
   QApplication::processEvents();
   ASSERT_EQ(frame->GetActiveView(), g_pMainView);

@@ -17,6 +17,7 @@
 #include "platform/qt/CommandUi.h"
 #include "platform/ui/Modal.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/Waits.h"
 #include "views/CCenterView.h"
 #include "views/CDKPView.h"
 #include "views/CSorrelinView.h"
@@ -31,12 +32,12 @@ void WriteFile(const std::string& path, const QByteArray& content) {
   file.write(content);
 }
 
-// Processes events until `done` holds or a second has passed.
+// Processes events until `done` holds (or the run has plainly failed).
 template <class Pred>
 bool SpinUntil(Pred done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && timer.elapsed() < testsupport::kWaitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 

@@ -32,6 +32,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/ui/Commands.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
     env.insert(kSignalVariable, QString::number(c.signal));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SignalChild.RunsUntilSignalled"});
-    ASSERT_TRUE(child.waitForStarted(5000));
+    ASSERT_TRUE(child.waitForStarted(testsupport::kWaitMs));
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
@@ -87,13 +88,13 @@ TEST(TerminationSignal, EndsTheProgramFromAnyDialog) {
     ASSERT_TRUE(out.contains(kReadyLine)) << out.toStdString();
     const bool underWay = std::string(c.state).ends_with("under-way");
     if (!underWay) ::kill(static_cast<pid_t>(child.processId()), c.signal);
-    const bool ended = child.waitForFinished(5000);
+    const bool ended = child.waitForFinished(testsupport::kWaitMs);
     if (!ended) {
       child.kill();
-      child.waitForFinished(5000);
+      child.waitForFinished(testsupport::kWaitMs);
     }
     out += child.readAll();
-    ASSERT_TRUE(ended) << "still running 5 s after the signal\n" << out.toStdString();
+    ASSERT_TRUE(ended) << "still running " << testsupport::kWaitMs / 1000 << " s after the signal\n" << out.toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();

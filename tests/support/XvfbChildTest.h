@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Waits.h"
 #include "tests/support/XvfbServer.h"
 
 // Skips the calling test, saying why, only where no X server can be started;
@@ -33,7 +34,9 @@ inline void RunChildUnderXvfb(const char* childFlag, const char* filter,
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   child.start(QCoreApplication::applicationFilePath(), {QString("--gtest_filter=") + filter});
-  ASSERT_TRUE(child.waitForFinished(60000)) << "the child did not finish";
+  // The child waits for each window and paint in turn, each wait with its own
+  // ceiling; this one only ends a child that has hung.
+  ASSERT_TRUE(child.waitForFinished(6 * testsupport::kWaitMs)) << "the child did not finish";
   const QString out = QString::fromUtf8(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
   EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "tests/support/Waits.h"
+
 class XvfbServer {
  public:
   XvfbServer(int width, int height) {
@@ -24,16 +26,18 @@ class XvfbServer {
     // -displayfd: the server picks a free display and writes its number.
     server_.start(exe, {"-displayfd", "1", "-screen", "0", QString("%1x%2x24").arg(width).arg(height), "-br",
                         "-nolisten", "tcp", "-noreset"});
-    if (!server_.waitForStarted(10000)) {
+    if (!server_.waitForStarted(testsupport::kWaitMs)) {
       why_ = "no X server can be started here: Xvfb did not start";
       return;
     }
     QByteArray number;
-    while (!number.contains('\n') && server_.waitForReadyRead(10000)) number += server_.readAllStandardOutput();
+    while (!number.contains('\n') && server_.waitForReadyRead(testsupport::kWaitMs)) number += server_.readAllStandardOutput();
     number = number.trimmed();
     if (number.isEmpty()) {
-      why_ = "no X server can be started here: Xvfb gave no display (" +
-             server_.readAllStandardError().trimmed().toStdString() + ")";
+      why_ = server_.state() == QProcess::Running
+                 ? "Xvfb gave no display within " + std::to_string(testsupport::kWaitMs / 1000) + " s"
+                 : "no X server can be started here: Xvfb gave no display (" +
+                       server_.readAllStandardError().trimmed().toStdString() + ")";
       Stop();
       return;
     }

@@ -3,6 +3,9 @@
 // platform has no screen, so the test starts its own X server and runs this
 // program again inside it. Skipped, saying why, only where no X server can
 // be started.
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -11,6 +14,7 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtScreenGrabber.h"
 #include "tests/model/document/DocumentFixture.h"
+#include "tests/support/Waits.h"
 #include "tests/support/XvfbChildTest.h"
 #include "tools/CCaptureAreaDlg.h"
 #include "res/CompositionResources.h"
@@ -19,6 +23,19 @@
 namespace {
 
 constexpr const char* kChildFlag = "ZANTHORP_AREA_CHILD";
+
+// How many pixels of `rect` on the screen, as the toolkit's own grab sees
+// it, are the green of the window below.
+int GreenOnScreen(const QRect& rect) {
+  const QImage shot = QGuiApplication::primaryScreen()
+                          ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  int green = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) green += shot.pixel(x, y) == qRgb(0, 200, 0);
+  return green;
+}
 
 }  // namespace
 
@@ -35,7 +52,10 @@ TEST_F(AreaChild, ShotShowsWhatLiesUnderTheWindow) {
   palette.setColor(QPalette::Window, QColor(0, 200, 0));
   below.setPalette(palette);
   below.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, testsupport::kWaitMs));
+  // Exposed is not yet painted: wait for the green to be on the screen.
+  const QRect screen(0, 0, 640, 480);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return GreenOnScreen(screen) == 640 * 480; }, testsupport::kWaitMs));
 
   qtui::QtScreenGrabber grabber;
   MakeDocument();
@@ -44,8 +64,10 @@ TEST_F(AreaChild, ShotShowsWhatLiesUnderTheWindow) {
   window.Create();
   window.move(100, 80);
   window.ShowWindow(SW_SHOW);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kWaitMs));
+  // And for the window to be drawn over it, so that a shot taken with the
+  // window still up would not pass.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return GreenOnScreen(window.frameGeometry()) == 0; }, testsupport::kWaitMs));
   window.ClickDlgButton(res::compose::IDC_AREA_TEST_SHOT);
   const CQvImage& image = *doc->m_pImage;
   const CRect rect = window.GetWindowRect();

@@ -9,6 +9,7 @@
 
 #include "platform/qt/CommandUi.h"
 #include "platform/ui/Modal.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -89,13 +90,13 @@ TEST(CommandUi, ToolbarUpdatesOnIdleAndAcceleratorsFireCommands) {
   qtui::IdleUpdater updater(&window, 10);
   updater.Watch(tools);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kWaitMs));
 
   QAction* actual = qtui::FindCommandAction(tools, kActual);
   ASSERT_NE(actual, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !actual->isEnabled(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !actual->isEnabled(); }, testsupport::kWaitMs));
   frame.hasImage = true;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return actual->isEnabled(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return actual->isEnabled(); }, testsupport::kWaitMs));
 
   QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(frame.cuts, 1);

@@ -10,6 +10,7 @@
 
 #include "platform/qt/CDialog.h"
 #include "platform/ui/TestHost.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(Dialog, RunsOverTheActiveWindowWithoutBeingOwnedByIt) {
   QWidget window;
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kWaitMs));
   TestDlg dlg;
   QWidget* ownerWhileRunning = nullptr;
   QTimer::singleShot(0, &dlg, [&] {
@@ -201,7 +202,7 @@ TEST(Dialog, PressesOverPictureControlsReachTheDialog) {
   } dlg(tpl);
   dlg.Create();
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg, testsupport::kWaitMs));
   const CRect r = dlg.GetControlRect(1064);
   // Through the window, so the widget under the point is the one asked.
   QTest::mousePress(dlg.windowHandle(), Qt::LeftButton, {}, QPoint(r.left + 2, r.top + 2));
@@ -229,7 +230,7 @@ TEST(Dialog, CanBeAnsweredOverAFrameThatALongOperationDisabled) {
   QWidget frame;
   frame.show();
   frame.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, testsupport::kWaitMs));
   frame.setEnabled(false);
   TestDlg dlg;
   bool usable = false;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "platform/ui/TestHost.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TempProfile.h"
+#include "tests/support/Waits.h"
 #include "tests/support/Watchdog.h"
 
 TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
@@ -90,8 +93,8 @@ TEST(QtHost, WaitCursorFrameProgressAndProcessingFlag) {
   host.EndWaitCursor();
   host.EndWaitCursor();  // unbalanced end is ignored
   EXPECT_EQ(host.WaitCursorDepth(), 0);
-  QTest::qWait(150);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Restored by a timer a moment after the last wait has ended.
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, testsupport::kWaitMs));
 
   QWidget frame;
   QWidget* pane = new QWidget(&frame);
@@ -348,10 +351,15 @@ TEST(QtTimers, FireOnTheEventLoopUntilKilled) {
     if (++ticks == 3) ui::timers().KillTimer(&owner, 1);
   });
   EXPECT_TRUE(ui::timers().IsTimerActive(&owner, 1));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
-  QTest::qWait(30);
-  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, testsupport::kWaitMs));
   EXPECT_FALSE(ui::timers().IsTimerActive(&owner, 1));
+  // A second timer of the same interval, started after the kill, ticks a few
+  // times: the killed one, had it gone on, would have ticked meanwhile too.
+  int laterTicks = 0;
+  ui::timers().SetTimer(&owner, 2, 5, [&] { ++laterTicks; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return laterTicks >= 3; }, testsupport::kWaitMs));
+  ui::timers().KillTimer(&owner, 2);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(QtHost, PumpDeliversEventsButNoAccelerators) {
@@ -390,14 +398,23 @@ TEST(QtChoosers, FileDialogListsMatchesWhateverTheirCase) {
     auto* view = dialog->findChild<QListView*>("listView");
     auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
     auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-    if (!view || !edit || !buttons) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    if (!view || !edit || !buttons || !files) {
       ADD_FAILURE() << "the file dialog's widgets were not found";
       QMetaObject::invokeMethod(dialog, "reject");
       return;
     }
-    // The folder is read in the background: wait for its entries.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; }, 3000));
-    QTest::qWait(100);
+    // The folder is read in the background, its entries arriving in
+    // batches: the list is read once the whole folder has been, so a file
+    // the filter lets through by mistake is there to be seen. (This runs
+    // before any of that reading has been delivered here, so the signal
+    // that ends it is not missed.)
+    bool folderRead = false;
+    QObject listening;  // ends the connection with this scope
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &listening, [&](const QString& folder) {
+      if (QFileInfo(folder).canonicalFilePath() == QFileInfo(dir.path()).canonicalFilePath()) folderRead = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return folderRead; }, testsupport::kWaitMs));
     for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
       listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
     }
@@ -456,7 +473,7 @@ TEST(QtChoosers, FileDialogCarriesACustomPartAndReportsSelections) {
     } else {
       // The folder is read in the background: wait for its entry, then make
       // it the current one as a click would.
-      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, 3000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 1; }, testsupport::kWaitMs));
       view->setCurrentIndex(view->model()->index(0, 0, view->rootIndex()));
     }
     QMetaObject::invokeMethod(dialog, "reject");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/qt/SurfaceWidget.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(SurfaceWidget, ScreenShowsTheSurfaceUprightAndUnscaled) {
   SurfaceWidget w(nullptr, &owner);
   w.resize(37, 23);  // odd width: padded rows
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitMs));
   EXPECT_EQ(owner.lastSize, CSize(37, 23));
   w.UpdateWindow();
   EXPECT_GE(owner.paints, 1);
@@ -95,7 +96,7 @@ TEST(SurfaceWidget, PaintIsClippedToTheInvalidArea) {
   w.SetBackgroundColor(RGB(1, 2, 3));
   w.resize(30, 30);  // square, so the XOR diagonal is x == y
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitMs));
   w.UpdateWindow();
   const Surface before = w.GetSurface();
 
@@ -133,7 +134,7 @@ TEST(SurfaceWidget, EraseUsesTheOwnerOrTheBackgroundColour) {
   bare.SetBackgroundColor(RGB(102, 102, 102));
   bare.resize(8, 6);
   bare.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare, testsupport::kWaitMs));
   bare.UpdateWindow();
   EXPECT_EQ(bare.GetSurface().GetPixel(7, 5), RGB(102, 102, 102));
   EXPECT_TRUE(ScreenShowsSurface(bare));
@@ -148,7 +149,7 @@ TEST(SurfaceWidget, EraseUsesTheOwnerOrTheBackgroundColour) {
   w.SetBackgroundColor(RGB(102, 102, 102));
   w.resize(8, 6);
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitMs));
   w.UpdateWindow();
   EXPECT_EQ(w.GetSurface().GetPixel(0, 0), RGB(0, 90, 0));
 }
@@ -158,7 +159,7 @@ TEST(SurfaceWidget, ForwardsMouseAndKeys) {
   SurfaceWidget w(nullptr, &owner);
   w.resize(50, 40);
   w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, testsupport::kWaitMs));
   QTest::mousePress(&w, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
   QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(8, 9));
   QTest::mousePress(&w, Qt::RightButton, Qt::ControlModifier, QPoint(20, 21));

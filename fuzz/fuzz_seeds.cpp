@@ -1,5 +1,5 @@
 // Writes each fuzz target's seed corpus, made by the program's own savers
-// (and a few hostile files made by hand):
+// (and a few hostile files made by hand, some written through libtiff):
 //   fuzz_seeds DIR   ->  DIR/<target>/<seed files>
 #include <sys/stat.h>
 
@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <tiffio.h>
 
 #include "fuzz/ImageState.h"
 #include "imagekit/BmpFormat.h"
@@ -143,6 +146,90 @@ void HostileKitSeeds(const std::string& target) {
   WriteBytes(folder + "/jbig-variable-length.tif", JbigTiff(0xFFFFFFFF, 33));
 }
 
+// ---- TIFFs in strips taller than a band ----------------------------------------------
+
+// Writes a TIFF of w x h in one strip per plane (rows per strip = h) through
+// libtiff, 8-bit RGB unless `tune` sets otherwise. Every row of a plane holds
+// the same bytes, a short repeating run, so the coders keep the file at a
+// few hundred bytes however many pixels it declares.
+bool WriteStripTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression,
+                    const std::function<void(TIFF*)>& tune = {}) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  if (compression == COMPRESSION_ADOBE_DEFLATE) TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 9);
+  if (tune) tune(tif);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  std::uint16_t planar = PLANARCONFIG_CONTIG, planes = 1;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  if (planar == PLANARCONFIG_SEPARATE) TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &planes);
+  // LERC and PixarLog code runs of one value best: their planes are flat.
+  const bool flat = compression == COMPRESSION_LERC || compression == COMPRESSION_PIXARLOG;
+  const tmsize_t rowBytes = TIFFScanlineSize(tif);
+  std::vector<BYTE> strip(static_cast<std::size_t>(TIFFVStripSize(tif, h)));
+  bool ok = rowBytes > 0 && !strip.empty();
+  for (std::uint16_t plane = 0; ok && plane < planes; ++plane) {
+    for (std::size_t i = 0; i < strip.size(); ++i)
+      strip[i] = static_cast<BYTE>(flat ? 60 + plane * 50 : (i % rowBytes % 48) * 5 + plane * 11);
+    ok = TIFFWriteEncodedStrip(tif, plane, strip.data(), static_cast<tmsize_t>(strip.size())) >= 0;
+  }
+  TIFFClose(tif);
+  return ok;
+}
+
+// Pictures in one strip taller than a band (about 8 MB of RGBA: 2048 rows at
+// 1024 wide), which the kit reads row by row, or a strip at a time converted
+// band by band, in a few hundred bytes each. The picture is as small as such
+// a strip allows (6.5 MB as a layer), so each run of a seed stays short.
+// Beside them a LERC strip of 600 16-bit samples a pixel, 120 MB decoded for
+// a picture of 100 x 1000, which the kit refuses before reading the strip.
+void TallStripSeeds(const std::string& target) {
+  const std::string folder = Folder(target);
+  const std::uint32_t w = 1024, h = 2100;
+  const auto stored = [](std::uint16_t orientation) {
+    return [=](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation); };
+  };
+  const auto apart = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE); };
+  const auto ycbcr22 = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+  };
+  const auto manySamples = [](TIFF* tif) {
+    const std::uint16_t samples = 600;
+    const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+  };
+  struct Seed {
+    const char* name;
+    std::uint16_t compression;
+    std::uint32_t width, height;
+    std::function<void(TIFF*)> tune;
+  };
+  const Seed seeds[] = {
+      {"tall-zstd-bottom-up.tif", COMPRESSION_ZSTD, w, h, stored(ORIENTATION_BOTLEFT)},
+      {"tall-deflate-right-bottom.tif", COMPRESSION_ADOBE_DEFLATE, w, h, stored(ORIENTATION_RIGHTBOT)},
+      {"tall-zstd-samples-apart.tif", COMPRESSION_ZSTD, w, h, apart},
+      {"tall-zstd-ycbcr-2x2.tif", COMPRESSION_ZSTD, w, h, ycbcr22},
+      {"tall-lerc.tif", COMPRESSION_LERC, w, h, nullptr},
+      {"tall-pixarlog-bottom-up.tif", COMPRESSION_PIXARLOG, w, h, stored(ORIENTATION_BOTLEFT)},
+      {"lerc-600-samples.tif", COMPRESSION_LERC, 100, 1000, manySamples},
+  };
+  for (const Seed& seed : seeds) {
+    // A libtiff built without a coder cannot write its seed.
+    if (!TIFFIsCODECConfigured(seed.compression)) continue;
+    const std::string path = folder + "/" + seed.name;
+    Count(WriteStripTiff(path, seed.width, seed.height, seed.compression, seed.tune), path);
+  }
+}
+
 void BmpSeeds() {
   const std::string folder = Folder("fuzz_bmp_readers");
   ForEachSize(folder, [](CQvImage& img, const std::string& stem) {
@@ -220,6 +307,8 @@ int main(int argc, char** argv) {
   KitSeeds("fuzz_document_open", false);
   HostileKitSeeds("fuzz_kit_load");
   HostileKitSeeds("fuzz_document_open");
+  TallStripSeeds("fuzz_kit_load");
+  TallStripSeeds("fuzz_document_open");
   BmpSeeds();
   MaskPanelSeeds();
   HistorySeeds();

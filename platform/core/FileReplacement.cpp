@@ -755,7 +755,15 @@ bool FileReplacement::NewFileAccess() {
 bool FileReplacement::OpenScratch() {
   temporary_.clear();
   unnamed_ = false;
-  fd_ = OpenScratchFile();
+  // On a disk that writes blocks anew the content is moved into the target
+  // from a file on its disk: written beside it from the start, it proves its
+  // room as it is written and is not copied a second time.
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    if (WritesBlocksAnew(dir)) fd_ = OpenUnnamedIn(dir, name_);
+    ::close(dir);
+  }
+  if (fd_ < 0) fd_ = OpenScratchFile();
   return fd_ >= 0;
 }
 
@@ -982,17 +990,24 @@ bool FileReplacement::WriteInPlace(int source) {
 bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2],
                                      bool& decided) {
   const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const int staged = dir >= 0 ? OpenUnnamedIn(dir, name_) : -1;
+  // Content already on the target's disk (written beside it from the start)
+  // is moved in from where it is; other content is copied beside it first.
+  struct stat st {};
+  struct stat on {};
+  const bool ready = ::fstat(source, &st) == 0 && ::fstat(target, &on) == 0 && st.st_dev == on.st_dev;
+  const int staged = dir < 0 ? -1 : ready ? source : OpenUnnamedIn(dir, name_);
+  const auto closeStaged = [&] {
+    if (staged >= 0 && staged != source) ::close(staged);
+  };
   int old = -1;
   bool ok = false;
   // A folder that refuses a new file leaves the checked overwrite.
   if (staged >= 0) {
-    struct stat st {};
-    // The new content in a file of its own, flushed whatever the save's
-    // flushing: a disk without room for it refuses here, with the target
-    // untouched.
+    // The new content in a file of its own on the target's disk, flushed
+    // whatever the save's flushing: a disk without room for it refuses
+    // here, with the target untouched.
     decided = true;
-    ok = ::fstat(source, &st) == 0 && CopyBytes(source, staged, st.st_size) && ::fsync(staged) == 0;
+    ok = (ready || CopyBytes(source, staged, st.st_size)) && ::fsync(staged) == 0;
     // The old content shared into a file of its own beside the target: what
     // the target returns to if moving the new one in fails, and what is kept
     // if even that fails. It also shows whether the disk shares blocks.
@@ -1004,7 +1019,7 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
       // checked overwrite, once the copy's room is free again.
       decided = !CannotClone(errno);
       if (!decided) {
-        ::close(staged);
+        closeStaged();
         ::syncfs(target);
         ::close(old);
         ::close(dir);
@@ -1022,7 +1037,7 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
     }
   }
   if (old >= 0) ::close(old);
-  if (staged >= 0) ::close(staged);
+  closeStaged();
   if (dir >= 0) ::close(dir);
   return ok;
 }

@@ -39,19 +39,21 @@
 // process may not give, other hard links, an attribute that cannot be
 // copied, a folder that refuses a new file or that has no room for two
 // copies), the target is written in place instead: the whole new content is
-// first written to the scratch folder and the target is locked against
-// other in-place saves (one holding it is waited for a few seconds).
+// first written to the scratch folder (on a disk that writes blocks anew, to
+// a file without a name beside the target where the folder allows) and the
+// target is locked against other in-place saves (one holding it is waited
+// for a few seconds).
 //
 // A disk that writes every changed block anew (btrfs, ZFS and the like)
 // may run out of room part-way through an overwrite whatever its free
-// figure said. There the new content is first written and flushed to a new
-// file without a name in the target's folder, which proves its room (a
-// disk without it refuses with the target untouched), the old content is
-// cloned (its blocks shared, which needs no room for the content) to
-// another such file, and the target is emptied and given the new file's
-// blocks by a clone. Where the disk cannot clone, that new file is dropped
-// and the target overwritten as below; where the folder refuses a new
-// file, the overwrite below asks a margin of free room over the content.
+// figure said. There the new content is flushed in a file without a name
+// in the target's folder (written there from the start, or copied there),
+// which proves its room (a disk without it refuses with the target
+// untouched); the old content is cloned (its blocks shared, which needs no
+// room for the content) to another such file, and the target is emptied
+// and given the new file's blocks by a clone. Where the disk cannot clone,
+// the target is overwritten as below; where the folder refuses a new file,
+// the overwrite below asks a margin of free room over the content.
 // There a lack of room for a new file is not met by writing in place.
 //
 // Elsewhere a copy of the old content is kept in the scratch folder, the

@@ -35,6 +35,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -459,8 +460,11 @@ class RowConverter {
       for (int r = 0; r < rows; ++r, src += scanline_) {
         std::uint8_t* dst = LayerRow(first + r);
         const std::uint8_t* p = src;
-        for (int x = 0; x < width_; ++x, p += 3) {
-          std::uint8_t* q = dst + 3 * (mirrored_ ? width_ - 1 - x : x);
+        // A mirrored row is laid from its right end; the direction is
+        // chosen once a row, not asked again for every pixel.
+        std::uint8_t* q = mirrored_ ? dst + 3 * (width_ - 1) : dst;
+        const std::ptrdiff_t step = mirrored_ ? -3 : 3;
+        for (int x = 0, width = width_; x < width; ++x, p += 3, q += step) {
           q[0] = p[2];
           q[1] = p[1];
           q[2] = p[0];

@@ -238,11 +238,13 @@ void FillDisk(const std::string& folder, std::size_t leave) {
 
 class InPlaceWrite : public ::testing::Test {
  protected:
-  // In the build folder rather than the temporary one, so the writes go
-  // the whole way to disk as they do in the user's folders. The scratch
-  // copies go to a folder of the test's own, on the same disk.
+  // Under /var/tmp, which is on disk by convention, so the writes go the
+  // whole way to disk as they do in the user's folders, and which the users
+  // the tests act as can reach wherever the checkout lies (a build folder in
+  // a private home is out of their reach). The scratch copies go to a
+  // folder of the test's own, on the same disk.
   void SetUp() override {
-    std::string pattern = std::string(ZANTHORP_BUILD_DIR) + "/zanthorp-inplace-XXXXXX";
+    std::string pattern = "/var/tmp/zanthorp-inplace-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     scratch = folder + "-scratch";

@@ -1115,15 +1115,29 @@ void FileReplacement::RemoveStaleTemporaries() const {
   // Only files of this program's temporary form that belong to this user,
   // were last written before this save began, are not still being made and
   // are not held by a save still running: what killed saves left behind.
+  // The mode and age come from the folder entry, so that a temporary its
+  // owner cannot open (one without permission bits) is judged all the same.
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
     if (!IsTemporaryName(name)) continue;
-    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
     struct stat named {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        ((st.st_mode & 0777) != 0 || Earlier(st.st_mtim, madeBefore)) && Earlier(st.st_mtim, started_) &&
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid() || !Earlier(named.st_mtim, started_))
+      continue;
+    const bool unfinished = (named.st_mode & 0777) == 0;
+    if (unfinished && !Earlier(named.st_mtim, madeBefore)) continue;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      // Only its owner's temporary without bits that has been so for
+      // longer than a save is ever in that moment: what a save killed
+      // there left, which nothing holds.
+      if (errno == EACCES && unfinished) ::unlinkat(folder, name.c_str(), 0);
+      continue;
+    }
+    // One that can be opened goes only while no save holds it and while it
+    // is still the file found under the name.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == named.st_dev && st.st_ino == named.st_ino &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
         named.st_ino == st.st_ino)

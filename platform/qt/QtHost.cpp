@@ -1,12 +1,19 @@
 #include "platform/qt/QtHost.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 
 #include <time.h>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include "platform/ui/Modal.h"
@@ -45,6 +52,87 @@ ShortcutBlocker* Blocker() {
 }
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// A message box's text, shown whole and as it is: it can be selected and
+// copied, and a word longer than a line (a file's path, which the user may
+// need to find the old content kept after a failed save) breaks where the
+// line ends instead of running past the box's edge, with nothing added to
+// the text. The box sizes itself from this widget's height for its width.
+class MessageText : public QPlainTextEdit {
+ public:
+  MessageText(const QString& text, QWidget* parent) : QPlainTextEdit(parent) {
+    setPlainText(text);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The buttons keep the keyboard; a click still selects.
+    setFocusPolicy(Qt::ClickFocus);
+    setBackgroundRole(QPalette::Window);
+    viewport()->setBackgroundRole(QPalette::Window);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+
+  int heightForWidth(int width) const override {
+    const qreal room = std::max<qreal>(1, width - Border());
+    qreal height = 0;
+    // Laid out as the editor lays out its lines, leading included.
+    for (const QString& paragraph : toPlainText().split(QLatin1Char('\n'))) {
+      QTextLayout layout(paragraph, font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(room);
+        height += line.height();
+      }
+      layout.endLayout();
+    }
+    return static_cast<int>(std::ceil(height + Border())) + 1;
+  }
+
+  // As wide as its longest line, up to half the screen (and no more than
+  // 500 pixels), so a short message gives the box it always had.
+  QSize minimumSizeHint() const override {
+    const QFontMetricsF metrics(font());
+    qreal longest = 0;
+    for (const QString& paragraph : toPlainText().split(QLatin1Char('\n')))
+      longest = std::max(longest, metrics.horizontalAdvance(paragraph));
+    int cap = 500;
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+      cap = std::min(cap, screen->availableGeometry().width() / 2);
+    const int width = std::min(static_cast<int>(std::ceil(longest + Border())) + 1, std::max(cap, 1));
+    return {width, heightForWidth(width)};
+  }
+
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+ private:
+  // The frame and the document's margin on both sides.
+  qreal Border() const { return 2 * frameWidth() + 2 * document()->documentMargin(); }
+};
+
+// Puts a MessageText in the place of the box's own label.
+void ShowTextWhole(QMessageBox& box, const QString& text) {
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!label || !grid) return;
+  auto* message = new MessageText(text, &box);
+  message->setObjectName(QStringLiteral("zanthorp_message_text"));
+  if (grid->replaceWidget(label, message) == nullptr) {
+    delete message;
+    return;
+  }
+  label->hide();
+}
 }  // namespace
 
 QtHost::QtHost() : previous_(ui::InstalledHost()) {
@@ -111,6 +199,8 @@ int QtHost::MessageBox(const std::string& text, unsigned type, const std::string
       break;
   }
   box.setDefaultButton(first);
+  // Last: setting the icon lays the box out anew.
+  ShowTextWhole(box, Q(text));
   box.exec();
   // Closed without a click (the program is being ended): the box is
   // cancelled, never taken as its first answer.

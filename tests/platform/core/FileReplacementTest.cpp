@@ -681,6 +681,39 @@ TEST_F(FileReplacementTest, TheCleanUpRemovesOnlyWhatKilledSavesLeft) {
   EXPECT_EQ(ReadAll(target), "new");
 }
 
+// An ordinary user cannot open her own file without permission bits, so the
+// clean-up judges a temporary by its folder entry: one left without bits for
+// an hour by a save killed in the moment after it was made goes, one made
+// seconds ago may be a save in that moment and stays.
+TEST_F(FileReplacementTest, AnOrdinaryUsersTemporaryWithoutBitsGoesOnceItIsOld) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as another user";
+  constexpr uid_t kSaver = 5020;
+  const User saver{kSaver, kSaver, {}};
+  const std::string own = Path("own");
+  fs::create_directory(own);
+  ASSERT_EQ(::chown(own.c_str(), kSaver, kSaver), 0);
+  const std::string target = own + "/picture.jpg";
+  WriteAll(target, "old");
+  ASSERT_EQ(::chown(target.c_str(), kSaver, kSaver), 0);
+  const struct {
+    const char* name;
+    time_t age;
+    bool kept;
+  } cases[] = {{".picture.jpg.zanthorp-new.killed", 3600, false}, {".picture.jpg.zanthorp-new.making", 10, true}};
+  for (const auto& c : cases) {
+    const std::string path = own + "/" + c.name;
+    WriteAll(path, "half a picture");
+    const timespec when[2] = {{::time(nullptr) - c.age, 0}, {::time(nullptr) - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0);
+    ASSERT_EQ(::chown(path.c_str(), kSaver, kSaver), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  }
+
+  ASSERT_TRUE(RunAs(saver, [&] { return Save(target, "new"); }));
+  EXPECT_EQ(ReadAll(target), "new");
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(own + "/" + c.name), c.kept) << c.name;
+}
+
 // A save's cost does not grow with its folder: scratch saves never list it,
 // and the others list it once a run.
 TEST_F(FileReplacementTest, AFolderIsListedForLeftoversOnceARunAndNeverForAScratchSave) {

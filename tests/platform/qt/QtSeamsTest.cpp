@@ -3,6 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -60,6 +64,51 @@ TEST(QtHost, MessageBoxAsksTheResponderThenShowsJapaneseButtons) {
   EXPECT_EQ(ui::host().MessageBox("上書きしますか?", ui::MB_YESNO | ui::MB_ICONQUESTION), ui::IDNO);
   texts.sort();
   EXPECT_EQ(texts, (QStringList{"いいえ(&N)", "はい(&Y)"}));
+}
+
+// A failed save names where the old content was kept; that path may be far
+// longer than a line. The box shows the message whole and unchanged, breaks
+// the path where a line ends, stays within the screen, and lets the text be
+// selected and copied.
+TEST(QtHost, AMessageWithALongPathIsShownWholeAndCanBeCopied) {
+  qtui::QtHost host;
+  const std::string name = std::string(170, 'p') + ".jpeg";
+  const std::string message = "ファイルを保存できませんでした。\n元の内容は次のファイルに残してあります：/home/photographer/写真/." +
+                              name + ".zanthorp-kept.a1B2c3";
+  QString shown, copied;
+  bool selectable = false, hidden = true;
+  int boxWidth = 0, screenWidth = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* text = box->findChild<QPlainTextEdit*>();
+    if (!text) {
+      ADD_FAILURE() << "the message is not shown as selectable text";
+      box->buttons().front()->click();
+      return;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+    shown = text->toPlainText();
+    selectable = (text->textInteractionFlags() & Qt::TextSelectableByMouse) &&
+                 (text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    // Every line of the text lies inside the widget, and the widget inside
+    // the box.
+    hidden = text->verticalScrollBar()->maximum() > 0 || text->horizontalScrollBar()->maximum() > 0 ||
+             !box->rect().contains(text->geometry());
+    boxWidth = box->frameGeometry().width();
+    screenWidth = box->screen()->availableGeometry().width();
+    text->selectAll();
+    text->copy();
+    copied = QApplication::clipboard()->text();
+    box->buttons().front()->click();
+  });
+  host.MessageBox(message, ui::MB_ICONEXCLAMATION);
+  EXPECT_EQ(shown.toStdString(), message);
+  EXPECT_EQ(copied.toStdString(), message);
+  EXPECT_TRUE(selectable);
+  EXPECT_FALSE(hidden);
+  EXPECT_GT(boxWidth, 0);
+  EXPECT_LE(boxWidth, screenWidth);
 }
 
 TEST(QtHost, PumpProcessesEventsAtMostOncePerInterval) {

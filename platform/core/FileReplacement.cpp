@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -179,8 +180,12 @@ std::vector<std::string> ScratchFolders() {
 // A file with no name in the scratch folder, open for reading and writing:
 // it is gone the moment its descriptor is closed, however the process ends.
 // A file system without unnamed files gets a named one, removed at once.
-int OpenScratchFile() {
+// With a device, only a scratch folder on that disk will do (a file there
+// can share blocks with the files of that disk).
+int OpenScratchFile(std::optional<dev_t> device = std::nullopt) {
   for (const std::string& folder : ScratchFolders()) {
+    struct stat st {};
+    if (device && (::stat(folder.c_str(), &st) != 0 || st.st_dev != *device)) continue;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     std::string pattern = folder + "/.scratch-XXXXXX";
@@ -990,8 +995,9 @@ bool FileReplacement::WriteInPlace(int source) {
 bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2],
                                      bool& decided) {
   const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // Content already on the target's disk (written beside it from the start)
-  // is moved in from where it is; other content is copied beside it first.
+  // Content already on the target's disk (written beside it from the start,
+  // or in a scratch folder there) is moved in from where it is; other
+  // content is copied beside it first.
   struct stat st {};
   struct stat on {};
   const bool ready = ::fstat(source, &st) == 0 && ::fstat(target, &on) == 0 && st.st_dev == on.st_dev;
@@ -1011,7 +1017,11 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
     // The old content shared into a file of its own beside the target: what
     // the target returns to if moving the new one in fails, and what is kept
     // if even that fails. It also shows whether the disk shares blocks.
+    // Content that the target's folder refused lies in a scratch folder on
+    // the target's disk: the old content's file goes there too, so the
+    // folder's refusal does not refuse the save.
     if (ok) old = OpenUnnamedIn(dir, name_);
+    if (ok && old < 0 && ready) old = OpenScratchFile(on.st_dev);
     ok = ok && old >= 0;
     if (ok && !CloneWhole(target, old)) {
       ok = false;

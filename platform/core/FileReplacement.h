@@ -51,9 +51,12 @@
 // which proves its room (a disk without it refuses with the target
 // untouched); the old content is cloned (its blocks shared, which needs no
 // room for the content) to another such file, and the target is emptied
-// and given the new file's blocks by a clone. Where the disk cannot clone,
-// the target is overwritten as below; where the folder refuses a new file,
-// the overwrite below asks a margin of free room over the content.
+// and given the new file's blocks by a clone. Where the folder refuses a
+// new file, content written to a scratch folder on the target's disk is
+// cloned from there, and the old content's file goes beside it. Where the
+// disk cannot clone, the target is overwritten as below; where the folder
+// refuses a new file and the scratch folder is on another disk, the
+// overwrite below asks a margin of free room over the content.
 // There a lack of room for a new file is not met by writing in place.
 //
 // Elsewhere a copy of the old content is kept in the scratch folder, the

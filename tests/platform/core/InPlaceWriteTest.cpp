@@ -666,6 +666,96 @@ TEST_F(InPlaceWrite, AFailedCloneIntoTheTargetNeverLosesTheOldContent) {
   }
 }
 
+// Where the picture's folder refuses a new file, the content is written to
+// the scratch folder, which may lie on the picture's own disk: a saver's
+// own folder that refuses new files, and a colleague in the picture's group
+// saving in the owner's folder. Each save puts the whole new picture in
+// place; where moving it in fails, the old content is put back, or, where
+// that fails too, kept in the scratch folder (the picture's folder refuses
+// it as well) and the save tells where. No file is left in either folder.
+TEST_F(InPlaceWrite, AScratchFolderOnThePicturesDiskTakesASaveItsFolderRefusesANewFileFor) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // so the other users reach the disk in it
+  const std::string home = disk.Root() + "/pictures";
+  const std::string picture = home + "/picture.bmp";
+  const std::string scratchHere = disk.Root() + "/scratch";
+  ASSERT_TRUE(fs::create_directory(scratchHere));
+  ASSERT_EQ(::chmod(scratchHere.c_str(), 01777), 0);
+  FileReplacement::SetScratchFolder(scratchHere);
+  const testsupport::OtherUser owner{4311, 4310, {}}, colleague{4312, 4312, {4310}};
+  const struct {
+    const char* name;
+    const testsupport::OtherUser& saver;
+    mode_t folderMode, pictureMode;
+  } savers[] = {
+      {"the saver's own folder that refuses new files", owner, 0555, 0644},
+      {"a colleague in the picture's group, in the owner's folder", colleague, 0755, 0664},
+  };
+  // Which clones into the picture fail: none, moving the new content in,
+  // or that and putting the old content back.
+  const unsigned failingClones[] = {0, 0b1, 0b11};
+  const std::string old = Noise(900 * 900 * 3 + 54, 50);
+  const std::string next = Noise(1000 * 1000 * 3 + 54, 51);
+  for (const unsigned clones : failingClones) {
+    for (const auto& s : savers) {
+      SCOPED_TRACE(std::string(s.name) + ", failing clones " + std::to_string(clones));
+      ASSERT_TRUE(fs::create_directory(home));
+      WriteAll(picture, old);
+      ASSERT_EQ(::chown(picture.c_str(), owner.uid, owner.gid), 0);
+      ASSERT_EQ(::chmod(picture.c_str(), s.pictureMode), 0);
+      ASSERT_EQ(::chown(home.c_str(), owner.uid, owner.gid), 0);
+      ASSERT_EQ(::chmod(home.c_str(), s.folderMode), 0);
+      const timespec before = BackdatedTime(picture);
+      int told[2];
+      ASSERT_EQ(::pipe2(told, O_CLOEXEC), 0);
+      if (clones != 0) inject::Arm(picture, 0, 0, 0, clones);
+      // 1: saved; 2: clones into the picture were seen (and made to fail).
+      const int result = testsupport::RunAsOtherUser(s.saver, [&] {
+        const bool saved = Save(picture, next);
+        const std::string kept = FileReplacement::KeptCopy();
+        if (::write(told[1], kept.data(), kept.size()) != static_cast<ssize_t>(kept.size())) return 4;
+        return (saved ? 1 : 0) | (inject::calls[inject::kClone] > 0 ? 2 : 0);
+      });
+      inject::Disarm();
+      ::close(told[1]);
+      char buffer[4096];
+      const ssize_t n = ::read(told[0], buffer, sizeof buffer);
+      ::close(told[0]);
+      const std::string keptPath(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+      ASSERT_GE(result, 0);
+      ASSERT_LT(result, 4) << "the saver could not run or report";
+      if (clones == 0) {
+        EXPECT_EQ(result & 1, 1) << "the save was refused";
+        EXPECT_TRUE(ReadAll(picture) == next) << "the picture is not the new one";
+      } else {
+        if ((result & 2) == 0) GTEST_SKIP() << "the stand-ins do not serve this build, or the disk cannot clone";
+        EXPECT_EQ(result & 1, 0) << "a failed save reported success";
+      }
+      const std::vector<std::string> kept = KeptCopies(scratchHere, "picture.bmp");
+      if (clones == 0b11) {
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(keptPath, scratchHere + "/" + kept[0]);
+        EXPECT_TRUE(ReadAll(keptPath) == old);
+        fs::remove(keptPath);
+      } else {
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(keptPath, "");
+      }
+      if (clones == 0b1) {
+        EXPECT_TRUE(ReadAll(picture) == old);
+        // Only the owner may set the picture's time.
+        if (&s.saver == &owner) {
+          EXPECT_TRUE(SameTime(before, picture));
+        }
+      }
+      EXPECT_EQ(FolderEntries(home), std::vector<std::string>{"picture.bmp"});
+      EXPECT_TRUE(FolderEntries(scratchHere).empty());
+      fs::remove_all(home);
+    }
+  }
+}
+
 // A disk that writes every changed block anew with no room left at all,
 // where the new file may be made and written but not given the old one's
 // attributes: the save is refused as a lack of room, not taken for an

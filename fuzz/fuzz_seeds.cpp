@@ -196,9 +196,11 @@ void TallStripSeeds(const std::string& target) {
     return [=](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation); };
   };
   const auto apart = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE); };
-  const auto ycbcr22 = [](TIFF* tif) {
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-    TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+  const auto ycbcr = [](std::uint16_t across, std::uint16_t down) {
+    return [=](TIFF* tif) {
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+      TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, across, down);
+    };
   };
   const auto manySamples = [](TIFF* tif) {
     const std::uint16_t samples = 600;
@@ -217,7 +219,10 @@ void TallStripSeeds(const std::string& target) {
       {"tall-zstd-bottom-up.tif", COMPRESSION_ZSTD, w, h, stored(ORIENTATION_BOTLEFT)},
       {"tall-deflate-right-bottom.tif", COMPRESSION_ADOBE_DEFLATE, w, h, stored(ORIENTATION_RIGHTBOT)},
       {"tall-zstd-samples-apart.tif", COMPRESSION_ZSTD, w, h, apart},
-      {"tall-zstd-ycbcr-2x2.tif", COMPRESSION_ZSTD, w, h, ycbcr22},
+      {"tall-zstd-ycbcr-2x2.tif", COMPRESSION_ZSTD, w, h, ycbcr(2, 2)},
+      // 255 blocks of 4 x 4 across: a block row's bytes are not a whole
+      // number of rows' bytes.
+      {"tall-zstd-ycbcr-4x4-odd-blocks.tif", COMPRESSION_ZSTD, 1020, h, ycbcr(4, 4)},
       {"tall-lerc.tif", COMPRESSION_LERC, w, h, nullptr},
       {"tall-pixarlog-bottom-up.tif", COMPRESSION_PIXARLOG, w, h, stored(ORIENTATION_BOTLEFT)},
       {"lerc-600-samples.tif", COMPRESSION_LERC, 100, 1000, manySamples},

@@ -577,20 +577,31 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allo
     std::uint8_t* const plane[4] = {rows.get(), rows.get() + (colours == 1 ? 0 : planeBytes),
                                     rows.get() + (colours == 1 ? 0 : 2 * planeBytes),
                                     img.alpha && !img.isContig ? rows.get() + colours * planeBytes : nullptr};
+    // A band starts after the whole rows before it, for YCbCr the whole
+    // blocks of rows: the scanline size of subsampled YCbCr is a block
+    // row's bytes divided by its rows, rounded down, so it cannot place a
+    // band.
+    const tmsize_t blockRowBytes = ycbcr ? TIFFVStripSize(tif, static_cast<uint32_t>(block)) : scanline;
     for (int strip = 0; ok && strip * stripRows < height; ++strip) {
       const int first = static_cast<int>(strip * stripRows);
       const int count = static_cast<int>(std::min<long long>(stripRows, height - first));
       const tmsize_t bytes = TIFFVStripSize(tif, static_cast<uint32_t>(count));
+      // The bytes the library's own reader decodes of a strip: its rows,
+      // rounded up to whole blocks, at the scanline size. Where that size
+      // was rounded down, the strip's last few blocks stay zeros there, and
+      // so they do here, so the picture is the same whatever its strips.
+      const tmsize_t decoded =
+          ycbcr ? std::min<tmsize_t>(bytes, (count + block - 1) / block * block * scanline) : bytes;
       for (int p = 0; ok && p < planes; ++p) {
         std::uint8_t* into = rows.get() + p * planeBytes;
         std::memset(into, 0, static_cast<std::size_t>(bytes));
         ok = monitor.Continue() &&
              TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, static_cast<uint32_t>(first), static_cast<uint16_t>(p)),
-                                  into, bytes) == bytes;
+                                  into, decoded) == decoded;
       }
       for (int done = 0; ok && done < count; done += static_cast<int>(bandRows)) {
         ok = monitor.Continue();
-        const tmsize_t at = done * scanline;
+        const tmsize_t at = done / block * blockRowBytes;
         std::uint8_t* const band[4] = {plane[0] + at, plane[1] + at, plane[2] + at, plane[3] ? plane[3] + at : nullptr};
         if (ok) converter.Convert(band, first + done, static_cast<int>(std::min<long long>(bandRows, count - done)));
       }

@@ -1012,6 +1012,7 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
     bool bilevel;
     Calls calls;
     std::function<void(TIFF*)> tune = nullptr;
+    std::uint32_t width = w, height = h;
   };
   const auto ycbcr = [](TIFF* tif) {
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
@@ -1103,6 +1104,18 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
        stored(ORIENTATION_BOTRIGHT, rawYcbcr(4, 2))},
       {"deflate, YCbCr in 1 x 1 blocks apart", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands,
        apart(rawYcbcr(1, 1))},
+      // Blocks of 4 x 4 take 18 bytes, so a block row's bytes divided by
+      // its four rows is whole only for an even number of blocks across.
+      // Bands of these widths are 696 rows (2996 and 2998) and 2056 rows
+      // (1020).
+      {"deflate, YCbCr in 4 x 4 blocks, 749 across", COMPRESSION_ADOBE_DEFLATE, false, kStripsAndBands,
+       rawYcbcr(4, 4), 2996, 1000},
+      {"LZW, YCbCr in 4 x 4 blocks, 255 across, bottom-up right to left", COMPRESSION_LZW, false,
+       kStripsAndBands, stored(ORIENTATION_BOTRIGHT, rawYcbcr(4, 4)), 1020, 2100},
+      {"ZSTD, YCbCr in 4 x 4 blocks, 750 across, bottom-up", COMPRESSION_ZSTD, false, kStripsAndBands,
+       stored(ORIENTATION_BOTLEFT, rawYcbcr(4, 4)), 2998, 1000},
+      {"ZSTD, YCbCr in 4 x 4 blocks, 749 across, a last block row of 3 rows", COMPRESSION_ZSTD, false,
+       kStripsAndBands, rawYcbcr(4, 4), 2996, 1003},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1111,17 +1124,17 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
       continue;
     }
     const std::string tall = temp.Path("tall.tif");
-    WriteLibraryTiff(tall, w, h, c.compression, false, c.bilevel, -1, h, c.tune);
+    WriteLibraryTiff(tall, c.width, c.height, c.compression, false, c.bilevel, -1, c.height, c.tune);
     int calls = 0;
     void* dib = g_pfnIK5FileLoadMonitored(tall.c_str(), CountCalls, &calls);
     ASSERT_NE(dib, nullptr);
     EXPECT_TRUE(SoundBitmap(dib));
     EXPECT_TRUE(SameAsLibraryReader(tall, dib));
     if (c.calls == kEveryRow) {
-      EXPECT_EQ(calls, static_cast<int>(h));
+      EXPECT_EQ(calls, static_cast<int>(c.height));
     } else if (c.calls == kStripsAndBands) {
       EXPECT_GE(calls, 3) << "each strip or plane and at least two bands";
-      EXPECT_LT(calls, static_cast<int>(h) / 10);
+      EXPECT_LT(calls, static_cast<int>(c.height) / 10);
     }
     g_pfnIK5FreeMemory(dib);
   }

@@ -884,6 +884,13 @@ bool FileReplacement::TakeTargetAccess() {
   // when the save began; the rest of Commit meets what became of it.
   struct stat st {};
   if (::lstat(resolved_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // The file under the name may not be the one the save began with (that
+    // one removed, another put there meanwhile): the folder's rule is met
+    // by this one before its owner and mode are taken.
+    if (!MayUse(resolved_, st)) {
+      errno = EACCES;
+      return false;
+    }
     if (::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0) return false;
     mode_ = st.st_mode & 0777;
     owner_ = st.st_uid;
@@ -952,8 +959,14 @@ bool FileReplacement::WriteInPlace(int source) {
   const int target = ::open(resolved_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (target < 0) return false;
   // Locked before the old content is read, so that it is the content no
-  // other save is changing, and until the new content is on disk.
+  // other save is changing, and until the new content is on disk. The name
+  // may lead to another file than the one the save began with by now: the
+  // folder's rule is met by the file opened, not by what the name showed.
   bool ok = LockForWriting(target) && ::fstat(target, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && !MayUse(resolved_, st)) {
+    errno = EACCES;
+    ok = false;
+  }
   const off_t oldLength = st.st_size;
   // A refused reservation or write may set the modification time although
   // the file holds its old content again: it then gets its old time back

@@ -79,7 +79,9 @@
 // link in a sticky folder that every user may write is followed, and a file
 // there written, only when it belongs to this user or to the folder's owner;
 // another one is refused with the file behind it untouched (a file another
-// user put there would otherwise take the picture and stay theirs). A
+// user put there would otherwise take the picture and stay theirs). That is
+// judged on the file the save replaces or writes when it does, so a file
+// put under the name while the save ran is refused as well. A
 // target that exists but is not a regular file, or that this process may
 // not write, is refused, as opening it for writing would have been.
 #pragma once

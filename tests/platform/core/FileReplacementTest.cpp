@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
+#include <poll.h>
 #include <linux/seccomp.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -37,11 +38,13 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/Waits.h"
 
 namespace {
 // What runs in the moment before the next rename of this process, once: a
@@ -843,6 +846,90 @@ TEST_F(FileReplacementTest, WhatAnotherUserPlantedInASharedStickyFolderIsNotWrit
   }
   EXPECT_EQ(FolderEntries(shared), (std::vector<std::string>{"board.png", "dangling.png", "folder.jpg", "mine.png",
                                                              "own.jpg", "owners.png", "planted.jpg"}));
+}
+
+// The file a save began with goes away while the save runs and another
+// user puts one open to all under its name: the save, held in its content
+// before it writes while that is done, is refused where it would write or
+// replace that file, which stays as it was, also where the saver is the
+// administrator (whom the folder's rule holds as it holds the kernel). A
+// new file of the saver's own under the name still takes the picture.
+TEST_F(FileReplacementTest, AFileAnotherUserPutUnderTheNameWhileASaveRanIsNotWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to act as other users";
+  constexpr uid_t kSaver = 5031, kPlanter = 5032;
+  const std::string shared = Path("shared");  // the administrator's, as /tmp is
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string target = shared + "/picture.bmp";
+  const std::string second = shared + "/second.bmp";
+  const struct {
+    const char* name;
+    uid_t saver;
+    uid_t planter;
+    bool linked;  // the target has a second name, so it is written in place
+    bool saved;
+  } cases[] = {
+      {"another user's file", kSaver, kPlanter, false, false},
+      {"another user's file where the target had a second name", kSaver, kPlanter, true, false},
+      {"another user's file, the administrator saving", 0, kPlanter, false, false},
+      {"the saver's own new file where the target had a second name", kSaver, kSaver, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(target, "the old picture");
+    ASSERT_EQ(::chown(target.c_str(), c.saver, c.saver), 0);
+    std::vector<std::string> names{"picture.bmp"};
+    if (c.linked) {
+      ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+      names.push_back("second.bmp");
+    }
+    int paused[2];
+    int release[2];
+    ASSERT_EQ(::pipe2(paused, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(release, O_CLOEXEC), 0);
+    bool saved = false;
+    std::thread saving([&] {
+      saved = RunAs(User{c.saver, c.saver, {}}, [&] {
+        return FileReplacement::Replace(target, [&](FileReplacement& file) {
+          const char byte = 'p';
+          pollfd go{release[0], POLLIN, 0};
+          return ::write(paused[1], &byte, 1) == 1 && ::poll(&go, 1, testsupport::kWaitMs) == 1 &&
+                 file.Write("the new picture", 15);
+        });
+      });
+    });
+    pollfd started{paused[0], POLLIN, 0};
+    const bool held = ::poll(&started, 1, testsupport::kWaitMs) == 1;
+    fs::remove(target);
+    WriteAll(target, "the planted file");
+    ::chown(target.c_str(), c.planter, c.planter);
+    ::chmod(target.c_str(), 0666);
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, target.c_str(), hourAgo, 0);
+    const struct stat planted = StatOf(target);
+    const char byte = 'r';
+    EXPECT_EQ(::write(release[1], &byte, 1), 1);
+    saving.join();
+    for (const int fd : {paused[0], paused[1], release[0], release[1]}) ::close(fd);
+    ASSERT_TRUE(held) << "the save never reached its content";
+
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(ReadAll(target), c.saved ? "the new picture" : "the planted file");
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(after.st_ino, planted.st_ino);
+    EXPECT_EQ(after.st_uid, c.planter);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    if (!c.saved) {
+      EXPECT_EQ(after.st_mtim.tv_sec, planted.st_mtim.tv_sec);
+      EXPECT_EQ(after.st_mtim.tv_nsec, planted.st_mtim.tv_nsec);
+    }
+    if (c.linked) {
+      EXPECT_EQ(ReadAll(second), "the old picture");
+    }
+    EXPECT_EQ(FolderEntries(shared), names);
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+    for (const std::string& name : FolderEntries(shared)) fs::remove(shared + "/" + name);
+  }
 }
 
 }  // namespace

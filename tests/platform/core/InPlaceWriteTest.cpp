@@ -19,11 +19,13 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -38,6 +40,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/Waits.h"
 
 namespace {
 
@@ -234,6 +237,24 @@ void FillDisk(const std::string& folder, std::size_t leave) {
   ASSERT_GE(top, 0);
   ::syncfs(top);
   ::close(top);
+}
+
+// Waits (flushing the disk) until its free figure shows at least `bytes`;
+// false when it has not within the tests' ceiling.
+bool RoomShows(const std::string& folder, unsigned long long bytes) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kWaitMs);
+  for (;;) {
+    const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top >= 0) {
+      ::syncfs(top);
+      ::close(top);
+    }
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= bytes)
+      return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 class InPlaceWrite : public ::testing::Test {
@@ -816,6 +837,9 @@ TEST_F(InPlaceWrite, AFileSharingItsBlocksIsMadeItsOwnBeforeItIsOverwritten) {
   EXPECT_TRUE(ReadAll(copy) == old);
 
   fs::remove(disk.Root() + "/filler");
+  // The disk frees a removed file's blocks in the background: the save waits
+  // for the room to show.
+  ASSERT_TRUE(RoomShows(disk.Root(), 64 * kMiB));
   EXPECT_TRUE(Save(picture, next));
   EXPECT_TRUE(ReadAll(disk.Root() + "/second.jpg") == next);
   EXPECT_TRUE(ReadAll(copy) == old);

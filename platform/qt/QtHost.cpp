@@ -127,10 +127,13 @@ void ShowTextWhole(QMessageBox& box, const QString& text) {
   if (!label || !grid) return;
   auto* message = new MessageText(text, &box);
   message->setObjectName(QStringLiteral("zanthorp_message_text"));
-  if (grid->replaceWidget(label, message) == nullptr) {
+  // The layout hands back the label's item, which is the caller's.
+  QLayoutItem* replaced = grid->replaceWidget(label, message);
+  if (!replaced) {
     delete message;
     return;
   }
+  delete replaced;
   label->hide();
 }
 }  // namespace

@@ -16,16 +16,21 @@
 // counted before it is allocated: bands, whole strips, the library's
 // reader's strip or tile, and what the coders allocate for a whole strip
 // or tile of their own (LERC, WebP and PixarLog whatever rows are asked
-// of them, JBIG for the page its header declares). Together they may take
-// no more than one layer's share of the budget, nor more than the picture
-// warrants: with the layer, four times the picture at 4 bytes a pixel plus
-// 64 MB. A file that needs more is refused before anything large is
-// allocated.
+// of them, JBIG for the page its header declares, LZMA the dictionary its
+// blocks declare). The read frees them before the open makes its other
+// layers, so together with the decoded picture they may take what the
+// budget holds. Nor may they take more than the picture warrants: with the
+// layer, four times the picture at 4 bytes a pixel, plus two fixed parts
+// that any picture may use, small ones included: 64 MB for the read's
+// buffers and 129 MiB for a coder's window (a ZSTD window of up to
+// 128 MiB, which its decoder bounds itself, or an LZMA dictionary). A file
+// that needs more is refused before anything large is allocated.
 // Encoding writes 8-bit RGB strips, uncompressed or PackBits.
 //
 // Errors and warnings go to per-file handlers that swallow them, so nothing
 // is printed and the process-wide handlers stay untouched.
 #include <fcntl.h>
+#include <lzma.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
@@ -257,12 +262,20 @@ unsigned long long Plus(unsigned long long a, unsigned long long b) { return a >
 // picture itself: every buffer of the read, the coders' included, and the
 // layer together stay within four times the picture at 4 bytes a pixel plus
 // 64 MB. What a file may cost so follows from its picture, not from the
-// memory the machine happens to have.
+// memory the machine happens to have. A coder's window (its dictionary)
+// comes on top of that, up to kCoderWindowBytes.
 unsigned long long PictureAllowance(std::uint32_t width, std::uint32_t height) {
   const unsigned long long whole = Plus(Times(16, Times(width, height)), 64ULL << 20);
   const unsigned long long layer = Times(static_cast<unsigned long long>(packed::Stride24(width)), height);
   return whole > layer ? whole - layer : 0;
 }
+
+// The window a coder may keep for any picture, small ones included: what
+// standard encoders ask of the decoder. ZSTD's decoder takes windows of up
+// to 128 MiB (it refuses larger ones itself), with buffers of a few hundred
+// kilobytes beside them; LZMA's largest preset declares a dictionary of
+// 64 MiB. A dictionary beyond this is paid from what the picture warrants.
+constexpr unsigned long long kCoderWindowBytes = 129ULL << 20;
 
 // The bytes a coder allocates for a strip or tile of its own, whatever rows
 // are asked of it. LERC and WebP decode a whole strip or tile into buffers
@@ -615,6 +628,16 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allo
   return bitmap;
 }
 
+// The bytes of strip or tile `strile` the library gives its decoder: the
+// count the file gives, cut where it is far beyond what the decoded strip
+// could need, as the library cuts it.
+std::uint64_t BytesGivenToCoder(TIFF* tif, std::uint32_t strile) {
+  const std::uint64_t bytes = TIFFGetStrileByteCount(tif, strile);
+  const std::uint64_t decodedBytes = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  return bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes ? decodedBytes * 10 + 4096
+                                                                                         : bytes;
+}
+
 // ---- JBIG headers ----------------------------------------------------------------
 //
 // The library hands a JBIG strip whole to its decoder, which allocates for
@@ -726,12 +749,7 @@ bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long allow
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rows = std::min(rowsPerStrip, height);
   }
-  // The bytes the library gives the decoder: the strip's count, cut where
-  // it is far beyond what the decoded strip could need, as the library
-  // cuts it.
-  std::uint64_t bytes = TIFFGetStrileByteCount(tif, 0);
-  const std::uint64_t decodedBytes = tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-  if (bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes) bytes = decodedBytes * 10 + 4096;
+  const std::uint64_t bytes = BytesGivenToCoder(tif, 0);
   const std::uint64_t offset = TIFFGetStrileOffset(tif, 0);
   if (bytes < kHeaderBytes || bytes > allowance || offset > fileSize || bytes > fileSize - offset) return false;
   std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[bytes]);
@@ -754,6 +772,146 @@ bool HeaderFitsStrip(TIFF* tif, std::uint64_t fileSize, unsigned long long allow
 
 }  // namespace jbig
 
+// ---- LZMA dictionaries -----------------------------------------------------------
+//
+// The library decodes an LZMA strip as one xz stream with no memory limit,
+// so the decoder reserves whatever dictionary a block header of the strip
+// declares (up to 4 GiB) before it decodes the block, and touches it as it
+// goes. So the blocks are walked first, as the decoder walks them, and the
+// largest memory any of them asks for is counted before a strip is read.
+//
+// The walk goes forward from the stream header, not through the stream's
+// index: the decoder reads each block header where the data before it ends,
+// whatever the index at the end says. A block's compressed data is LZMA2,
+// whose chunks give their own packed sizes, so where a block ends is known
+// without decoding it: after the end marker, padding to four bytes and the
+// stream's check, the next block's header or the index follows.
+
+namespace xz {
+
+// Reads a strip's bytes forward, as its decoder will see them, a small
+// window at a time: a walk touches only the headers.
+class StripReader {
+ public:
+  StripReader(int fd, std::uint64_t offset, std::uint64_t size, bool reversed)
+      : fd_(fd), offset_(offset), size_(size), reversed_(reversed) {}
+
+  // The `count` bytes at `at` (at most a window), or null where the strip
+  // ends first or cannot be read.
+  const std::uint8_t* At(std::uint64_t at, std::size_t count) {
+    if (at >= from_ && at - from_ + count <= held_) return window_ + (at - from_);
+    if (count > sizeof window_ || at > size_ || count > size_ - at) return nullptr;
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof window_, size_ - at));
+    std::size_t got = 0;
+    while (got < wanted) {
+      const ssize_t n = pread(fd_, window_ + got, wanted - got, static_cast<off_t>(offset_ + at + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    from_ = at;
+    held_ = got;
+    // The library reverses the bits of a strip stored in the other fill
+    // order before its decoder sees them.
+    if (reversed_) TIFFReverseBits(window_, static_cast<tmsize_t>(got));
+    return got >= count ? window_ : nullptr;
+  }
+
+ private:
+  int fd_;
+  std::uint64_t offset_, size_;
+  bool reversed_;
+  std::uint8_t window_[4096];
+  std::uint64_t from_ = 0;
+  std::size_t held_ = 0;
+};
+
+// LZMA2 chunk controls: the end of the data, chunks stored as they are
+// (with or without a dictionary reset), and the first control of a
+// compressed chunk, which from `kWithProperties` on carries a byte of
+// properties in its header.
+constexpr std::uint8_t kEnd = 0x00, kStoredLast = 0x02, kCompressed = 0x80, kWithProperties = 0xC0;
+
+// Where the LZMA2 data starting at `at` ends, just after its end marker; 0
+// where the strip ends first or a chunk's control is one the decoder
+// refuses.
+std::uint64_t Lzma2End(StripReader& in, std::uint64_t at) {
+  for (;;) {
+    const std::uint8_t* control = in.At(at, 1);
+    if (!control) return 0;
+    if (*control == kEnd) return at + 1;
+    if (*control < kCompressed) {
+      if (*control > kStoredLast) return 0;
+      const std::uint8_t* header = in.At(at, 3);
+      if (!header) return 0;
+      at += 3 + (static_cast<std::uint64_t>(header[1]) << 8 | header[2]) + 1;
+    } else {
+      const std::uint8_t* header = in.At(at, 5);
+      if (!header) return 0;
+      at += (header[0] >= kWithProperties ? 6 : 5) + (static_cast<std::uint64_t>(header[3]) << 8 | header[4]) + 1;
+    }
+  }
+}
+
+// The most memory the decoder takes for any block of the stream the strip
+// holds, by liblzma's own count (the dictionary, and the filters' state).
+// False where the blocks cannot be walked as the decoder walks them: a
+// damaged or unknown header, a filter chain that does not end in LZMA2 (the
+// only one whose data gives its own length), or data that ends first.
+bool LargestBlockMemory(StripReader& in, std::uint64_t& most) {
+  const std::uint8_t* header = in.At(0, LZMA_STREAM_HEADER_SIZE);
+  lzma_stream_flags flags{};
+  if (!header || lzma_stream_header_decode(&flags, header) != LZMA_OK) return false;
+  const std::uint64_t checkBytes = lzma_check_size(flags.check);
+  std::uint64_t at = LZMA_STREAM_HEADER_SIZE;
+  for (;;) {
+    const std::uint8_t* first = in.At(at, 1);
+    if (!first) return false;
+    if (*first == 0) return true;  // the index: no block follows
+    lzma_block block{};
+    lzma_filter filters[LZMA_FILTERS_MAX + 1];
+    block.version = 1;
+    block.check = flags.check;
+    block.header_size = lzma_block_header_size_decode(*first);
+    block.filters = filters;
+    const std::uint8_t* blockHeader = in.At(at, block.header_size);
+    if (!blockHeader || lzma_block_header_decode(&block, nullptr, blockHeader) != LZMA_OK) return false;
+    std::size_t last = 0;
+    while (filters[last + 1].id != LZMA_VLI_UNKNOWN) ++last;
+    const bool lzma2 = filters[last].id == LZMA_FILTER_LZMA2;
+    const std::uint64_t memory = lzma_raw_decoder_memusage(filters);
+    lzma_filters_free(filters, nullptr);
+    if (!lzma2 || memory == UINT64_MAX) return false;
+    most = std::max(most, memory);
+    const std::uint64_t end = Lzma2End(in, at + block.header_size);
+    if (end == 0) return false;
+    at = (end + 3) / 4 * 4 + checkBytes;
+  }
+}
+
+// The most memory the library's decoder takes for any strip or tile of the
+// picture. False where one that holds data cannot be walked.
+bool LargestDecoderMemory(TIFF* tif, int fd, std::uint64_t fileSize, unsigned long long& most) {
+  std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fillOrder);
+  const std::uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  most = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t bytes = BytesGivenToCoder(tif, i);
+    // The library refuses a strip of no bytes before its decoder starts.
+    if (bytes == 0) continue;
+    const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+    if (offset > fileSize || bytes > fileSize - offset) return false;
+    StripReader in(fd, offset, bytes, fillOrder == FILLORDER_LSB2MSB);
+    std::uint64_t memory = 0;
+    if (!LargestBlockMemory(in, memory)) return false;
+    most = std::max<unsigned long long>(most, memory);
+  }
+  return true;
+}
+
+}  // namespace xz
+
 }  // namespace
 
 void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
@@ -772,23 +930,42 @@ void* DecodeTiff(std::FILE* file, const LoadMonitor& monitor) {
   uint32_t w = 0, h = 0;
   char message[1024];
   const unsigned long long usable = UsableMemoryBytes();
-  // The buffers of the read beside the picture, the coders' included,
-  // take at most a layer's share of the budget, and no more than the
-  // picture warrants. Each is counted here from the file's tags before
-  // anything large is allocated: the library's own cap (set at the open,
-  // before the header is read) bounds only one allocation at a time.
-  unsigned long long allowance = usable / kLayersPerOpen;
+  // The buffers of the read beside the picture, the coders' included, are
+  // counted here from the file's tags and headers before anything large is
+  // allocated: the library's own cap (set at the open, before the header is
+  // read) bounds only one allocation at a time. They are weighed twice.
+  // Against the budget: the read holds them beside the decoded picture, the
+  // open's first layer, and frees them before the open makes its other
+  // layers, so they may take the room those take after it (`room`). And
+  // against what the picture warrants (`warranted`), with a coder's window
+  // up to kCoderWindowBytes beside it.
+  unsigned long long room = 0, warranted = 0;
   std::uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   bool sound = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
                PictureFitsBudget(w, h, usable) && DataCanHoldRaster(tif, src.size, w, h) &&
                TIFFRGBAImageOK(tif, message);
   if (sound) {
-    allowance = std::min(allowance, PictureAllowance(w, h));
+    const unsigned long long layer = static_cast<unsigned long long>(packed::Stride24(w)) * h;
+    room = usable - layer;  // the budget holds five layers (PictureFitsBudget)
+    warranted = PictureAllowance(w, h);
     const unsigned long long coder = CoderBytes(tif, w, h);
-    sound = coder <= allowance;
-    if (sound) allowance -= coder;
+    sound = coder <= std::min(room, warranted);
+    if (sound) {
+      room -= coder;
+      warranted -= coder;
+    }
   }
+  if (sound && compression == COMPRESSION_LZMA) {
+    unsigned long long dictionary = 0;
+    sound = xz::LargestDecoderMemory(tif, src.fd, src.size, dictionary) && dictionary <= room &&
+            dictionary <= Plus(warranted, kCoderWindowBytes);
+    if (sound) {
+      room -= dictionary;
+      warranted -= dictionary > kCoderWindowBytes ? dictionary - kCoderWindowBytes : 0;
+    }
+  }
+  unsigned long long allowance = std::min(room, warranted);
   if (sound && compression == COMPRESSION_JBIG) {
     unsigned long long need = 0;
     sound = jbig::HeaderFitsStrip(tif, src.size, allowance, need) && need <= allowance;

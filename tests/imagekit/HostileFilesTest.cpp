@@ -5,6 +5,8 @@
 // time), which must end normally with the file refused and its resident set
 // grown by no more than the case allows. The decoders' row-by-row paths
 // (Adam7 passes, TIFF bands in both row orders) are checked byte for byte.
+#include <lzma.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,19 +91,30 @@ void StatmBytes(unsigned long long& vm, unsigned long long& resident) {
   resident = r * page;
 }
 
+// How a child that loads a file is held.
+struct Hold {
+  // Its address space is limited too (where the address sanitizer does not
+  // reserve its own), not only its resident set.
+  bool addressSpace = true;
+  // Memory it is given is filled at once (as MALLOC_PERTURB_ does), so
+  // what a decoder reserves is resident whether it is used or not.
+  bool fillNewMemory = false;
+};
+
 // Loads `path` in a forked child whose memory may grow by `memory` bytes:
-// its address space (where the address sanitizer does not reserve its own)
-// and its resident set, the limit the kit's budget reads. The child may use
-// `cpuSeconds` of processor time; past that the kernel ends it.
-Outcome LoadUnderLimits(const std::string& path, unsigned long long memory, int cpuSeconds) {
+// its address space and its resident set, the limit the kit's budget reads.
+// The child may use `cpuSeconds` of processor time; past that the kernel
+// ends it.
+Outcome LoadUnderLimits(const std::string& path, unsigned long long memory, int cpuSeconds, Hold hold = {}) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    if (hold.fillNewMemory) mallopt(M_PERTURB, 0x5A);
     unsigned long long vm = 0, resident = 0;
     StatmBytes(vm, resident);
-    if (!kAddressSanitizer) {
+    if (hold.addressSpace && !kAddressSanitizer) {
       const rlimit as{vm + memory, vm + memory};
       setrlimit(RLIMIT_AS, &as);
     }
@@ -733,6 +746,28 @@ void WriteLibraryTiff(const std::string& path, std::uint32_t w, std::uint32_t h,
   TIFFClose(tif);
 }
 
+// Starts a TIFF of w x h in one strip, written through libtiff, of RGB
+// samples of `bits` bits and as many unspecified extra samples as make
+// `samples`; the caller writes the strip and closes it.
+TIFF* CreateOneStripTiff(const std::string& path, std::uint32_t w, std::uint32_t h, std::uint16_t samples,
+                         std::uint16_t bits, std::uint16_t compression) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return tif;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  if (samples > 3) {
+    const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
+  }
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
+  return tif;
+}
+
 // Compares the bitmap with the library's own reader of the whole picture at
 // `path` (premultiplied RGBA, laid over white here) and names the first
 // difference.
@@ -977,6 +1012,9 @@ TEST_F(HostileFiles, LegitimateFilesOfEveryCompressionOpen) {
       {"deflate tiles", COMPRESSION_ADOBE_DEFLATE, true, false, -1},
       {"JPEG, one value", COMPRESSION_JPEG, false, false, 128},
       {"JPEG tiles", COMPRESSION_JPEG, true, false, -1},
+      {"LZMA", COMPRESSION_LZMA, false, false, -1},
+      {"LZMA tiles, one value", COMPRESSION_LZMA, true, false, 0},
+      {"ZSTD", COMPRESSION_ZSTD, false, false, -1},
       {"fax group 4, blank page", COMPRESSION_CCITTFAX4, false, true, 0},
       {"fax group 3, blank page", COMPRESSION_CCITTFAX3, false, true, 0},
   };
@@ -1248,19 +1286,7 @@ TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
   const std::uint32_t w = 100, h = 21000;
   const std::uint16_t samples = 600;
   const auto create = [&](const std::string& path, std::uint16_t compression) {
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) return tif;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    const std::vector<std::uint16_t> extra(samples - 3, EXTRASAMPLE_UNSPECIFIED);
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(extra.size()), extra.data());
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, h);
-    return tif;
+    return CreateOneStripTiff(path, w, h, samples, 16, compression);
   };
   struct Case {
     const char* name;
@@ -1309,7 +1335,11 @@ TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
 // 16-bit samples in one strip (a few kilobytes in either coder, 132 MB
 // decoded for 8 MB as a layer) are refused at once, read row by row or in
 // bands, in a child whose memory may grow by 3 GB; 8-bit RGB pictures in
-// one strip open there, their growth within that bound.
+// one strip open there, their growth within that bound, with the library
+// reader's pixels. The coders' buffers are freed before the open makes its
+// other layers, so the read may take the room those take after it: a
+// 12000 x 9000 picture in one ZSTD-packed LERC strip (two buffers of
+// 432 MB) and a 10000 x 10000 lossless WebP strip (700 MB) open there too.
 TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
   const auto manySamples = [](std::uint16_t samples, std::uint16_t orientation) {
     return [=](TIFF* tif) {
@@ -1321,6 +1351,8 @@ TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
     };
   };
   const auto bottomUp = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT); };
+  const auto zstdPacked = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_LERC_ADD_COMPRESSION, LERC_ADD_COMPRESSION_ZSTD); };
+  const auto lossless = [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_WEBP_LOSSLESS, 1); };
   struct Case {
     const char* name;
     std::uint16_t compression;
@@ -1338,6 +1370,8 @@ TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
        false},
       {"LERC, RGB, bottom-up", COMPRESSION_LERC, 2000, 1500, bottomUp, true},
       {"PixarLog, RGB, bottom-up", COMPRESSION_PIXARLOG, 2000, 1500, bottomUp, true},
+      {"LERC packed with ZSTD, RGB, 12000 x 9000", COMPRESSION_LERC, 12000, 9000, zstdPacked, true},
+      {"lossless WebP, RGB, 10000 x 10000", COMPRESSION_WEBP, 10000, 10000, lossless, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1350,7 +1384,9 @@ TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
     if (!c.loads) {
       EXPECT_LT(ReadAll(path).size(), 1024u * 1024);
     }
-    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 5);
+    // A ceiling for the large pictures' decoding, not a measure of speed.
+    const bool large = 1ULL * c.width * c.height > 50'000'000;
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, large ? 60 : 5);
     EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
     EXPECT_EQ(out.loaded, c.loads);
     const long long pictureMB = static_cast<long long>(16ULL * c.width * c.height / kMB) + 64;
@@ -1358,6 +1394,7 @@ TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
     if (c.loads) {
       void* dib = Load(path);
       ASSERT_NE(dib, nullptr);
+      EXPECT_EQ(out.digest, Digest(dib));
       EXPECT_TRUE(SameAsLibraryReader(path, dib));
       g_pfnIK5FreeMemory(dib);
     }
@@ -1403,5 +1440,155 @@ TEST_F(HostileFiles, LargeOneStripPicturesOpenUnderAnAddressSpaceLimit) {
     EXPECT_EQ(out.digest, Digest(dib));
     EXPECT_TRUE(SameAsLibraryReader(path, dib));
     g_pfnIK5FreeMemory(dib);
+  }
+}
+
+namespace {
+
+// An xz stream of `bytes` zeros (a multiple of 2,000,000) in one block whose
+// header declares a dictionary of `dictionary` bytes, whatever the data
+// needs: one LZMA2 chunk of 2,000,000 zeros, encoded once and repeated with
+// only its state reset (the dictionary already holds zeros), so gigabytes
+// take a few hundred kilobytes and no time to make. Empty where liblzma
+// does not give the one chunk this needs.
+Bytes XzOfZeros(std::uint64_t bytes, std::uint32_t dictionary) {
+  constexpr std::size_t kChunk = 2'000'000;
+  lzma_options_lzma options{};
+  if (lzma_lzma_preset(&options, 0)) return {};
+  lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  const Bytes zeros(kChunk, 0);
+  Bytes raw(kChunk);
+  std::size_t rawSize = 0;
+  if (lzma_raw_buffer_encode(filters, nullptr, zeros.data(), kChunk, raw.data(), &rawSize, raw.size()) != LZMA_OK)
+    return {};
+  // A chunk that resets the dictionary and gives the properties (a header
+  // of six bytes: control, unpacked and packed sizes less one, properties),
+  // then the end marker.
+  const std::size_t packed = (std::size_t{raw[3]} << 8 | raw[4]) + 1;
+  const std::size_t unpacked = (std::size_t{raw[0] & 0x1Fu} << 16 | std::size_t{raw[1]} << 8 | raw[2]) + 1;
+  if (raw[0] < 0xE0 || unpacked != kChunk || 6 + packed + 1 != rawSize) return {};
+  Bytes data(raw.begin(), raw.begin() + 6 + static_cast<std::ptrdiff_t>(packed));
+  Bytes again = {static_cast<std::uint8_t>(0xA0 | (raw[0] & 0x1F)), raw[1], raw[2], raw[3], raw[4]};
+  again.insert(again.end(), raw.begin() + 6, raw.begin() + 6 + static_cast<std::ptrdiff_t>(packed));
+  for (std::uint64_t done = kChunk; done < bytes; done += kChunk) data.insert(data.end(), again.begin(), again.end());
+  data.push_back(0);
+
+  lzma_stream_flags flags{};
+  flags.check = LZMA_CHECK_NONE;
+  Bytes xz(LZMA_STREAM_HEADER_SIZE);
+  if (lzma_stream_header_encode(&flags, xz.data()) != LZMA_OK) return {};
+  options.dict_size = dictionary;
+  lzma_block block{};
+  block.check = LZMA_CHECK_NONE;
+  block.compressed_size = LZMA_VLI_UNKNOWN;
+  block.uncompressed_size = LZMA_VLI_UNKNOWN;
+  block.filters = filters;
+  if (lzma_block_header_size(&block) != LZMA_OK) return {};
+  Bytes header(block.header_size);
+  if (lzma_block_header_encode(&block, header.data()) != LZMA_OK) return {};
+  xz.insert(xz.end(), header.begin(), header.end());
+  xz.insert(xz.end(), data.begin(), data.end());
+  while (xz.size() % 4 != 0) xz.push_back(0);
+  lzma_index* index = lzma_index_init(nullptr);
+  if (!index) return {};
+  Bytes tail;
+  if (lzma_index_append(index, nullptr, header.size() + data.size(), bytes) == LZMA_OK) {
+    tail.resize(static_cast<std::size_t>(lzma_index_size(index)) + LZMA_STREAM_HEADER_SIZE);
+    std::size_t at = 0;
+    flags.backward_size = lzma_index_size(index);
+    if (lzma_index_buffer_encode(index, tail.data(), &at, tail.size()) != LZMA_OK ||
+        lzma_stream_footer_encode(&flags, tail.data() + at) != LZMA_OK)
+      tail.clear();
+  }
+  lzma_index_end(index, nullptr);
+  if (tail.empty()) return {};
+  xz.insert(xz.end(), tail.begin(), tail.end());
+  return xz;
+}
+
+}  // namespace
+
+// The library's LZMA decoder reserves the dictionary that a strip's own
+// block headers declare (up to 4 GiB) before it decodes a byte. The largest
+// one a strip declares is weighed with the read's other buffers before the
+// strip is read: what standard encoders declare (up to a ZSTD window of
+// 128 MiB) is allowed for any picture, and beyond that a dictionary is paid
+// from what the picture warrants. A 100 x 21000 picture of 600 16-bit
+// samples whose one strip of zeros (450 KB) declares 1.5 GiB, and a
+// 4000 x 3000 RGB one (5 KB) declaring 4 GiB, are refused in a child whose
+// address space is not limited and whose new memory is filled, so a
+// reserved dictionary would be resident. Small pictures written at LZMA's
+// largest preset (a 64 MiB dictionary, in strips and in tiles, bits stored
+// in either order) and ZSTD's highest level (a 128 MiB window) open there
+// with the library reader's pixels.
+TEST_F(HostileFiles, AnLzmaStripIsWeighedWithTheDictionaryItDeclares) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_LZMA)) GTEST_SKIP() << "this libtiff lacks the LZMA coder";
+  const auto declaring = [](std::uint32_t w, std::uint32_t h, std::uint16_t samples, std::uint16_t bits,
+                            std::uint32_t dictionary) {
+    return [=](const std::string& path) {
+      const Bytes strip = XzOfZeros(1ULL * w * h * samples * bits / 8, dictionary);
+      ASSERT_FALSE(strip.empty());
+      TIFF* tif = CreateOneStripTiff(path, w, h, samples, bits, COMPRESSION_LZMA);
+      ASSERT_NE(tif, nullptr);
+      ASSERT_EQ(TIFFWriteRawStrip(tif, 0, const_cast<std::uint8_t*>(strip.data()), static_cast<tmsize_t>(strip.size())),
+                static_cast<tmsize_t>(strip.size()));
+      TIFFClose(tif);
+    };
+  };
+  const auto written = [](std::uint16_t compression, bool tiled, const std::function<void(TIFF*)>& tune) {
+    return [=](const std::string& path) {
+      WriteLibraryTiff(path, 300, 200, compression, tiled, false, -1, tiled ? 0 : 200, tune);
+    };
+  };
+  const auto extreme = [](TIFF* tif) {
+    TIFFSetField(tif, TIFFTAG_LZMAPRESET, static_cast<int>(9 | LZMA_PRESET_EXTREME));
+  };
+  struct Case {
+    const char* name;
+    std::uint16_t compression;
+    std::function<void(const std::string&)> write;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"600 samples of 16 bits declaring 1.5 GiB", COMPRESSION_LZMA, declaring(100, 21000, 600, 16, 3u << 29), false},
+      {"RGB declaring 4 GiB", COMPRESSION_LZMA, declaring(4000, 3000, 3, 8, UINT32_MAX), false},
+      {"LZMA preset 9e", COMPRESSION_LZMA, written(COMPRESSION_LZMA, false, extreme), true},
+      {"LZMA preset 9e, tiles", COMPRESSION_LZMA, written(COMPRESSION_LZMA, true, extreme), true},
+      {"LZMA preset 9e, bits stored in reverse", COMPRESSION_LZMA,
+       written(COMPRESSION_LZMA, false,
+               [&](TIFF* tif) {
+                 extreme(tif);
+                 TIFFSetField(tif, TIFFTAG_FILLORDER, FILLORDER_LSB2MSB);
+               }),
+       true},
+      {"ZSTD level 22", COMPRESSION_ZSTD,
+       written(COMPRESSION_ZSTD, false, [](TIFF* tif) { TIFFSetField(tif, TIFFTAG_ZSTD_LEVEL, 22); }), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!TIFFIsCODECConfigured(c.compression)) {
+      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
+      continue;
+    }
+    const std::string path = temp.Path("window.tif");
+    c.write(path);
+    if (!c.loads) {
+      EXPECT_LT(ReadAll(path).size(), 512u * 1024);
+    }
+    Hold hold;
+    hold.addressSpace = false;
+    hold.fillNewMemory = true;
+    const Outcome out = LoadUnderLimits(path, 3072 * kMB, 30, hold);
+    EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
+    EXPECT_EQ(out.loaded, c.loads);
+    // A small picture's bound, and a coder's window.
+    EXPECT_LE(out.grewMB, c.loads ? 64 + 129 : 16);
+    if (c.loads) {
+      void* dib = Load(path);
+      ASSERT_NE(dib, nullptr);
+      EXPECT_EQ(out.digest, Digest(dib));
+      EXPECT_TRUE(SameAsLibraryReader(path, dib));
+      g_pfnIK5FreeMemory(dib);
+    }
   }
 }

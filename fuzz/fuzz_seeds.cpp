@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <lzma.h>
 #include <tiffio.h>
 
 #include "fuzz/ImageState.h"
@@ -235,6 +236,48 @@ void TallStripSeeds(const std::string& target) {
   }
 }
 
+// A picture in one tall LZMA strip as libtiff writes it, and the same file
+// whose block header declares a dictionary of 4 GiB, which the library's
+// decoder would reserve before it decoded a byte: the kit refuses that one
+// before reading the strip.
+void LzmaSeeds(const std::string& target) {
+  if (!TIFFIsCODECConfigured(COMPRESSION_LZMA)) return;
+  const std::string folder = Folder(target);
+  const std::string path = folder + "/tall-lzma.tif";
+  Count(WriteStripTiff(path, 1024, 2100, COMPRESSION_LZMA), path);
+  std::uint64_t offset = 0;
+  if (TIFF* tif = TIFFOpen(path.c_str(), "r")) {
+    offset = TIFFGetStrileOffset(tif, 0);
+    TIFFClose(tif);
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<BYTE> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The strip is an xz stream: its header, then the first block's header,
+  // which libtiff writes with no check.
+  const std::uint64_t at = offset + LZMA_STREAM_HEADER_SIZE;
+  lzma_block block{};
+  lzma_filter filters[LZMA_FILTERS_MAX + 1];
+  block.version = 1;
+  block.check = LZMA_CHECK_NONE;
+  block.filters = filters;
+  bool ok = at < file.size();
+  if (ok) {
+    block.header_size = lzma_block_header_size_decode(file[at]);
+    ok = file.size() - at >= block.header_size && lzma_block_header_decode(&block, nullptr, &file[at]) == LZMA_OK;
+  }
+  if (ok) {
+    for (lzma_filter* f = filters; f->id != LZMA_VLI_UNKNOWN; ++f)
+      if (f->id == LZMA_FILTER_LZMA2) static_cast<lzma_options_lzma*>(f->options)->dict_size = UINT32_MAX;
+    ok = lzma_block_header_encode(&block, &file[at]) == LZMA_OK;
+    lzma_filters_free(filters, nullptr);
+  }
+  const std::string hostile = folder + "/lzma-dictionary-4gib.tif";
+  if (ok)
+    WriteBytes(hostile, file);
+  else
+    Count(false, hostile);
+}
+
 void BmpSeeds() {
   const std::string folder = Folder("fuzz_bmp_readers");
   ForEachSize(folder, [](CQvImage& img, const std::string& stem) {
@@ -314,6 +357,8 @@ int main(int argc, char** argv) {
   HostileKitSeeds("fuzz_document_open");
   TallStripSeeds("fuzz_kit_load");
   TallStripSeeds("fuzz_document_open");
+  LzmaSeeds("fuzz_kit_load");
+  LzmaSeeds("fuzz_document_open");
   BmpSeeds();
   MaskPanelSeeds();
   HistorySeeds();

@@ -1445,13 +1445,14 @@ TEST_F(HostileFiles, LargeOneStripPicturesOpenUnderAnAddressSpaceLimit) {
 
 namespace {
 
-// An xz stream of `bytes` zeros (a multiple of 2,000,000) in one block whose
-// header declares a dictionary of `dictionary` bytes, whatever the data
-// needs: one LZMA2 chunk of 2,000,000 zeros, encoded once and repeated with
-// only its state reset (the dictionary already holds zeros), so gigabytes
-// take a few hundred kilobytes and no time to make. Empty where liblzma
-// does not give the one chunk this needs.
-Bytes XzOfZeros(std::uint64_t bytes, std::uint32_t dictionary) {
+// An xz stream of `bytes` zeros in blocks of equal size (each a multiple of
+// 2,000,000), one for each of `dictionaries`, whose header declares that
+// dictionary whatever the data needs. Each block holds one LZMA2 chunk of
+// 2,000,000 zeros, encoded once, and again and again with only its state
+// reset (the dictionary already holds zeros), so gigabytes take a few
+// hundred kilobytes and no time to make. Empty where liblzma does not give
+// the one chunk this needs.
+Bytes XzOfZeros(std::uint64_t bytes, const std::vector<std::uint32_t>& dictionaries) {
   constexpr std::size_t kChunk = 2'000'000;
   lzma_options_lzma options{};
   if (lzma_lzma_preset(&options, 0)) return {};
@@ -1467,41 +1468,42 @@ Bytes XzOfZeros(std::uint64_t bytes, std::uint32_t dictionary) {
   const std::size_t packed = (std::size_t{raw[3]} << 8 | raw[4]) + 1;
   const std::size_t unpacked = (std::size_t{raw[0] & 0x1Fu} << 16 | std::size_t{raw[1]} << 8 | raw[2]) + 1;
   if (raw[0] < 0xE0 || unpacked != kChunk || 6 + packed + 1 != rawSize) return {};
+  const std::uint64_t blockBytes = bytes / dictionaries.size();
   Bytes data(raw.begin(), raw.begin() + 6 + static_cast<std::ptrdiff_t>(packed));
   Bytes again = {static_cast<std::uint8_t>(0xA0 | (raw[0] & 0x1F)), raw[1], raw[2], raw[3], raw[4]};
   again.insert(again.end(), raw.begin() + 6, raw.begin() + 6 + static_cast<std::ptrdiff_t>(packed));
-  for (std::uint64_t done = kChunk; done < bytes; done += kChunk) data.insert(data.end(), again.begin(), again.end());
+  for (std::uint64_t done = kChunk; done < blockBytes; done += kChunk) data.insert(data.end(), again.begin(), again.end());
   data.push_back(0);
 
   lzma_stream_flags flags{};
   flags.check = LZMA_CHECK_NONE;
   Bytes xz(LZMA_STREAM_HEADER_SIZE);
   if (lzma_stream_header_encode(&flags, xz.data()) != LZMA_OK) return {};
-  options.dict_size = dictionary;
-  lzma_block block{};
-  block.check = LZMA_CHECK_NONE;
-  block.compressed_size = LZMA_VLI_UNKNOWN;
-  block.uncompressed_size = LZMA_VLI_UNKNOWN;
-  block.filters = filters;
-  if (lzma_block_header_size(&block) != LZMA_OK) return {};
-  Bytes header(block.header_size);
-  if (lzma_block_header_encode(&block, header.data()) != LZMA_OK) return {};
-  xz.insert(xz.end(), header.begin(), header.end());
-  xz.insert(xz.end(), data.begin(), data.end());
-  while (xz.size() % 4 != 0) xz.push_back(0);
   lzma_index* index = lzma_index_init(nullptr);
   if (!index) return {};
-  Bytes tail;
-  if (lzma_index_append(index, nullptr, header.size() + data.size(), bytes) == LZMA_OK) {
-    tail.resize(static_cast<std::size_t>(lzma_index_size(index)) + LZMA_STREAM_HEADER_SIZE);
-    std::size_t at = 0;
-    flags.backward_size = lzma_index_size(index);
-    if (lzma_index_buffer_encode(index, tail.data(), &at, tail.size()) != LZMA_OK ||
-        lzma_stream_footer_encode(&flags, tail.data() + at) != LZMA_OK)
-      tail.clear();
+  bool ok = true;
+  for (const std::uint32_t dictionary : dictionaries) {
+    options.dict_size = dictionary;
+    lzma_block block{};
+    block.check = LZMA_CHECK_NONE;
+    block.compressed_size = LZMA_VLI_UNKNOWN;
+    block.uncompressed_size = LZMA_VLI_UNKNOWN;
+    block.filters = filters;
+    ok = ok && lzma_block_header_size(&block) == LZMA_OK;
+    Bytes header(ok ? block.header_size : 0);
+    ok = ok && lzma_block_header_encode(&block, header.data()) == LZMA_OK &&
+         lzma_index_append(index, nullptr, header.size() + data.size(), blockBytes) == LZMA_OK;
+    xz.insert(xz.end(), header.begin(), header.end());
+    xz.insert(xz.end(), data.begin(), data.end());
+    while (xz.size() % 4 != 0) xz.push_back(0);
   }
+  Bytes tail(ok ? static_cast<std::size_t>(lzma_index_size(index)) + LZMA_STREAM_HEADER_SIZE : 0);
+  std::size_t at = 0;
+  flags.backward_size = lzma_index_size(index);
+  ok = ok && lzma_index_buffer_encode(index, tail.data(), &at, tail.size()) == LZMA_OK &&
+       lzma_stream_footer_encode(&flags, tail.data() + at) == LZMA_OK;
   lzma_index_end(index, nullptr);
-  if (tail.empty()) return {};
+  if (!ok) return {};
   xz.insert(xz.end(), tail.begin(), tail.end());
   return xz;
 }
@@ -1513,20 +1515,22 @@ Bytes XzOfZeros(std::uint64_t bytes, std::uint32_t dictionary) {
 // one a strip declares is weighed with the read's other buffers before the
 // strip is read: what standard encoders declare (up to a ZSTD window of
 // 128 MiB) is allowed for any picture, and beyond that a dictionary is paid
-// from what the picture warrants. A 100 x 21000 picture of 600 16-bit
+// from what the picture warrants. In a child whose address space is not
+// limited and whose new memory is filled, so that a reserved dictionary
+// would be resident, these are refused: a 100 x 21000 picture of 600 16-bit
 // samples whose one strip of zeros (450 KB) declares 1.5 GiB, and a
-// 4000 x 3000 RGB one (5 KB) declaring 4 GiB, are refused in a child whose
-// address space is not limited and whose new memory is filled, so a
-// reserved dictionary would be resident. Small pictures written at LZMA's
-// largest preset (a 64 MiB dictionary, in strips and in tiles, bits stored
-// in either order) and ZSTD's highest level (a 128 MiB window) open there
-// with the library reader's pixels.
+// 4000 x 3000 RGB one (7 KB) declaring 4 GiB in its only block or in the
+// second of two. The same RGB picture in two blocks declaring 1 MiB opens
+// there, and so do small pictures written at LZMA's largest preset (a
+// 64 MiB dictionary, in strips and in tiles, bits stored in either order)
+// and ZSTD's highest level (a 128 MiB window), with the library reader's
+// pixels.
 TEST_F(HostileFiles, AnLzmaStripIsWeighedWithTheDictionaryItDeclares) {
   if (!TIFFIsCODECConfigured(COMPRESSION_LZMA)) GTEST_SKIP() << "this libtiff lacks the LZMA coder";
   const auto declaring = [](std::uint32_t w, std::uint32_t h, std::uint16_t samples, std::uint16_t bits,
-                            std::uint32_t dictionary) {
+                            std::vector<std::uint32_t> dictionaries) {
     return [=](const std::string& path) {
-      const Bytes strip = XzOfZeros(1ULL * w * h * samples * bits / 8, dictionary);
+      const Bytes strip = XzOfZeros(1ULL * w * h * samples * bits / 8, dictionaries);
       ASSERT_FALSE(strip.empty());
       TIFF* tif = CreateOneStripTiff(path, w, h, samples, bits, COMPRESSION_LZMA);
       ASSERT_NE(tif, nullptr);
@@ -1550,8 +1554,13 @@ TEST_F(HostileFiles, AnLzmaStripIsWeighedWithTheDictionaryItDeclares) {
     bool loads;
   };
   const Case cases[] = {
-      {"600 samples of 16 bits declaring 1.5 GiB", COMPRESSION_LZMA, declaring(100, 21000, 600, 16, 3u << 29), false},
-      {"RGB declaring 4 GiB", COMPRESSION_LZMA, declaring(4000, 3000, 3, 8, UINT32_MAX), false},
+      {"600 samples of 16 bits declaring 1.5 GiB", COMPRESSION_LZMA, declaring(100, 21000, 600, 16, {3u << 29}),
+       false},
+      {"RGB declaring 4 GiB", COMPRESSION_LZMA, declaring(4000, 3000, 3, 8, {UINT32_MAX}), false},
+      {"RGB whose second block declares 4 GiB", COMPRESSION_LZMA, declaring(4000, 3000, 3, 8, {1u << 20, UINT32_MAX}),
+       false},
+      {"RGB in two blocks of 1 MiB dictionaries", COMPRESSION_LZMA, declaring(4000, 3000, 3, 8, {1u << 20, 1u << 20}),
+       true},
       {"LZMA preset 9e", COMPRESSION_LZMA, written(COMPRESSION_LZMA, false, extreme), true},
       {"LZMA preset 9e, tiles", COMPRESSION_LZMA, written(COMPRESSION_LZMA, true, extreme), true},
       {"LZMA preset 9e, bits stored in reverse", COMPRESSION_LZMA,
@@ -1581,11 +1590,14 @@ TEST_F(HostileFiles, AnLzmaStripIsWeighedWithTheDictionaryItDeclares) {
     const Outcome out = LoadUnderLimits(path, 3072 * kMB, 30, hold);
     EXPECT_TRUE(out.ended) << "killed by signal " << out.signal;
     EXPECT_EQ(out.loaded, c.loads);
-    // A small picture's bound, and a coder's window.
-    EXPECT_LE(out.grewMB, c.loads ? 64 + 129 : 16);
-    if (c.loads) {
+    if (!c.loads) {
+      EXPECT_LE(out.grewMB, 16);
+    } else {
       void* dib = Load(path);
       ASSERT_NE(dib, nullptr);
+      // The picture's bound, and a coder's window.
+      const unsigned long long pixels = 1ULL * packed::Width(dib) * packed::Height(dib);
+      EXPECT_LE(out.grewMB, static_cast<long long>(16 * pixels / kMB) + 64 + 129);
       EXPECT_EQ(out.digest, Digest(dib));
       EXPECT_TRUE(SameAsLibraryReader(path, dib));
       g_pfnIK5FreeMemory(dib);

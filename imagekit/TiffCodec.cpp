@@ -346,6 +346,16 @@ unsigned long long LibraryReaderBytes(TIFF* tif, const TIFFRGBAImage& img) {
   return img.isContig ? unit : Times(unit, img.alpha ? 4 : 3);
 }
 
+// The bytes of strip or tile `strile` the library gives its decoder: the
+// count the file gives, cut where it is far beyond what the decoded strip
+// could need, as the library cuts it.
+std::uint64_t BytesGivenToCoder(TIFF* tif, std::uint32_t strile) {
+  const std::uint64_t bytes = TIFFGetStrileByteCount(tif, strile);
+  const std::uint64_t decodedBytes = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+  return bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes ? decodedBytes * 10 + 4096
+                                                                                         : bytes;
+}
+
 // `allowance`: the bytes the reader's buffers may take together.
 void* DecodeBands(TIFF* tif, int width, int height, unsigned long long allowance, const LoadMonitor& monitor) {
   const int bandRows = BandRows(tif, width, height);
@@ -626,16 +636,6 @@ void* DecodeTallStrips(TIFF* tif, int width, int height, unsigned long long allo
     return nullptr;
   }
   return bitmap;
-}
-
-// The bytes of strip or tile `strile` the library gives its decoder: the
-// count the file gives, cut where it is far beyond what the decoded strip
-// could need, as the library cuts it.
-std::uint64_t BytesGivenToCoder(TIFF* tif, std::uint32_t strile) {
-  const std::uint64_t bytes = TIFFGetStrileByteCount(tif, strile);
-  const std::uint64_t decodedBytes = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
-  return bytes > (1u << 20) && decodedBytes != 0 && (bytes - 4096) / 10 > decodedBytes ? decodedBytes * 10 + 4096
-                                                                                         : bytes;
 }
 
 // ---- JBIG headers ----------------------------------------------------------------

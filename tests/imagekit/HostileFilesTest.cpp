@@ -444,6 +444,14 @@ Bytes SharedStripTiff(std::uint32_t width, std::uint32_t height, std::uint32_t r
                    std::vector<std::size_t>(strips, 0));
 }
 
+// True, and says which case is skipped, where this libtiff lacks the
+// compression's coder.
+bool LacksCoder(std::uint16_t compression, const char* name) {
+  if (TIFFIsCODECConfigured(compression)) return false;
+  std::printf("skipped: %s (this libtiff lacks the coder)\n", name);
+  return true;
+}
+
 }  // namespace
 
 class HostileFiles : public KitTest {};
@@ -1157,10 +1165,7 @@ TEST_F(HostileFiles, TallStripsAreReadInRowsWithTheLibraryReadersBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!TIFFIsCODECConfigured(c.compression)) {
-      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
-      continue;
-    }
+    if (LacksCoder(c.compression, c.name)) continue;
     const std::string tall = temp.Path("tall.tif");
     WriteLibraryTiff(tall, c.width, c.height, c.compression, false, c.bilevel, -1, c.height, c.tune);
     int calls = 0;
@@ -1296,10 +1301,7 @@ TEST_F(HostileFiles, AStripOfManySamplesIsReadInASmallBandOrRefused) {
   const Case cases[] = {{"ZSTD", COMPRESSION_ZSTD, true}, {"JBIG", COMPRESSION_JBIG, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!TIFFIsCODECConfigured(c.compression)) {
-      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
-      continue;
-    }
+    if (LacksCoder(c.compression, c.name)) continue;
     const std::string path = temp.Path("samples.tif");
     if (c.compression == COMPRESSION_JBIG) {
       const Bytes oneRow = LibraryJbigStrip(temp.Path("scratch.tif"), w, 1, 0);
@@ -1375,10 +1377,7 @@ TEST_F(HostileFiles, ACoderThatTakesAWholeStripIsWeighedAgainstThePicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!TIFFIsCODECConfigured(c.compression)) {
-      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
-      continue;
-    }
+    if (LacksCoder(c.compression, c.name)) continue;
     const std::string path = temp.Path("whole.tif");
     WriteLibraryTiff(path, c.width, c.height, c.compression, false, false, 0, c.height, c.tune);
     if (!c.loads) {
@@ -1575,10 +1574,7 @@ TEST_F(HostileFiles, AnLzmaStripIsWeighedWithTheDictionaryItDeclares) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!TIFFIsCODECConfigured(c.compression)) {
-      std::printf("skipped: %s (this libtiff lacks the coder)\n", c.name);
-      continue;
-    }
+    if (LacksCoder(c.compression, c.name)) continue;
     const std::string path = temp.Path("window.tif");
     c.write(path);
     if (!c.loads) {

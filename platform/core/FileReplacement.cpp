@@ -942,7 +942,19 @@ bool FileReplacement::MoveIntoPlace(Existing existing) {
     }
     if (!linked) return false;
   }
-  if (existing == Existing::Replace) return ::rename(temporary_.c_str(), resolved_.c_str()) == 0;
+  if (existing == Existing::Replace) {
+    // The rename replaces whatever is under the name at this moment, which
+    // may have been put there after the save began (or after it found the
+    // name free): in a shared sticky folder only the saver's own or the
+    // folder owner's, as the kernel holds any other user but the
+    // administrator to.
+    struct stat there {};
+    if (::lstat(resolved_.c_str(), &there) == 0 && !MayUse(resolved_, there)) {
+      errno = EACCES;
+      return false;
+    }
+    return ::rename(temporary_.c_str(), resolved_.c_str()) == 0;
+  }
   if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, resolved_.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   // A file system without the no-replace rename: a new hard link refuses an

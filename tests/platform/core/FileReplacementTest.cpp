@@ -868,16 +868,21 @@ TEST_F(FileReplacementTest, AFileAnotherUserPutUnderTheNameWhileASaveRanIsNotWri
     uid_t planter;
     bool linked;  // the target has a second name, so it is written in place
     bool saved;
+    bool existed = true;  // false: the name was free when the save began
   } cases[] = {
       {"another user's file", kSaver, kPlanter, false, false},
       {"another user's file where the target had a second name", kSaver, kPlanter, true, false},
       {"another user's file, the administrator saving", 0, kPlanter, false, false},
+      {"another user's file under a name that was free, the administrator saving", 0, kPlanter, false, false,
+       false},
       {"the saver's own new file where the target had a second name", kSaver, kSaver, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteAll(target, "the old picture");
-    ASSERT_EQ(::chown(target.c_str(), c.saver, c.saver), 0);
+    if (c.existed) {
+      WriteAll(target, "the old picture");
+      ASSERT_EQ(::chown(target.c_str(), c.saver, c.saver), 0);
+    }
     std::vector<std::string> names{"picture.bmp"};
     if (c.linked) {
       ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);

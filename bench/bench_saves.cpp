@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/RatioReporter.h"
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 
 namespace {
 

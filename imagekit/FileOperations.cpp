@@ -9,7 +9,7 @@
 #include "imagekit/Codecs.h"
 #include "imagekit/ImageKit.h"
 #include "imagekit/PackedBitmap.h"
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 #include "platform/core/RegularFile.h"
 
 namespace {

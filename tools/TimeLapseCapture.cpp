@@ -29,7 +29,7 @@
 #include "app/CMainFrame.h"
 #include "model/document/CSorrelinDoc.h"
 #include "model/image/CQvImage.h"
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RegularFile.h"
 #include "platform/ui/Choosers.h"

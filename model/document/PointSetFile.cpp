@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "model/document/CSorrelinDoc.h"
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 #include "platform/core/RegularFile.h"
 #include "platform/ui/Choosers.h"
 #include "platform/ui/Host.h"

@@ -8,7 +8,7 @@
 // only this program's own temporaries, listing a folder once a run. Where
 // permissions matter the save runs in a child that has dropped to another
 // user, as the suite itself runs as the administrator.
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 
 #include <dlfcn.h>
 #include <grp.h>

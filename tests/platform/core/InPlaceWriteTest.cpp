@@ -10,7 +10,7 @@
 // their kin, which
 // then serve the writer linked into it too. They pass every call on to the
 // C library unless a test has armed them for one file.
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 #include "tests/support/LoopFileSystem.h"
 
 namespace {

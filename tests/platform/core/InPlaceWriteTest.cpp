@@ -5,14 +5,10 @@
 // step of writing the old content back keeps that content as a named copy,
 // and two saves of one file never write it at the same time.
 //
-// Failures and a pause are injected by standing in for the writer's system
-// calls: this program defines pwrite, fsync, ftruncate, the clone ioctl and
-// their kin, which
-// then serve the writer linked into it too. They pass every call on to the
-// C library unless a test has armed them for one file.
+// Failures and a pause are injected by the stand-ins for the writer's
+// system calls (SystemCallStandIns.h), armed for one file.
 #include "platform/core/replacement/FileReplacement.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -24,10 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,133 +31,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/core/SystemCallStandIns.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/Waits.h"
-
-namespace {
-
-// What the stand-ins do. Armed for one file (by device and inode), each
-// kind of call on it is counted, and bit n of a kind's mask makes its
-// (n + 1)-th call fail. A pause holds the writer after a given write to
-// the file, until the test releases it or 0.3 s have passed.
-namespace inject {
-
-enum Kind { kWrite, kFlush, kCut, kClone, kKinds };
-constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO, ENOSPC};
-
-std::atomic<bool> armed{false};
-std::atomic<dev_t> device{0};
-std::atomic<ino_t> inode{0};
-std::atomic<unsigned> failing[kKinds];
-std::atomic<int> calls[kKinds];
-std::atomic<int> pauseAfterWrite{0};
-std::atomic<int> pausedSignal{-1};  // written to when the pause begins
-std::atomic<int> releaseWait{-1};   // readable when the pause may end
-
-void Arm(const std::string& path, unsigned writes = 0, unsigned flushes = 0, unsigned cuts = 0, unsigned clones = 0) {
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
-  device = st.st_dev;
-  inode = st.st_ino;
-  failing[kWrite] = writes;
-  failing[kFlush] = flushes;
-  failing[kCut] = cuts;
-  failing[kClone] = clones;
-  for (auto& n : calls) n = 0;
-  armed = true;
-}
-
-void Disarm() {
-  armed = false;
-  pauseAfterWrite = 0;
-}
-
-// The number of this call among the calls of its kind on the armed file;
-// 0 when the stand-ins are not armed or fd is another file.
-int Count(Kind kind, int fd) {
-  if (!armed.load()) return 0;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_dev != device.load() || st.st_ino != inode.load()) return 0;
-  return calls[kind].fetch_add(1) + 1;
-}
-
-bool Fails(Kind kind, int call) {
-  if (call < 1 || call > 32 || ((failing[kind].load() >> (call - 1)) & 1u) == 0) return false;
-  errno = kErrors[kind];
-  return true;
-}
-
-void PauseAfter(int call) {
-  if (call == 0 || call != pauseAfterWrite.load()) return;
-  const char byte = 'p';
-  if (::write(pausedSignal.load(), &byte, 1) != 1) return;
-  pollfd release{releaseWait.load(), POLLIN, 0};
-  ::poll(&release, 1, 300);
-}
-
-template <typename Function>
-Function Real(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace inject
-
-}  // namespace
-
-extern "C" {
-
-ssize_t pwrite(int fd, const void* data, size_t bytes, off_t at) {
-  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  const int call = inject::Count(inject::kWrite, fd);
-  if (inject::Fails(inject::kWrite, call)) return -1;
-  const ssize_t n = real(fd, data, bytes, at);
-  inject::PauseAfter(call);
-  return n;
-}
-
-ssize_t pwrite64(int fd, const void* data, size_t bytes, off64_t at) {
-  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-  const int call = inject::Count(inject::kWrite, fd);
-  if (inject::Fails(inject::kWrite, call)) return -1;
-  const ssize_t n = real(fd, data, bytes, at);
-  inject::PauseAfter(call);
-  return n;
-}
-
-int fsync(int fd) {
-  static const auto real = inject::Real<int (*)(int)>("fsync");
-  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
-}
-
-int fdatasync(int fd) {
-  static const auto real = inject::Real<int (*)(int)>("fdatasync");
-  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
-}
-
-int ftruncate(int fd, off_t length) {
-  static const auto real = inject::Real<int (*)(int, off_t)>("ftruncate");
-  return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
-}
-
-int ftruncate64(int fd, off64_t length) {
-  static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
-  return inject::Fails(inject::kCut, inject::Count(inject::kCut, fd)) ? -1 : real(fd, length);
-}
-
-// Only cloning into the armed file is counted (and made to fail).
-int ioctl(int fd, unsigned long request, ...) {
-  static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
-  va_list args;
-  va_start(args, request);
-  void* argument = va_arg(args, void*);
-  va_end(args);
-  if (request == FICLONE && inject::Fails(inject::kClone, inject::Count(inject::kClone, fd))) return -1;
-  return real(fd, request, argument);
-}
-
-}  // extern "C"
 
 namespace {
 

@@ -1,0 +1,308 @@
+#include "tests/platform/core/SystemCallStandIns.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+
+namespace inject {
+
+std::atomic<int> calls[kKinds];
+std::atomic<int> changes{0};
+std::atomic<int> pauseAfterWrite{0};
+std::atomic<int> pausedSignal{-1};
+std::atomic<int> releaseWait{-1};
+
+namespace {
+
+constexpr int kErrors[kKinds] = {ENOSPC, EIO, EIO, ENOSPC};
+
+std::atomic<bool> armed{false};
+std::atomic<dev_t> device{0};
+std::atomic<ino_t> inode{0};
+std::atomic<unsigned> failing[kKinds];
+std::atomic<int> killAfterChange{0};
+
+// The folder without unnamed files, by device and inode; none while
+// refusing is false.
+std::atomic<bool> refusing{false};
+std::atomic<dev_t> refusedDevice{0};
+std::atomic<ino_t> refusedInode{0};
+
+}  // namespace
+
+void Arm(const std::string& path, unsigned writes, unsigned flushes, unsigned cuts, unsigned clones) {
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+  device = st.st_dev;
+  inode = st.st_ino;
+  failing[kWrite] = writes;
+  failing[kFlush] = flushes;
+  failing[kCut] = cuts;
+  failing[kClone] = clones;
+  for (auto& n : calls) n = 0;
+  changes = 0;
+  armed = true;
+}
+
+void Disarm() {
+  armed = false;
+  pauseAfterWrite = 0;
+  killAfterChange = 0;
+  refusing = false;
+}
+
+void KillAfterChange(int change) { killAfterChange = change; }
+
+bool RefuseUnnamedFilesIn(const std::string& folder) {
+  refusing = false;
+  if (folder.empty()) return true;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  refusedDevice = st.st_dev;
+  refusedInode = st.st_ino;
+  refusing = true;
+  return true;
+}
+
+namespace {
+
+// Whether fd is the armed file. Leaves errno as it was, so that a stand-in
+// answers with the real call's error.
+bool IsArmed(int fd) {
+  if (!armed.load()) return false;
+  const int error = errno;
+  struct stat st {};
+  const bool same = ::fstat(fd, &st) == 0 && st.st_dev == device.load() && st.st_ino == inode.load();
+  errno = error;
+  return same;
+}
+
+// The number of this call among the calls of its kind on the armed file;
+// 0 when the stand-ins are not armed or fd is another file.
+int Count(Kind kind, int fd) { return IsArmed(fd) ? calls[kind].fetch_add(1) + 1 : 0; }
+
+bool Fails(Kind kind, int call) {
+  if (call < 1 || call > 32 || ((failing[kind].load() >> (call - 1)) & 1u) == 0) return false;
+  errno = kErrors[kind];
+  return true;
+}
+
+void PauseAfter(int call) {
+  if (call == 0 || call != pauseAfterWrite.load()) return;
+  const int error = errno;
+  const char byte = 'p';
+  if (::write(pausedSignal.load(), &byte, 1) == 1) {
+    pollfd release{releaseWait.load(), POLLIN, 0};
+    ::poll(&release, 1, 300);
+  }
+  errno = error;
+}
+
+// Counts a call the kernel has just answered that may have changed fd, and
+// ends the process there when that is the change a test asked for.
+void Changed(int fd) {
+  if (!IsArmed(fd)) return;
+  const int change = changes.fetch_add(1) + 1;
+  if (change != killAfterChange.load()) return;
+  ::kill(::getpid(), SIGKILL);
+  for (;;) ::pause();
+}
+
+// Whether opening path (relative to dir) with flags asks for a file without
+// a name in the folder that refuses them; errno is then set as such a disk
+// sets it.
+bool RefusesUnnamedFile(int dir, const char* path, int flags) {
+  if ((flags & O_TMPFILE) != O_TMPFILE || !refusing.load()) return false;
+  const int error = errno;
+  struct stat st {};
+  const bool refused =
+      ::fstatat(dir, path, &st, 0) == 0 && st.st_dev == refusedDevice.load() && st.st_ino == refusedInode.load();
+  errno = refused ? EOPNOTSUPP : error;
+  return refused;
+}
+
+template <typename Function>
+Function Real(const char* name) {
+  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+// The mode argument of an open call, which is there only where the flags
+// create a file.
+bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
+}  // namespace
+}  // namespace inject
+
+extern "C" {
+
+ssize_t pwrite(int fd, const void* data, size_t bytes, off_t at) {
+  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  const int call = inject::Count(inject::kWrite, fd);
+  if (inject::Fails(inject::kWrite, call)) return -1;
+  const ssize_t n = real(fd, data, bytes, at);
+  inject::Changed(fd);
+  inject::PauseAfter(call);
+  return n;
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t bytes, off64_t at) {
+  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+  const int call = inject::Count(inject::kWrite, fd);
+  if (inject::Fails(inject::kWrite, call)) return -1;
+  const ssize_t n = real(fd, data, bytes, at);
+  inject::Changed(fd);
+  inject::PauseAfter(call);
+  return n;
+}
+
+// Counted as a change only: the writer writes the target with pwrite, and
+// a write through the file position changes it just the same.
+ssize_t write(int fd, const void* data, size_t bytes) {
+  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t)>("write");
+  const ssize_t n = real(fd, data, bytes);
+  inject::Changed(fd);
+  return n;
+}
+
+ssize_t copy_file_range(int from, off64_t* fromAt, int to, off64_t* toAt, size_t bytes, unsigned flags) {
+  static const auto real =
+      inject::Real<ssize_t (*)(int, off64_t*, int, off64_t*, size_t, unsigned)>("copy_file_range");
+  const ssize_t n = real(from, fromAt, to, toAt, bytes, flags);
+  inject::Changed(to);
+  return n;
+}
+
+int fsync(int fd) {
+  static const auto real = inject::Real<int (*)(int)>("fsync");
+  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
+}
+
+int fdatasync(int fd) {
+  static const auto real = inject::Real<int (*)(int)>("fdatasync");
+  return inject::Fails(inject::kFlush, inject::Count(inject::kFlush, fd)) ? -1 : real(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+  static const auto real = inject::Real<int (*)(int, off_t)>("ftruncate");
+  if (inject::Fails(inject::kCut, inject::Count(inject::kCut, fd))) return -1;
+  const int r = real(fd, length);
+  inject::Changed(fd);
+  return r;
+}
+
+int ftruncate64(int fd, off64_t length) {
+  static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
+  if (inject::Fails(inject::kCut, inject::Count(inject::kCut, fd))) return -1;
+  const int r = real(fd, length);
+  inject::Changed(fd);
+  return r;
+}
+
+int fallocate(int fd, int mode, off_t at, off_t bytes) {
+  static const auto real = inject::Real<int (*)(int, int, off_t, off_t)>("fallocate");
+  const int r = real(fd, mode, at, bytes);
+  inject::Changed(fd);
+  return r;
+}
+
+int fallocate64(int fd, int mode, off64_t at, off64_t bytes) {
+  static const auto real = inject::Real<int (*)(int, int, off64_t, off64_t)>("fallocate64");
+  const int r = real(fd, mode, at, bytes);
+  inject::Changed(fd);
+  return r;
+}
+
+// posix_fallocate answers an error number rather than setting errno.
+int posix_fallocate(int fd, off_t at, off_t bytes) {
+  static const auto real = inject::Real<int (*)(int, off_t, off_t)>("posix_fallocate");
+  const int r = real(fd, at, bytes);
+  inject::Changed(fd);
+  return r;
+}
+
+int posix_fallocate64(int fd, off64_t at, off64_t bytes) {
+  static const auto real = inject::Real<int (*)(int, off64_t, off64_t)>("posix_fallocate64");
+  const int r = real(fd, at, bytes);
+  inject::Changed(fd);
+  return r;
+}
+
+int futimens(int fd, const struct timespec times[2]) {
+  static const auto real = inject::Real<int (*)(int, const struct timespec*)>("futimens");
+  const int r = real(fd, times);
+  inject::Changed(fd);
+  return r;
+}
+
+// A clone changes the file it goes into, the descriptor the call is made
+// on. Only a whole-file clone is counted by kind (and made to fail).
+int ioctl(int fd, unsigned long request, ...) {
+  static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
+  va_list args;
+  va_start(args, request);
+  void* argument = va_arg(args, void*);
+  va_end(args);
+  if (request == FICLONE && inject::Fails(inject::kClone, inject::Count(inject::kClone, fd))) return -1;
+  const int r = real(fd, request, argument);
+  if (request == FICLONE || request == FICLONERANGE) inject::Changed(fd);
+  return r;
+}
+
+int open(const char* path, int flags, ...) {
+  static const auto real = inject::Real<int (*)(const char*, int, ...)>("open");
+  int mode = 0;
+  if (inject::TakesMode(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return inject::RefusesUnnamedFile(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  static const auto real = inject::Real<int (*)(const char*, int, ...)>("open64");
+  int mode = 0;
+  if (inject::TakesMode(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return inject::RefusesUnnamedFile(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+  static const auto real = inject::Real<int (*)(int, const char*, int, ...)>("openat");
+  int mode = 0;
+  if (inject::TakesMode(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return inject::RefusesUnnamedFile(dir, path, flags) ? -1 : real(dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...) {
+  static const auto real = inject::Real<int (*)(int, const char*, int, ...)>("openat64");
+  int mode = 0;
+  if (inject::TakesMode(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return inject::RefusesUnnamedFile(dir, path, flags) ? -1 : real(dir, path, flags, mode);
+}
+
+}  // extern "C"

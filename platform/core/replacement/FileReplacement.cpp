@@ -256,8 +256,9 @@ bool FileReplacement::TakeTargetAccess() {
   return true;
 }
 
-bool FileReplacement::Sync(int fd) {
-  if (flush_ == Flush::Skip) return true;
+bool FileReplacement::Sync(int fd) { return flush_ == Flush::Skip || SyncToDisk(fd); }
+
+bool replacement::SyncToDisk(int fd) {
   ++g_syncs;
   return ::fsync(fd) == 0 || errno == EINVAL;
 }

@@ -44,35 +44,58 @@
 // target is locked against other in-place saves (one holding it is waited
 // for a few seconds).
 //
+// Before the target changes at all (the reservation, the first write, the
+// first clone into it), a copy of its old content is made and, once it is
+// whole and flushed, given a name of its own, ".<name>.zanthorp-kept.XXXXXX",
+// in the folder it was made in, which is flushed after; a copy that cannot
+// be named refuses the save with the target untouched. The name is removed
+// once the target holds the new content, or the old one again, flushed,
+// and only while it still names that copy. So a process stopped at any
+// moment leaves the target whole (old or new), or changed beside that
+// named, whole copy; one stopped after the copy was named may leave the
+// copy beside a whole target. The clean-up never removes a kept copy.
+// Where the copy's disk has no files without a name, it is made under the
+// temporaries' form (without permission bits and locked, as a temporary
+// is) and renamed once whole; one cut short there by a kill keeps that
+// name, which the clean-up removes in the target's folder but, listing no
+// other folder, leaves in a scratch folder. Saves that skip flushing keep
+// the copy without a name.
+//
 // A disk that writes every changed block anew (btrfs, ZFS and the like)
 // may run out of room part-way through an overwrite whatever its free
 // figure said. There the new content is flushed in a file without a name
 // in the target's folder (written there from the start, or copied there),
 // which proves its room (a disk without it refuses with the target
 // untouched); the old content is cloned (its blocks shared, which needs no
-// room for the content) to another such file, and the target is emptied
-// and given the new file's blocks by a clone. Where the folder refuses a
-// new file, content written to a scratch folder on the target's disk is
-// cloned from there, and the old content's file goes beside it. Where the
-// disk cannot clone, the target is overwritten as below; where the folder
-// refuses a new file and the scratch folder is on another disk, the
-// overwrite below asks a margin of free room over the content.
-// There a lack of room for a new file is not met by writing in place.
+// room for the content) to the copy beside it, and the target is given the
+// new file's blocks by a clone over it, never emptied first: a disk too
+// full for a clone's bookkeeping refuses it with the target as it was. A
+// shorter content has its whole blocks cloned, then the target is cut to
+// its length and the last part block cloned onto its end (the disk clones
+// a part block only onto a file's end). Where the folder refuses a new
+// file, content written to a scratch folder on the target's disk is cloned
+// from there, and the old content's copy goes beside it, so that copy
+// always lies on the target's disk. Where the disk cannot clone, the target
+// is overwritten as below; where the folder refuses a new file and the
+// scratch folder is on another disk, the overwrite below asks a margin of
+// free room over the content. There a lack of room for a new file is not
+// met by writing in place.
 //
-// Elsewhere a copy of the old content is kept in the scratch folder, the
+// Elsewhere the copy of the old content is made in the scratch folder, the
 // room for the new content is checked and reserved in the target so that a
 // full disk refuses before one byte is overwritten, and only then is the
 // target overwritten, cut to length and flushed.
 //
-// Any failure from there on puts the old content back; where even that
-// fails, the copy of the old content is kept as
-// ".<name>.zanthorp-kept.XXXXXX" beside the target where its disk has room,
-// else in the scratch folder, and KeptCopy tells its path so the user can
-// be told. The copy is the saver's, readable and writable by the saver
+// Any failure from there on puts the old content back (a target found
+// still whole is left as it is); where even that fails, the copy of the
+// old content is kept: moved beside the target where it is not there yet
+// and its disk has room (linked, or written out again from another disk),
+// else left where it was named, and KeptCopy tells its path so the user
+// can be told. The copy is the saver's, readable and writable by the saver
 // only; where the target is someone else's, its owner is given the copy
-// where this process may, else an access-list entry to read it. The
-// scratch files and the clones have no name otherwise, so a killed process
-// leaves none behind.
+// where this process may, else an access-list entry to read it. Where the
+// scratch folder lies in memory, a copy left there lasts until the machine
+// stops.
 //
 // A target that is a symbolic link stays a link: the file at the end of the
 // link chain is replaced (a dangling link creates the file it points at). A
@@ -93,6 +116,10 @@
 #include <ctime>
 #include <functional>
 #include <string>
+
+namespace replacement {
+class OldCopy;
+}
 
 class FileReplacement {
  public:
@@ -180,7 +207,7 @@ class FileReplacement {
   bool MoveIntoPlace(Existing existing);
   bool WriteInPlace(int source);
   bool WriteByCloning(int source, int target, off_t oldLength, const timespec oldTimes[2], bool& decided);
-  bool KeepOldContent(int old, off_t length);
+  bool KeepOldContent(replacement::OldCopy& old, off_t length);
   void ShareWithOwner(int fd) const;
   bool Sync(int fd);
   void RemoveStaleTemporaries() const;

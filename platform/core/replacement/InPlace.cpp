@@ -154,19 +154,62 @@ bool LockForWriting(int fd) {
   }
 }
 
-// Makes the file open as to hold exactly what from holds by sharing its
-// blocks (a clone), which needs no room for the content itself. The whole
-// file is cloned into an emptied one, so no block boundary of either
-// matters. False with errno where the disk cannot share blocks between
-// these two files or ran out of room for its bookkeeping; to is then left
-// empty or partly cloned.
-bool CloneWhole(int from, int to) {
-  if (::ftruncate(to, 0) != 0) return false;
+// Clones length bytes of from at offset at into to at the same offset
+// (0: to from's end).
+bool CloneRange(int from, int to, off_t at, off_t length) {
   int r = 0;
+  if (at == 0 && length == 0) {
+    do {
+      r = ::ioctl(to, FICLONE, from);
+    } while (r != 0 && errno == EINTR);
+    return r == 0;
+  }
+  file_clone_range range{};
+  range.src_fd = from;
+  range.src_offset = static_cast<std::uint64_t>(at);
+  range.src_length = static_cast<std::uint64_t>(length);
+  range.dest_offset = static_cast<std::uint64_t>(at);
   do {
-    r = ::ioctl(to, FICLONE, from);
+    r = ::ioctl(to, FICLONERANGE, &range);
   } while (r != 0 && errno == EINTR);
   return r == 0;
+}
+
+// Makes the file open as to hold exactly the length bytes from holds by
+// sharing its blocks (a clone), which needs no room for the content itself,
+// without emptying it first: a disk too full for the clone's bookkeeping
+// refuses the first extent with to as it was. A clone that reaches to's end
+// may be of any length; one that ends inside to must end on a block
+// boundary, so a shorter content has its whole blocks cloned first, then to
+// is cut to length and the last part block cloned onto its end. False with
+// errno where the disk cannot share blocks between these two files or ran
+// out of room; to may then be partly cloned.
+bool CloneOver(int from, int to, off_t length) {
+  struct stat st {};
+  struct statfs fs {};
+  if (::fstat(to, &st) != 0 || ::fstatfs(to, &fs) != 0) return false;
+  if (length >= st.st_size) return CloneRange(from, to, 0, 0);
+  const off_t block = fs.f_bsize > 0 ? static_cast<off_t>(fs.f_bsize) : 4096;
+  const off_t whole = length / block * block;
+  if (whole > 0 && !CloneRange(from, to, 0, whole)) return false;
+  if (::ftruncate(to, length) != 0) return false;
+  return whole == length || CloneRange(from, to, whole, 0);
+}
+
+// Whether to holds exactly the length bytes from holds.
+bool SameContent(int from, int to, off_t length) {
+  struct stat st {};
+  if (::fstat(to, &st) != 0 || st.st_size != length) return false;
+  std::vector<char> a(static_cast<std::size_t>(std::min<off_t>(length, kCopyBlockBytes))), b(a.size());
+  for (off_t at = 0; at < length;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kCopyBlockBytes));
+    const ssize_t got = ReadFully(from, a.data(), want, at);
+    if (got != static_cast<ssize_t>(want) || ReadFully(to, b.data(), want, at) != got ||
+        std::memcmp(a.data(), b.data(), want) != 0)
+      return false;
+    at += got;
+  }
+  return true;
 }
 
 // Whether a refused clone says the disk (or this pair of files) cannot
@@ -276,26 +319,33 @@ bool FileReplacement::WriteInPlace(int source) {
     const bool written = WriteByCloning(source, target, oldLength, oldTimes, decided);
     if (decided) return ::close(target) == 0 && written;
   }
-  const int old = ok ? OpenScratchFile() : -1;
-  // The old content is kept before anything is written; then the room is
-  // checked before it is reserved, so that a disk that cannot take the new
-  // content refuses before the file changes at all.
-  ok = ok && old >= 0 && CopyBytes(target, old, oldLength) && HasRoomFor(target, st, length);
+  // The old content is kept before anything is written, and a flushed save
+  // gives that copy a name, so that a process stopped while the target
+  // changes leaves it behind; then the room is checked before it is
+  // reserved, so that a disk that cannot take the new content refuses
+  // before the file changes at all.
+  OldCopy old;
+  const bool named = flush_ == Flush::ToDisk;
+  ok = ok && old.OpenInScratch(name_, std::nullopt, named) && CopyBytes(target, old.Descriptor(), oldLength) &&
+       HasRoomFor(target, st, length) && (!named || old.Name([this](int fd) { ShareWithOwner(fd); }));
   if (ok && !Reserve(target, oldLength, length)) {
     ::futimens(target, oldTimes);
+    old.Unname();
     ok = false;
   } else if (ok) {
     ok = CopyBytes(source, target, length) && CutTo(target, length) && Sync(target);
-    // Where even the old content cannot be put back whole, the scratch
-    // copy is kept under a name of its own.
-    if (!ok) {
-      if (CopyBytes(old, target, oldLength, Blocks::Changed) && CutTo(target, oldLength) && Sync(target))
-        ::futimens(target, oldTimes);
-      else
-        KeepOldContent(old, oldLength);
+    if (ok) {
+      old.Unname();
+    } else if (CopyBytes(old.Descriptor(), target, oldLength, Blocks::Changed) && CutTo(target, oldLength) &&
+               Sync(target)) {
+      ::futimens(target, oldTimes);
+      old.Unname();
+    } else {
+      // Where even the old content cannot be put back whole, the copy is
+      // kept under a name of its own.
+      KeepOldContent(old, oldLength);
     }
   }
-  if (old >= 0) ::close(old);
   ok = ::close(target) == 0 && ok;
   return ok;
 }
@@ -313,7 +363,8 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
   const auto closeStaged = [&] {
     if (staged >= 0 && staged != source) ::close(staged);
   };
-  int old = -1;
+  OldCopy old;
+  const bool named = flush_ == Flush::ToDisk;
   bool ok = false;
   // A folder that refuses a new file leaves the checked overwrite.
   if (staged >= 0) {
@@ -328,10 +379,8 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
     // Content that the target's folder refused lies in a scratch folder on
     // the target's disk: the old content's file goes there too, so the
     // folder's refusal does not refuse the save.
-    if (ok) old = OpenUnnamedIn(dir, name_);
-    if (ok && old < 0 && ready) old = OpenScratchFile(on.st_dev);
-    ok = ok && old >= 0;
-    if (ok && !CloneWhole(target, old)) {
+    ok = ok && (old.OpenIn(folder_, name_, named) || (ready && old.OpenInScratch(name_, on.st_dev, named)));
+    if (ok && !CloneRange(target, old.Descriptor(), 0, 0)) {
       ok = false;
       // A disk that cannot share blocks between these files gets the
       // checked overwrite, once the copy's room is free again.
@@ -339,22 +388,26 @@ bool FileReplacement::WriteByCloning(int source, int target, off_t oldLength, co
       if (!decided) {
         closeStaged();
         ::syncfs(target);
-        ::close(old);
         ::close(dir);
         return false;
       }
     }
+    // Named on the target's disk before the target changes.
+    ok = ok && (!named || old.Name([this](int fd) { ShareWithOwner(fd); }));
     if (ok) {
-      ok = CloneWhole(staged, target) && Sync(target);
-      if (!ok) {
-        if (CloneWhole(old, target) && Sync(target))
-          ::futimens(target, oldTimes);
-        else
-          KeepOldContent(old, oldLength);
+      ok = CloneOver(staged, target, st.st_size) && Sync(target);
+      if (ok) {
+        old.Unname();
+      } else if ((SameContent(old.Descriptor(), target, oldLength) ||
+                  CloneOver(old.Descriptor(), target, oldLength)) &&
+                 Sync(target)) {
+        ::futimens(target, oldTimes);
+        old.Unname();
+      } else {
+        KeepOldContent(old, oldLength);
       }
     }
   }
-  if (old >= 0) ::close(old);
   closeStaged();
   if (dir >= 0) ::close(dir);
   return ok;

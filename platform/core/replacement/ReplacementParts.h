@@ -106,5 +106,57 @@ bool MakeKeptName(int dir, const std::string& name, const std::function<bool(con
 // Forgets where the last save of this thread kept an old content: each save
 // starts with none.
 void ForgetKeptCopy();
+// Syncs fd to disk and counts it (FileReplacement::SyncCount); a file system
+// that cannot sync this kind of file counts as synced.
+bool SyncToDisk(int fd);
+
+// The copy of a target's old content that a write in place makes before it
+// changes the target. A flushed save gives it a name of the kept form (".",
+// the target's name, kKeptInfix, unique characters) once it is whole and on
+// disk, before the target changes, so that a process stopped at any moment
+// leaves the target whole or that copy; the name is removed once the target
+// holds the new content or the old one again. The file is made without a
+// name where its disk allows; elsewhere under the temporaries' form, made
+// without permission bits and locked as a temporary is, and renamed to the
+// kept form once whole (a copy cut short there keeps that name, which the
+// clean-up of the target's folder removes in time). A copy that is not to be
+// named is removed at once instead.
+class OldCopy {
+ public:
+  OldCopy() = default;
+  // Closes the copy; a name of the temporaries' form goes with it, a kept
+  // one stays.
+  ~OldCopy();
+  OldCopy(const OldCopy&) = delete;
+  OldCopy& operator=(const OldCopy&) = delete;
+
+  // Makes the file for the copy of the target called target in folder;
+  // named tells whether it is to be named. False with errno where the folder
+  // refuses a new file.
+  bool OpenIn(const std::string& folder, const std::string& target, bool named);
+  // The same in the first scratch folder that takes it, with a device only
+  // one on that disk.
+  bool OpenInScratch(const std::string& target, std::optional<dev_t> device, bool named);
+  int Descriptor() const { return fd_; }
+  const std::string& Folder() const { return folder_; }
+  // Whether it has a name of the kept form, and the path of that name.
+  bool Kept() const { return kept_; }
+  std::string Path() const;
+
+  // Flushes the whole copy, lets share give it its access, gives it a name
+  // of the kept form and flushes its folder. False, with no kept name, where
+  // any of it fails.
+  bool Name(const std::function<void(int)>& share);
+  // Removes the copy's name while it still names this copy, and forgets it.
+  void Unname();
+
+ private:
+  int fd_ = -1;
+  int dir_ = -1;
+  std::string folder_;
+  std::string target_;
+  std::string name_;  // "" while it has none
+  bool kept_ = false;
+};
 
 }  // namespace replacement

@@ -523,7 +523,7 @@ TEST_F(InPlaceWrite, ANearlyFullCopyOnWriteDiskIsNeverOverwrittenInPart) {
 }
 
 // On a disk that writes every changed block anew, moving the new content
-// into the emptied target fails, and then putting the old content back
+// into the target fails part-way, and then putting the old content back
 // does: the old content is in the target again with its time, or kept
 // beside it, and the save tells where.
 TEST_F(InPlaceWrite, AFailedCloneIntoTheTargetNeverLosesTheOldContent) {

@@ -265,8 +265,8 @@ TEST_F(KilledInPlaceSave, OverwritingThePictureLeavesItWholeOrACopyOfTheOld) {
 }
 
 // A disk that writes blocks anew, with the scratch folder on it: the old
-// content is cloned to a file of its own, and the picture emptied and given
-// the new content's blocks by a clone.
+// content is cloned to a file of its own, and the picture given the new
+// content's blocks by a clone over it.
 TEST_F(KilledInPlaceSave, CloningIntoThePictureLeavesItWholeOrACopyOfTheOld) {
   KillAfterEveryChangeOfEachCase(LoopFileSystem::Type::Btrfs);
 }

@@ -244,16 +244,20 @@ int futimens(int fd, const struct timespec times[2]) {
 }
 
 // A clone changes the file it goes into, the descriptor the call is made
-// on. Only a whole-file clone is counted by kind (and made to fail).
+// on. One made to fail is made all the same and then reported refused, as
+// a disk that runs out of room part-way through a clone leaves the file:
+// changed, so that only putting the old content back restores it.
 int ioctl(int fd, unsigned long request, ...) {
   static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
   va_list args;
   va_start(args, request);
   void* argument = va_arg(args, void*);
   va_end(args);
-  if (request == FICLONE && inject::Fails(inject::kClone, inject::Count(inject::kClone, fd))) return -1;
+  const bool clone = request == FICLONE || request == FICLONERANGE;
+  const int call = clone ? inject::Count(inject::kClone, fd) : 0;
   const int r = real(fd, request, argument);
-  if (request == FICLONE || request == FICLONERANGE) inject::Changed(fd);
+  if (clone) inject::Changed(fd);
+  if (r == 0 && inject::Fails(inject::kClone, call)) return -1;
   return r;
 }
 

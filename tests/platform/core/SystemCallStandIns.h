@@ -10,7 +10,9 @@
 //
 // Armed for one file (by device and inode, so every name of it counts):
 // - each kind of call on it is counted, and bit n of a kind's mask makes its
-//   (n + 1)-th call fail without reaching the kernel;
+//   (n + 1)-th call fail without reaching the kernel (a clone into it is
+//   made and then reported refused, as a disk short of room part-way
+//   leaves it);
 // - a pause holds the writer after a given write to it, until the test
 //   releases it or 0.3 s have passed;
 // - every call that changes it (its content, length, blocks or times) is

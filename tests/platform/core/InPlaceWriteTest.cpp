@@ -559,6 +559,43 @@ TEST_F(InPlaceWrite, AFailedCloneIntoTheTargetNeverLosesTheOldContent) {
   }
 }
 
+// On a disk that writes every changed block anew and is too full for the
+// bookkeeping of a clone, the clone of the new content into the picture is
+// refused before it changes anything, and so would be a clone back: the
+// picture is never emptied or cut to make way for a clone that may not
+// come, so the save is refused with the picture whole and its time, growing
+// or shrinking, and no copy of it is kept.
+TEST_F(InPlaceWrite, ACloneRefusedForWantOfRoomLeavesThePictureWhole) {
+  LoopFileSystem disk(folder, LoopFileSystem::Type::Btrfs, 64 << 20);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+  const std::string root = disk.Root();
+  const std::string target = root + "/picture.bmp";
+  constexpr std::size_t kSmaller = 900 * 900 * 3 + 54, kLarger = 1000 * 1000 * 3 + 54;
+  std::uint32_t seed = 60;
+  for (const bool growing : {true, false}) {
+    SCOPED_TRACE(growing ? "growing" : "shrinking");
+    const std::string old = Noise(growing ? kSmaller : kLarger, ++seed);
+    const std::string next = Noise(growing ? kLarger : kSmaller, ++seed);
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (root + "/second.bmp").c_str()), 0);  // so it is written in place
+    const std::vector<std::string> names = FolderEntries(root);
+    const timespec before = BackdatedTime(target);
+    inject::Arm(target, 0, 0, 0, ~0u);
+    inject::clonesRefusedUntouched = true;
+    EXPECT_FALSE(Save(target, next));
+    const int clones = inject::calls[inject::kClone];
+    inject::Disarm();
+    if (clones == 0) GTEST_SKIP() << "the stand-ins do not serve this build, or the disk cannot clone";
+    const std::string now = ReadAll(target);
+    EXPECT_TRUE(now == old) << "the picture was changed (" << now.size() << " bytes)";
+    EXPECT_TRUE(SameTime(before, target));
+    EXPECT_EQ(FileReplacement::KeptCopy(), "");
+    EXPECT_EQ(FolderEntries(root), names);
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+    for (const std::string& name : FolderEntries(root)) fs::remove(root + "/" + name);
+  }
+}
+
 // Where the picture's folder refuses a new file, the content is written to
 // the scratch folder, which may lie on the picture's own disk: a saver's
 // own folder that refuses new files, and a colleague in the picture's group

@@ -17,6 +17,7 @@ namespace inject {
 
 std::atomic<int> calls[kKinds];
 std::atomic<int> changes{0};
+std::atomic<bool> clonesRefusedUntouched{false};
 std::atomic<int> pauseAfterWrite{0};
 std::atomic<int> pausedSignal{-1};
 std::atomic<int> releaseWait{-1};
@@ -55,6 +56,7 @@ void Arm(const std::string& path, unsigned writes, unsigned flushes, unsigned cu
 
 void Disarm() {
   armed = false;
+  clonesRefusedUntouched = false;
   pauseAfterWrite = 0;
   killAfterChange = 0;
   refusing = false;
@@ -246,7 +248,8 @@ int futimens(int fd, const struct timespec times[2]) {
 // A clone changes the file it goes into, the descriptor the call is made
 // on. One made to fail is made all the same and then reported refused, as
 // a disk that runs out of room part-way through a clone leaves the file:
-// changed, so that only putting the old content back restores it.
+// changed, so that only putting the old content back restores it. With
+// clonesRefusedUntouched it is refused before the kernel sees it instead.
 int ioctl(int fd, unsigned long request, ...) {
   static const auto real = inject::Real<int (*)(int, unsigned long, void*)>("ioctl");
   va_list args;
@@ -255,6 +258,7 @@ int ioctl(int fd, unsigned long request, ...) {
   va_end(args);
   const bool clone = request == FICLONE || request == FICLONERANGE;
   const int call = clone ? inject::Count(inject::kClone, fd) : 0;
+  if (inject::clonesRefusedUntouched && inject::Fails(inject::kClone, call)) return -1;
   const int r = real(fd, request, argument);
   if (clone) inject::Changed(fd);
   if (r == 0 && inject::Fails(inject::kClone, call)) return -1;

@@ -34,6 +34,10 @@ enum Kind { kWrite, kFlush, kCut, kClone, kKinds };
 extern std::atomic<int> calls[kKinds];
 // The calls that changed the armed file since it was armed.
 extern std::atomic<int> changes;
+// Whether a clone into the armed file made to fail is refused before it
+// changes the file, as a disk without room for the bookkeeping of a clone's
+// first extent refuses it, rather than part-way.
+extern std::atomic<bool> clonesRefusedUntouched;
 // The write to the armed file after which the writer pauses; 0: none.
 extern std::atomic<int> pauseAfterWrite;
 extern std::atomic<int> pausedSignal;  // written to when the pause begins

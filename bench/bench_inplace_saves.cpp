@@ -23,10 +23,12 @@
 
 #include "platform/core/replacement/FileReplacement.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/Noise.h"
 
 namespace {
 
 using testsupport::LoopFileSystem;
+using testsupport::Noise;
 
 // A 900 x 900 and a 6000 x 4000 picture of 24 bits, with a BMP's header.
 constexpr std::size_t kSmallPicture = 900 * 900 * 3 + 54;
@@ -40,17 +42,6 @@ constexpr off_t kExt4Bytes = off_t{256} << 20;
 constexpr off_t kBtrfsBytes = off_t{512} << 20;
 
 enum class Way { Overwrite, Clone };
-
-// Bytes that differ for every seed, so that the two contents differ in
-// every block.
-std::string Noise(std::size_t bytes, std::uint32_t seed) {
-  std::string out(bytes, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return out;
-}
 
 // One folder under /var/tmp (on disk, as the user's pictures are) holding
 // both disks' images and the overwrite's scratch folder; each disk is made

@@ -34,6 +34,7 @@
 #include "tests/platform/core/SystemCallStandIns.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/Noise.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/Waits.h"
 
@@ -41,21 +42,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
+using testsupport::Noise;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 using testsupport::LoopFileSystem;
 using testsupport::MemoryFileSystem;
-
-// Bytes that differ for every seed, so that a file mixed from two contents
-// never equals either.
-std::string Noise(std::size_t bytes, std::uint32_t seed) {
-  std::string out(bytes, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return out;
-}
 
 bool Save(const std::string& target, const std::string& content) {
   return FileReplacement::Replace(target, [&](FileReplacement& file) { return file.Write(content.data(), content.size()); });

@@ -29,6 +29,7 @@
 #include "tests/platform/core/SystemCallStandIns.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/Noise.h"
 #include "tests/support/OtherUser.h"
 
 namespace {
@@ -36,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
 using testsupport::LoopFileSystem;
+using testsupport::Noise;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
@@ -58,17 +60,6 @@ constexpr int kChangedThePicture = 2;
 
 // The length of a 24-bit BMP picture of side x side pixels.
 constexpr std::size_t BmpBytes(std::size_t side) { return side * side * 3 + 54; }
-
-// Bytes that differ for every seed, so that a file mixed from two contents
-// never equals either.
-std::string Noise(std::size_t bytes, std::uint32_t seed) {
-  std::string out(bytes, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return out;
-}
 
 // "" where got is want, else their lengths and the first byte that differs.
 std::string Difference(const std::string& got, const std::string& want) {

@@ -156,16 +156,6 @@ ssize_t pwrite(int fd, const void* data, size_t bytes, off_t at) {
   return n;
 }
 
-ssize_t pwrite64(int fd, const void* data, size_t bytes, off64_t at) {
-  static const auto real = inject::Real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-  const int call = inject::Count(inject::kWrite, fd);
-  if (inject::Fails(inject::kWrite, call)) return -1;
-  const ssize_t n = real(fd, data, bytes, at);
-  inject::Changed(fd);
-  inject::PauseAfter(call);
-  return n;
-}
-
 // Counted as a change only: the writer writes the target with pwrite, and
 // a write through the file position changes it just the same.
 ssize_t write(int fd, const void* data, size_t bytes) {
@@ -201,23 +191,8 @@ int ftruncate(int fd, off_t length) {
   return r;
 }
 
-int ftruncate64(int fd, off64_t length) {
-  static const auto real = inject::Real<int (*)(int, off64_t)>("ftruncate64");
-  if (inject::Fails(inject::kCut, inject::Count(inject::kCut, fd))) return -1;
-  const int r = real(fd, length);
-  inject::Changed(fd);
-  return r;
-}
-
 int fallocate(int fd, int mode, off_t at, off_t bytes) {
   static const auto real = inject::Real<int (*)(int, int, off_t, off_t)>("fallocate");
-  const int r = real(fd, mode, at, bytes);
-  inject::Changed(fd);
-  return r;
-}
-
-int fallocate64(int fd, int mode, off64_t at, off64_t bytes) {
-  static const auto real = inject::Real<int (*)(int, int, off64_t, off64_t)>("fallocate64");
   const int r = real(fd, mode, at, bytes);
   inject::Changed(fd);
   return r;
@@ -226,13 +201,6 @@ int fallocate64(int fd, int mode, off64_t at, off64_t bytes) {
 // posix_fallocate answers an error number rather than setting errno.
 int posix_fallocate(int fd, off_t at, off_t bytes) {
   static const auto real = inject::Real<int (*)(int, off_t, off_t)>("posix_fallocate");
-  const int r = real(fd, at, bytes);
-  inject::Changed(fd);
-  return r;
-}
-
-int posix_fallocate64(int fd, off64_t at, off64_t bytes) {
-  static const auto real = inject::Real<int (*)(int, off64_t, off64_t)>("posix_fallocate64");
   const int r = real(fd, at, bytes);
   inject::Changed(fd);
   return r;
@@ -265,52 +233,32 @@ int ioctl(int fd, unsigned long request, ...) {
   return r;
 }
 
-int open(const char* path, int flags, ...) {
-  static const auto real = inject::Real<int (*)(const char*, int, ...)>("open");
-  int mode = 0;
-  if (inject::TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, int);
-    va_end(args);
-  }
-  return inject::RefusesUnnamedFile(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...) {
-  static const auto real = inject::Real<int (*)(const char*, int, ...)>("open64");
-  int mode = 0;
-  if (inject::TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, int);
-    va_end(args);
-  }
-  return inject::RefusesUnnamedFile(AT_FDCWD, path, flags) ? -1 : real(path, flags, mode);
-}
-
 int openat(int dir, const char* path, int flags, ...) {
   static const auto real = inject::Real<int (*)(int, const char*, int, ...)>("openat");
-  int mode = 0;
-  if (inject::TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, int);
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, flags);
+  const int mode = inject::TakesMode(flags) ? va_arg(args, int) : 0;
+  va_end(args);
   return inject::RefusesUnnamedFile(dir, path, flags) ? -1 : real(dir, path, flags, mode);
 }
 
-int openat64(int dir, const char* path, int flags, ...) {
-  static const auto real = inject::Real<int (*)(int, const char*, int, ...)>("openat64");
-  int mode = 0;
-  if (inject::TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, int);
-    va_end(args);
-  }
-  return inject::RefusesUnnamedFile(dir, path, flags) ? -1 : real(dir, path, flags, mode);
+// Opening by a path is opening it relative to the working folder.
+int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const int mode = inject::TakesMode(flags) ? va_arg(args, int) : 0;
+  va_end(args);
+  return openat(AT_FDCWD, path, flags, mode);
 }
+
+// The 64-bit offset names of these calls are the same calls on a 64-bit
+// system, and share their stand-ins.
+static_assert(sizeof(off_t) == sizeof(off64_t), "the stand-ins serve 64-bit systems");
+ssize_t pwrite64(int, const void*, size_t, off64_t) __attribute__((alias("pwrite")));
+int ftruncate64(int, off64_t) __attribute__((alias("ftruncate")));
+int fallocate64(int, int, off64_t, off64_t) __attribute__((alias("fallocate")));
+int posix_fallocate64(int, off64_t, off64_t) __attribute__((alias("posix_fallocate")));
+int open64(const char*, int, ...) __attribute__((alias("open")));
+int openat64(int, const char*, int, ...) __attribute__((alias("openat")));
 
 }  // extern "C"

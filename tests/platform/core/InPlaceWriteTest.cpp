@@ -15,12 +15,10 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +30,7 @@
 #include <vector>
 
 #include "tests/platform/core/SystemCallStandIns.h"
+#include "tests/support/DiskFill.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
 #include "tests/support/Noise.h"
@@ -41,9 +40,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::FillDisk;
 using testsupport::FolderEntries;
 using testsupport::Noise;
 using testsupport::ReadAll;
+using testsupport::RoomShows;
 using testsupport::WriteAll;
 using testsupport::LoopFileSystem;
 using testsupport::MemoryFileSystem;
@@ -79,46 +80,6 @@ std::vector<std::string> KeptCopies(const std::string& folder, const std::string
 }
 
 bool IsUniqueChar(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// Takes up all the room on the disk at folder but about leave bytes: a
-// spacer of that size is written, the rest is reserved by a filler file,
-// and the spacer is removed once the disk is full.
-void FillDisk(const std::string& folder, std::size_t leave) {
-  WriteAll(folder + "/spacer", std::string(leave, 's'));
-  const int filler = ::open((folder + "/filler").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  ASSERT_GE(filler, 0);
-  off_t size = 0;
-  for (off_t chunk = off_t{1} << 30; chunk >= 64 * 1024;) {
-    if (::fallocate(filler, 0, size, chunk) == 0)
-      size += chunk;
-    else
-      chunk /= 2;
-  }
-  ::close(filler);
-  fs::remove(folder + "/spacer");
-  const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(top, 0);
-  ::syncfs(top);
-  ::close(top);
-}
-
-// Waits (flushing the disk) until its free figure shows at least `bytes`;
-// false when it has not within the tests' ceiling.
-bool RoomShows(const std::string& folder, unsigned long long bytes) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kWaitMs);
-  for (;;) {
-    const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (top >= 0) {
-      ::syncfs(top);
-      ::close(top);
-    }
-    struct statvfs fs {};
-    if (::statvfs(folder.c_str(), &fs) == 0 && static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= bytes)
-      return true;
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 class InPlaceWrite : public ::testing::Test {
  protected:

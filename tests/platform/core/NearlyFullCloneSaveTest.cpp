@@ -6,7 +6,7 @@
 // the old content on the picture's own disk, which the save names. Few saves
 // may end the third way, and none may leave a changed picture without that
 // copy.
-#include "platform/core/FileReplacement.h"
+#include "platform/core/replacement/FileReplacement.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,12 +29,14 @@
 #include "tests/support/DiskFill.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/LoopFileSystem.h"
+#include "tests/support/Noise.h"
 #include "tests/support/OtherUser.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::FolderEntries;
+using testsupport::Noise;
 using testsupport::ReadAll;
 using testsupport::WriteAll;
 
@@ -56,17 +58,6 @@ constexpr off_t kBlock = 4096;
 constexpr std::size_t kRoomToSpare = 8192 * kKiB;
 // Saves that may end with a changed picture beside its named copy.
 constexpr int kChangedAllowed = 2;
-
-// Bytes that differ for every seed, so that a file mixed from two contents
-// never equals either.
-std::string Noise(std::size_t bytes, std::uint32_t seed) {
-  std::string out(bytes, '\0');
-  for (char& c : out) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return out;
-}
 
 // Where a file first differs from what it might hold, for a failure's
 // message.

@@ -548,6 +548,46 @@ TEST_F(InPlaceWrite, ACloneRefusedForWantOfRoomLeavesThePictureWhole) {
   }
 }
 
+// A copy of the old content that cannot be given its name, on a disk with
+// no room left even for a folder entry, refuses the save before the picture
+// changes at all: the overwrite's copy in the scratch folder, and the
+// clone's beside the picture. Nothing is kept, and nothing left behind.
+TEST_F(InPlaceWrite, ACopyThatCannotBeNamedRefusesTheSaveBeforeThePictureChanges) {
+  if (!StandInsServe(Path("probe"))) GTEST_SKIP() << "the system calls cannot be stood in for in this build";
+  const struct {
+    const char* name;
+    LoopFileSystem::Type type;
+    bool scratchRefuses;  // else the picture's folder refuses the name
+  } cases[] = {
+      {"the overwrite, its copy in the scratch folder", LoopFileSystem::Type::Ext4, true},
+      {"the clone, its copy beside the picture", LoopFileSystem::Type::Btrfs, false},
+  };
+  const std::string old = Noise(900 * 900 * 3 + 54, 70);
+  const std::string next = Noise(1000 * 1000 * 3 + 54, 71);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopFileSystem disk(folder, c.type, 64 << 20);
+    if (!disk.Ready()) GTEST_SKIP() << disk.Why();
+    const std::string root = disk.Root();
+    const std::string target = root + "/picture.bmp";
+    WriteAll(target, old);
+    ASSERT_EQ(::link(target.c_str(), (root + "/second.bmp").c_str()), 0);  // so it is written in place
+    const std::vector<std::string> names = FolderEntries(root);
+    const timespec before = BackdatedTime(target);
+    inject::Arm(target);
+    ASSERT_TRUE(inject::RefuseNamesIn(c.scratchRefuses ? scratch : root));
+    EXPECT_FALSE(Save(target, next));
+    const int changes = inject::changes;
+    inject::Disarm();
+    EXPECT_EQ(changes, 0) << "the picture was changed before its old content had a name";
+    EXPECT_TRUE(ReadAll(target) == old);
+    EXPECT_TRUE(SameTime(before, target));
+    EXPECT_EQ(FileReplacement::KeptCopy(), "");
+    EXPECT_EQ(FolderEntries(root), names);
+    EXPECT_TRUE(FolderEntries(scratch).empty());
+  }
+}
+
 // Where the picture's folder refuses a new file, the content is written to
 // the scratch folder, which may lie on the picture's own disk: a saver's
 // own folder that refuses new files, and a colleague in the picture's group

@@ -37,6 +37,10 @@ std::atomic<int> killAfterChange{0};
 std::atomic<bool> refusing{false};
 std::atomic<dev_t> refusedDevice{0};
 std::atomic<ino_t> refusedInode{0};
+// The folder without room for a new name, the same way.
+std::atomic<bool> refusingNames{false};
+std::atomic<dev_t> namelessDevice{0};
+std::atomic<ino_t> namelessInode{0};
 
 }  // namespace
 
@@ -60,6 +64,7 @@ void Disarm() {
   pauseAfterWrite = 0;
   killAfterChange = 0;
   refusing = false;
+  refusingNames = false;
 }
 
 void KillAfterChange(int change) { killAfterChange = change; }
@@ -72,6 +77,16 @@ bool RefuseUnnamedFilesIn(const std::string& folder) {
   refusedDevice = st.st_dev;
   refusedInode = st.st_ino;
   refusing = true;
+  return true;
+}
+
+bool RefuseNamesIn(const std::string& folder) {
+  refusingNames = false;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  namelessDevice = st.st_dev;
+  namelessInode = st.st_ino;
+  refusingNames = true;
   return true;
 }
 
@@ -129,6 +144,21 @@ bool RefusesUnnamedFile(int dir, const char* path, int flags) {
   const bool refused =
       ::fstatat(dir, path, &st, 0) == 0 && st.st_dev == refusedDevice.load() && st.st_ino == refusedInode.load();
   errno = refused ? EOPNOTSUPP : error;
+  return refused;
+}
+
+// Whether a new name path (relative to dir) would go into the folder that
+// has no room for one; errno is then set as such a disk sets it.
+bool RefusesName(int dir, const char* path) {
+  if (!refusingNames.load()) return false;
+  const int error = errno;
+  const std::string name = path;
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  struct stat st {};
+  const bool refused = ::fstatat(dir, folder.c_str(), &st, 0) == 0 && st.st_dev == namelessDevice.load() &&
+                       st.st_ino == namelessInode.load();
+  errno = refused ? ENOSPC : error;
   return refused;
 }
 
@@ -240,6 +270,16 @@ int openat(int dir, const char* path, int flags, ...) {
   const int mode = inject::TakesMode(flags) ? va_arg(args, int) : 0;
   va_end(args);
   return inject::RefusesUnnamedFile(dir, path, flags) ? -1 : real(dir, path, flags, mode);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+  static const auto real = inject::Real<int (*)(int, const char*, int, const char*, int)>("linkat");
+  return inject::RefusesName(toDir, to) ? -1 : real(fromDir, from, toDir, to, flags);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  static const auto real = inject::Real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  return inject::RefusesName(toDir, to) ? -1 : real(fromDir, from, toDir, to, flags);
 }
 
 // Opening by a path is opening it relative to the working folder.

@@ -3,8 +3,8 @@
 // kill it just after it changed the file.
 //
 // This program defines pwrite, write, fsync, ftruncate, fallocate, futimens,
-// copy_file_range, the clone ioctl, open and their kin (SystemCallStandIns.cpp),
-// which then serve the writer linked into it too. Every call is passed on to
+// copy_file_range, the clone ioctl, open, linkat, renameat2 and their kin
+// (SystemCallStandIns.cpp), which then serve the writer linked into it too. Every call is passed on to
 // the C library unless a test has armed them. All the tests of this folder
 // link into one program, so they are defined here once for all of them.
 //
@@ -19,7 +19,7 @@
 //   counted once the kernel has answered, and the process can be killed
 //   with SIGKILL just after a given one, as a crash or a kill would end it.
 // Apart from that, one folder can be made to refuse files without a name
-// (O_TMPFILE), as a disk that has none does.
+// (O_TMPFILE), as a disk that has none does, and one to refuse new names.
 #pragma once
 
 #include <atomic>
@@ -58,5 +58,10 @@ void KillAfterChange(int change);
 // name or descriptor it is reached by; "" lets every folder take them. False
 // where the folder cannot be found.
 bool RefuseUnnamedFilesIn(const std::string& folder);
+
+// Makes the folder refuse new names (links and renames into it) with
+// ENOSPC, as a disk without room even for a folder entry does. False where
+// the folder cannot be found.
+bool RefuseNamesIn(const std::string& folder);
 
 }  // namespace inject

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <grp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -39,6 +42,16 @@ inline int RunAsOtherUser(const OtherUser& user, const std::function<int()>& bod
   if (::waitpid(child, &status, 0) != child) return -1;
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A new folder of the test's own under /var/tmp, which is on disk by
+// convention and which the users a test acts as can reach wherever the
+// checkout lies (a build folder in a private home is out of their reach),
+// given mode; "" where it cannot be made.
+inline std::string MakeFolderOtherUsersReach(const std::string& name, mode_t mode) {
+  std::string pattern = "/var/tmp/" + name + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr || ::chmod(pattern.c_str(), mode) != 0) return {};
+  return pattern;
 }
 
 }  // namespace testsupport

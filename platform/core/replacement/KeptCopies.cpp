@@ -2,7 +2,6 @@
 // before the target changes, where it is kept when the old content cannot
 // be put back, and how the save tells the user.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,24 +49,8 @@ bool OldCopy::OpenIn(const std::string& folder, const std::string& target, bool 
   if (dir_ < 0) return false;
   folder_ = folder;
   target_ = target;
-  fd_ = ::openat(dir_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  fd_ = OpenUnnamedIn(dir_, target, named ? &name_ : nullptr);
   if (fd_ >= 0) return true;
-  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-      const std::string name = "." + ShortenedName(target, kMaxNameBytesKept) + kTemporaryMarker + UniqueChars();
-      const int fd = ::openat(dir_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd < 0) break;
-      ::flock(fd, LOCK_EX | LOCK_NB);
-      ::fchmod(fd, 0600);
-      fd_ = fd;
-      if (named)
-        name_ = name;
-      else
-        ::unlinkat(dir_, name.c_str(), 0);
-      return true;
-    }
-  }
   const int error = errno;
   ::close(dir_);
   dir_ = -1;
@@ -76,9 +59,7 @@ bool OldCopy::OpenIn(const std::string& folder, const std::string& target, bool 
 }
 
 bool OldCopy::OpenInScratch(const std::string& target, std::optional<dev_t> device, bool named) {
-  for (const std::string& folder : ScratchFolders()) {
-    struct stat st {};
-    if (device && (::stat(folder.c_str(), &st) != 0 || st.st_dev != *device)) continue;
+  for (const std::string& folder : ScratchFolders(device)) {
     if (OpenIn(folder, target, named)) return true;
   }
   return false;

@@ -59,22 +59,23 @@ bool IsUniqueChar(char c);
 std::string UniqueChars();
 // Whether name has the form of this program's temporaries (of any target).
 bool IsTemporaryName(const std::string& name);
-// The folders tried, in order, for the in-place way's scratch copies.
-std::vector<std::string> ScratchFolders();
+// The folders tried, in order, for the in-place way's scratch copies; with
+// a device, only those on that disk (a file there can share blocks with the
+// files of that disk).
+std::vector<std::string> ScratchFolders(std::optional<dev_t> device = std::nullopt);
 // A file with no name in the scratch folder, open for reading and writing:
 // it is gone the moment its descriptor is closed, however the process ends.
 // A file system without unnamed files gets a named one, removed at once.
-// With a device, only a scratch folder on that disk will do (a file there
-// can share blocks with the files of that disk).
-int OpenScratchFile(std::optional<dev_t> device = std::nullopt);
+int OpenScratchFile();
 // Gives the file open as fd, which has no name, the name path (relative to
 // the folder open as dir, or AT_FDCWD); fails where path exists.
 bool LinkDescriptor(int fd, int dir, const std::string& path);
 // A file with no name in the folder open as dir, for reading and writing;
 // where the disk has no such files, a named one of the temporaries' form
-// ("." + name + the marker + unique characters), removed at once. -1 where
-// the folder refuses a new file.
-int OpenUnnamedIn(int dir, const std::string& name);
+// ("." + name + the marker + unique characters), locked, removed at once
+// or, with named, kept under that name, which named is given. -1 where the
+// folder refuses a new file.
+int OpenUnnamedIn(int dir, const std::string& name, std::string* named = nullptr);
 
 // Copying contents, and what the disk is.
 // Whether a failed write or reservation ran out of room (or quota) rather

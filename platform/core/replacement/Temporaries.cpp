@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -73,21 +74,28 @@ std::string ShortenedName(const std::string& name, std::size_t max) {
   return name.substr(0, end);
 }
 
-std::vector<std::string> ScratchFolders() {
+std::vector<std::string> ScratchFolders(std::optional<dev_t> device) {
+  std::vector<std::string> folders;
   {
     const std::lock_guard<std::mutex> lock(g_scratchMutex);
-    if (!g_scratchFolder.empty()) return {g_scratchFolder};
+    if (!g_scratchFolder.empty()) folders.push_back(g_scratchFolder);
   }
-  std::vector<std::string> folders;
-  const char* named = std::getenv("TMPDIR");
-  if (named && named[0] == '/') folders.emplace_back(named);
-  folders.emplace_back("/tmp");
+  if (folders.empty()) {
+    const char* named = std::getenv("TMPDIR");
+    if (named && named[0] == '/') folders.emplace_back(named);
+    folders.emplace_back("/tmp");
+  }
+  if (device) {
+    std::erase_if(folders, [&](const std::string& folder) {
+      struct stat st {};
+      return ::stat(folder.c_str(), &st) != 0 || st.st_dev != *device;
+    });
+  }
   return folders;
 }
-int OpenScratchFile(std::optional<dev_t> device) {
+
+int OpenScratchFile() {
   for (const std::string& folder : ScratchFolders()) {
-    struct stat st {};
-    if (device && (::stat(folder.c_str(), &st) != 0 || st.st_dev != *device)) continue;
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     std::string pattern = folder + "/.scratch-XXXXXX";
@@ -140,14 +148,21 @@ bool LinkDescriptor(int fd, int dir, const std::string& path) {
   return ::linkat(fd, "", dir, path.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-int OpenUnnamedIn(int dir, const std::string& name) {
+int OpenUnnamedIn(int dir, const std::string& name, std::string* named) {
   int fd = ::openat(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string path = "." + ShortenedName(name, kMaxNameBytesKept) + kTemporaryMarker + UniqueChars();
-    fd = ::openat(dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Made without permission bits and locked, as a temporary is, so that
+    // the clean-up of another save leaves it alone while it is in use.
+    fd = ::openat(dir, path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0);
     if (fd >= 0) {
-      ::unlinkat(dir, path.c_str(), 0);
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      ::fchmod(fd, 0600);
+      if (named)
+        *named = path;
+      else
+        ::unlinkat(dir, path.c_str(), 0);
       return fd;
     }
     if (errno != EEXIST) return -1;

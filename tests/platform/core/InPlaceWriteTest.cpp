@@ -89,9 +89,8 @@ class InPlaceWrite : public ::testing::Test {
   // a private home is out of their reach). The scratch copies go to a
   // folder of the test's own, on the same disk.
   void SetUp() override {
-    std::string pattern = "/var/tmp/zanthorp-inplace-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    folder = testsupport::MakeFolderOtherUsersReach("zanthorp-inplace", 0700);
+    ASSERT_FALSE(folder.empty());
     scratch = folder + "-scratch";
     fs::create_directory(scratch);
     FileReplacement::SetScratchFolder(scratch);

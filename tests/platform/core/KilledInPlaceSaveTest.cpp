@@ -133,10 +133,8 @@ class KilledInPlaceSave : public ::testing::Test {
   // Under /var/tmp, which the users the tests act as can reach wherever the
   // checkout lies.
   void SetUp() override {
-    std::string pattern = "/var/tmp/zanthorp-killed-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    folder = testsupport::MakeFolderOtherUsersReach("zanthorp-killed", 0755);
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override {
     inject::Disarm();

@@ -142,10 +142,8 @@ class NearlyFullCloneSave : public ::testing::Test {
   // The disk's image and the scratch folder off it lie under /var/tmp, on
   // disk and within reach of the user the saves run as.
   void SetUp() override {
-    std::string pattern = "/var/tmp/zanthorp-nearfull-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    folder = testsupport::MakeFolderOtherUsersReach("zanthorp-nearfull", 0755);
+    ASSERT_FALSE(folder.empty());
     scratchElsewhere = folder + "/scratch";
     ASSERT_TRUE(fs::create_directory(scratchElsewhere));
     ASSERT_EQ(::chmod(scratchElsewhere.c_str(), 01777), 0);

@@ -32,15 +32,37 @@ std::atomic<ino_t> inode{0};
 std::atomic<unsigned> failing[kKinds];
 std::atomic<int> killAfterChange{0};
 
-// The folder without unnamed files, by device and inode; none while
-// refusing is false.
-std::atomic<bool> refusing{false};
-std::atomic<dev_t> refusedDevice{0};
-std::atomic<ino_t> refusedInode{0};
-// The folder without room for a new name, the same way.
-std::atomic<bool> refusingNames{false};
-std::atomic<dev_t> namelessDevice{0};
-std::atomic<ino_t> namelessInode{0};
+// A folder that refuses something, by device and inode, whatever name or
+// descriptor reaches it; none while it is off.
+struct RefusingFolder {
+  std::atomic<bool> on{false};
+  std::atomic<dev_t> device{0};
+  std::atomic<ino_t> inode{0};
+
+  bool Set(const std::string& folder) {
+    on = false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    on = true;
+    return true;
+  }
+  // Whether folder (relative to dir) is it; errno is then set to error, as
+  // the disk that refuses sets it, else left as it was.
+  bool Refuses(int dir, const char* folder, int error) const {
+    if (!on.load()) return false;
+    const int was = errno;
+    struct stat st {};
+    const bool refused = ::fstatat(dir, folder, &st, 0) == 0 && st.st_dev == device.load() && st.st_ino == inode.load();
+    errno = refused ? error : was;
+    return refused;
+  }
+};
+
+// The folder without unnamed files, and the one without room for a name.
+RefusingFolder withoutUnnamedFiles;
+RefusingFolder withoutRoomForNames;
 
 }  // namespace
 
@@ -63,32 +85,18 @@ void Disarm() {
   clonesRefusedUntouched = false;
   pauseAfterWrite = 0;
   killAfterChange = 0;
-  refusing = false;
-  refusingNames = false;
+  withoutUnnamedFiles.on = false;
+  withoutRoomForNames.on = false;
 }
 
 void KillAfterChange(int change) { killAfterChange = change; }
 
 bool RefuseUnnamedFilesIn(const std::string& folder) {
-  refusing = false;
-  if (folder.empty()) return true;
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  refusedDevice = st.st_dev;
-  refusedInode = st.st_ino;
-  refusing = true;
-  return true;
+  withoutUnnamedFiles.on = false;
+  return folder.empty() || withoutUnnamedFiles.Set(folder);
 }
 
-bool RefuseNamesIn(const std::string& folder) {
-  refusingNames = false;
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  namelessDevice = st.st_dev;
-  namelessInode = st.st_ino;
-  refusingNames = true;
-  return true;
-}
+bool RefuseNamesIn(const std::string& folder) { return withoutRoomForNames.Set(folder); }
 
 namespace {
 
@@ -138,28 +146,16 @@ void Changed(int fd) {
 // a name in the folder that refuses them; errno is then set as such a disk
 // sets it.
 bool RefusesUnnamedFile(int dir, const char* path, int flags) {
-  if ((flags & O_TMPFILE) != O_TMPFILE || !refusing.load()) return false;
-  const int error = errno;
-  struct stat st {};
-  const bool refused =
-      ::fstatat(dir, path, &st, 0) == 0 && st.st_dev == refusedDevice.load() && st.st_ino == refusedInode.load();
-  errno = refused ? EOPNOTSUPP : error;
-  return refused;
+  return (flags & O_TMPFILE) == O_TMPFILE && withoutUnnamedFiles.Refuses(dir, path, EOPNOTSUPP);
 }
 
 // Whether a new name path (relative to dir) would go into the folder that
 // has no room for one; errno is then set as such a disk sets it.
 bool RefusesName(int dir, const char* path) {
-  if (!refusingNames.load()) return false;
-  const int error = errno;
   const std::string name = path;
   const std::size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-  struct stat st {};
-  const bool refused = ::fstatat(dir, folder.c_str(), &st, 0) == 0 && st.st_dev == namelessDevice.load() &&
-                       st.st_ino == namelessInode.load();
-  errno = refused ? ENOSPC : error;
-  return refused;
+  return withoutRoomForNames.Refuses(dir, folder.c_str(), ENOSPC);
 }
 
 template <typename Function>
